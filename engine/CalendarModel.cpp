@@ -1,0 +1,57 @@
+#include "CalendarModel.h"
+
+#include <cmath>
+
+TCalendarModel::TCalendarModel()
+    : WeeklyEntries(10)
+    , m_dayTable(static_cast<std::size_t>(DayCount))
+{
+    ResetForLoad();
+}
+
+int TCalendarModel::DayIndex(double date)
+{
+    return static_cast<int>(std::floor(date - FirstDate));
+}
+
+void TCalendarModel::ResetDayTable()
+{
+    std::fill(m_dayTable.begin(), m_dayTable.end(), TDayCell{});
+    m_totals.InvalidateAll();
+}
+
+void TCalendarModel::ResetForLoad()
+{
+    ResetDayTable();
+    YearComputed.Fill(false);
+    VernalDay.Fill(21);
+    AutumnalDay.Fill(23);
+    WeekdayHeads.fill(-1);
+    WeeklyEntryCount = 1;
+}
+
+void TCalendarModel::CellChanged(int dayIndex)
+{
+    const int year = YearOf(FirstDate + dayIndex);
+    if (m_totals.IsYearValid(year))
+        m_totals.InvalidateYear(year);
+}
+
+void TCalendarModel::SetWorkday(int dayIndex)
+{
+    auto& cell = m_dayTable[static_cast<std::size_t>(dayIndex)];
+    if (!cell.IsWorkday) {
+        cell.IsWorkday = true;
+        CellChanged(dayIndex);
+    }
+}
+
+void TCalendarModel::SetHoliday(int dayIndex, bool asNational)
+{
+    auto& cell = m_dayTable[static_cast<std::size_t>(dayIndex)];
+    cell.IsNational = cell.IsNational || asNational; // never cleared; no effect on the rest-day answer
+    if (!cell.IsHoliday) {
+        cell.IsHoliday = true;
+        CellChanged(dayIndex);
+    }
+}

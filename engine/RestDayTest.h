@@ -1,0 +1,21 @@
+#pragma once
+
+#include "CalendarModel.h"
+
+// The two questions the program asks the engine. Dates must lie in
+// FirstDate .. LastDate.
+
+// The weekly rules ([Holiday of Week]) make the day a rest day.
+bool IsWeeklyRestDay(const TCalendarModel& model, TDate date);
+
+// Final classification: a forced working day never rests, a weekly rest day
+// does, otherwise the day table's rest-day flag decides. Computes the day's
+// year first when needed.
+bool IsRestDay(TCalendarModel& model, TDate date);
+
+// Rest days among fromDate + 1 .. toDate, or fromDate .. toDate when
+// includeStartDay ("開始日を日数に含める") is on; 0 when the period is empty.
+// Years are computed as a day-by-day walk of IsRestDay would compute them
+// (ascending from the first examined day); the answer then comes from running
+// totals instead of a walk.
+int CountRestDays(TCalendarModel& model, TDate fromDate, TDate toDate, bool includeStartDay);

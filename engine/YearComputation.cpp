@@ -1,0 +1,202 @@
+#include "YearComputation.h"
+
+#include <cstdlib>
+
+namespace {
+
+// The day with the month and day of `source` in `year`; false when that day
+// does not exist (29 February in a common year), and the occurrence is skipped.
+bool SameDayInYear(TDate source, int year, TDate& out)
+{
+    const TYmd md = YmdFromSerial(source);
+    return TryMakeDate(year, md.Month, md.Day, out);
+}
+
+int MonthOf(TDate date)
+{
+    return YmdFromSerial(date).Month;
+}
+
+// Day of month of the nth (1..4) given weekday (1..7) of year/month: 1..28.
+int NthWeekdayOfMonth(int year, int month, int n, int weekday)
+{
+    const int firstWeekday = WeekdayOf(SerialFromYmd(year, month, 1));
+    return 1 + (weekday - firstWeekday + 7) % 7 + 7 * (n - 1);
+}
+
+void MarkRange(TCalendarModel& model, bool asWorkingDay, bool asNational, TDate first, TDate last)
+{
+    // Marks past LastDate would be dropped one by one; stop there instead.
+    if (last > LastDate)
+        last = LastDate;
+    for (TDate d = first; d <= last; ++d)
+        MarkDay(model, asWorkingDay, asNational, d);
+}
+
+bool IsOverYearLastYearTail(const THolidayEntry& e, int year, const TCalendarModel& model)
+{
+    return e.IsSpecOverYear && e.SYear < year && year <= e.EYear + 1 && !model.YearComputed[year - 1];
+}
+
+// A month/day range (with or without pattern) repeated every year.
+void ApplyYearlyRange(TCalendarModel& model, int year, const THolidayEntry& e, bool asWorkingDay)
+{
+    const bool isPattern = e.IsSpecPattern;
+    // Tail of the occurrence that started in the previous year, when that year
+    // has not laid it yet.
+    if (IsOverYearLastYearTail(e, year, model)) {
+        TDate start = 0;
+        TDate end = 0;
+        if (SameDayInYear(e.SDate, year - 1, start) && SameDayInYear(e.EDate, year, end)) {
+            if (isPattern)
+                ApplyWorkPattern(model, e, start, end); // whole occurrence, so the phase is kept
+            else
+                MarkRange(model, asWorkingDay, false, SerialFromYmd(year, 1, 1), end);
+        }
+    }
+    if (year == e.EYear + 1)
+        return; // no occurrence starts after EYear
+    TDate start = 0;
+    TDate end = 0;
+    if (!SameDayInYear(e.SDate, year, start) || !SameDayInYear(e.EDate, e.IsSpecOverYear ? year + 1 : year, end))
+        return;
+    if (isPattern)
+        ApplyWorkPattern(model, e, start, end);
+    else
+        MarkRange(model, asWorkingDay, false, start, end);
+}
+
+// The seven days from the NinMonth-th Sunday of the entry's month.
+void ApplyFillWeek(TCalendarModel& model, int year, const THolidayEntry& e, bool asWorkingDay, bool asNational)
+{
+    const int month = MonthOf(e.SDate);
+    if (IsOverYearLastYearTail(e, year, model)) {
+        const int sunday = NthWeekdayOfMonth(year - 1, month, e.NinMonth, 1);
+        if (sunday > 25) {
+            // That week runs into January: its days from 1 January on.
+            const TDate sundayDate = SerialFromYmd(year - 1, month, sunday);
+            MarkRange(model, asWorkingDay, asNational, sundayDate + (32 - sunday), sundayDate + 6);
+        }
+    }
+    if (year == e.EYear + 1)
+        return;
+    const TDate first = SerialFromYmd(year, month, NthWeekdayOfMonth(year, month, e.NinMonth, 1));
+    MarkRange(model, asWorkingDay, asNational, first, first + 6);
+}
+
+void MarkIfValid(TCalendarModel& model, bool asWorkingDay, bool asNational, int year, int month, int day)
+{
+    TDate date = 0;
+    if (TryMakeDate(year, month, day, date))
+        MarkDay(model, asWorkingDay, asNational, date);
+}
+
+bool IsNationalDay(const TCalendarModel& model, int year, int month, int day)
+{
+    return model.CellOf(SerialFromYmd(year, month, day)).IsNational;
+}
+
+void ApplySubstituteHolidays(TCalendarModel& model, int year)
+{
+    const TDate first = SerialFromYmd(year, 1, 1);
+    const TDate last = SerialFromYmd(year, 12, 31);
+    for (TDate d = first; d <= last; ++d) {
+        if (!model.CellOf(d).IsNational || WeekdayOf(d) != 1 || d < SubstituteHolidayStart)
+            continue;
+        // The first day after the Sunday that is no national holiday; the
+        // search may run into the next year and stops at the end of the table.
+        TDate e = d + 1;
+        while (e <= LastDate && model.CellOf(e).IsNational)
+            ++e;
+        if (e <= LastDate)
+            model.SetHoliday(TCalendarModel::DayIndex(e), false);
+    }
+}
+
+} // namespace
+
+void MarkDay(TCalendarModel& model, bool asWorkingDay, bool asNational, TDate date)
+{
+    if (date < FirstDate || date > LastDate)
+        return;
+    const int index = TCalendarModel::DayIndex(date);
+    if (asWorkingDay)
+        model.SetWorkday(index);
+    else
+        model.SetHoliday(index, asNational);
+}
+
+void ApplyWorkPattern(TCalendarModel& model, const THolidayEntry& entry, TDate firstDay, TDate lastDay)
+{
+    std::size_t i = 0;
+    TDate d = firstDay;
+    while (d <= lastDay && d <= LastDate) {
+        const int v = entry.Pattern[i];
+        if (v == 0)
+            return; // a pattern without a first count lays nothing (and never loops)
+        for (int k = 0; k < std::abs(v) && d <= lastDay; ++k, ++d)
+            MarkDay(model, v < 0, false, d);
+        ++i;
+        if (i == entry.Pattern.size() || entry.Pattern[i] == 0)
+            i = 0;
+    }
+}
+
+void ApplyHolidayEntries(TCalendarModel& model, int year, std::vector<THolidayEntry>& entries, bool asWorkingDay,
+                         bool asNational)
+{
+    for (auto& e : entries) {
+        if (!e.IsSpecAvail || year < e.SYear)
+            continue;
+        if (year > e.EYear + (e.IsSpecOverYear ? 1 : 0))
+            continue;
+        if (e.IsSpecADay) {
+            const TYmd md = YmdFromSerial(e.SDate);
+            MarkIfValid(model, asWorkingDay, asNational, year, md.Month, md.Day);
+        } else if (e.IsSpecDayOfWeek) {
+            const int month = MonthOf(e.SDate);
+            MarkDay(model, asWorkingDay, asNational,
+                    SerialFromYmd(year, month, NthWeekdayOfMonth(year, month, e.NinMonth, e.DayWeek)));
+        } else if (e.IsSpecSyunbun) {
+            MarkIfValid(model, asWorkingDay, asNational, year, 3, model.VernalDay[year]);
+        } else if (e.IsSpecSyuubun) {
+            MarkIfValid(model, asWorkingDay, asNational, year, 9, model.AutumnalDay[year]);
+        } else if (e.IsSpecFromTo && e.IsSpecAbsolute) {
+            MarkRange(model, asWorkingDay, false, e.SDate, e.EDate);
+            e.IsSpecAvail = false; // laid once, by whichever of its years is computed first
+        } else if (e.IsSpecFromTo) {
+            ApplyYearlyRange(model, year, e, asWorkingDay);
+        } else if (e.IsSpecFillWeek) {
+            ApplyFillWeek(model, year, e, asWorkingDay, asNational);
+        } else if (e.IsSpecPattern && e.IsSpecAbsolute) {
+            ApplyWorkPattern(model, e, e.SDate, e.EDate);
+            e.IsSpecAvail = false;
+        } else if (e.IsSpecPattern) {
+            ApplyYearlyRange(model, year, e, asWorkingDay);
+        }
+    }
+}
+
+void ComputeYear(TCalendarModel& model, int year)
+{
+    if (!model.IgnoreNational) {
+        ApplyHolidayEntries(model, year, model.NationalEntries, false, true);
+        if (year >= 1973)
+            ApplySubstituteHolidays(model, year);
+        if (year >= 1986) {
+            if (year <= 2006) {
+                const TDate may4 = SerialFromYmd(year, 5, 4);
+                if (WeekdayOf(may4) != 1)
+                    MarkDay(model, false, false, may4);
+            }
+            // Only national holidays make a day lie between two of them.
+            if (IsNationalDay(model, year, 9, 20) && IsNationalDay(model, year, 9, 22))
+                MarkDay(model, false, false, SerialFromYmd(year, 9, 21));
+            if (IsNationalDay(model, year, 9, 21) && IsNationalDay(model, year, 9, 23))
+                MarkDay(model, false, false, SerialFromYmd(year, 9, 22));
+        }
+    }
+    ApplyHolidayEntries(model, year, model.SpecialEntries, false, false);
+    ApplyHolidayEntries(model, year, model.WorkingEntries, true, false);
+    model.YearComputed[year] = true;
+}
