@@ -32,9 +32,9 @@ void TCalendarModel::ResetForLoad()
 
 void TCalendarModel::CellChanged(int dayIndex)
 {
-    const int year = YearOf(FirstDate + dayIndex);
-    if (m_totals.IsYearValid(year))
-        m_totals.InvalidateYear(year);
+    if (!m_totals.IsAnyYearValid())
+        return; // nothing built yet: the usual case while years are first computed
+    m_totals.InvalidateYear(TRestDayTotals::YearOfIndex(dayIndex));
 }
 
 void TCalendarModel::SetWorkday(int dayIndex)

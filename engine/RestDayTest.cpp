@@ -2,26 +2,35 @@
 
 #include "YearComputation.h"
 
-bool IsWeeklyRestDay(const TCalendarModel& model, TDate date)
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace {
+
+// The weekly test for a date whose weekday (1..7) and day of month are known.
+bool IsWeeklyRestDayAt(const TCalendarModel& model, TDate date, int weekday, int dayOfMonth)
 {
-    const int head = model.WeekdayHeads[static_cast<std::size_t>(WeekdayOf(date))];
-    if (head == -1)
-        return false;
-    if (head == 0)
-        return true;
-    int week = 0; // week of the month, computed on first need
+    const int head = model.WeekdayHeads[static_cast<std::size_t>(weekday)];
+    if (head <= 0)
+        return head == 0; // -1: never; 0: every week
+    const int week = WeekOfMonth(dayOfMonth);
     for (int i = head; i != -1; i = model.WeeklyEntries[static_cast<std::size_t>(i)].Next) {
         const TDayofWeekEntry& e = model.WeeklyEntries[static_cast<std::size_t>(i)];
-        if (date < e.SDate || date > e.EDate)
-            continue;
-        if (e.NinMonth == 0)
-            return true;
-        if (week == 0)
-            week = WeekOfMonth(YmdFromSerial(date).Day);
-        if (e.NinMonth == week)
+        if (date >= e.SDate && date <= e.EDate && (e.NinMonth == 0 || e.NinMonth == week))
             return true;
     }
     return false;
+}
+
+} // namespace
+
+bool IsWeeklyRestDay(const TCalendarModel& model, TDate date)
+{
+    const int weekday = WeekdayOf(date);
+    if (model.WeekdayHeads[static_cast<std::size_t>(weekday)] <= 0)
+        return model.WeekdayHeads[static_cast<std::size_t>(weekday)] == 0;
+    return IsWeeklyRestDayAt(model, date, weekday, YmdFromSerial(date).Day);
 }
 
 namespace {
@@ -35,6 +44,77 @@ bool IsRestDayComputed(const TCalendarModel& model, TDate date)
     if (IsWeeklyRestDay(model, date))
         return true;
     return cell.IsHoliday;
+}
+
+// Days[j] is 1 when the weekday of day j of a year starting on a Sunday rests
+// every week; offset by a year's first weekday it lines up with that year.
+struct TEveryWeek {
+    std::array<std::uint8_t, 366 + 7> Days{};
+    explicit TEveryWeek(const TCalendarModel& model)
+    {
+        for (std::size_t j = 0; j < Days.size(); ++j)
+            Days[j] = model.WeekdayHeads[j % 7 + 1] == 0 ? 1 : 0;
+    }
+};
+
+// Stores the final classification of every day of a computed year in one
+// pass over its cells; weekdays with a chain of weekly rules are then looked
+// at seven days apart.
+void BuildYearTotals(TCalendarModel& model, int year, const TEveryWeek& everyWeek)
+{
+    const int firstIndex = TRestDayTotals::YearStartIndex(year);
+    const int dayCount = TRestDayTotals::YearStartIndex(year + 1) - firstIndex; // 365 or 366
+    const TDate firstDate = FirstDate + firstIndex;
+    const int firstWeekday = WeekdayOf(firstDate);
+    const std::uint8_t* weekly = everyWeek.Days.data() + (firstWeekday - 1);
+    bool anyChain = false;
+    for (std::size_t w = 1; w <= 7; ++w)
+        anyChain = anyChain || model.WeekdayHeads[w] > 0;
+    std::array<std::uint8_t, 366> rest{};
+    const TDayCell* cells = &model.Cell(firstIndex);
+    for (int i = 0; i < dayCount; ++i) {
+        const TDayCell cell = cells[i];
+        rest[static_cast<std::size_t>(i)] =
+            static_cast<std::uint8_t>((static_cast<unsigned>(cell.IsHoliday) | weekly[i]) & !cell.IsWorkday);
+    }
+    if (anyChain) {
+        // Chained rules are laid entry by entry: each covers its weekday's days
+        // of the year inside its period, or only the nth of them in each month.
+        std::array<int, 13> monthStart{}; // day of the year (0-based) of the 1st of each month; [12] = dayCount
+        for (int m = 1; m <= 12; ++m)
+            monthStart[static_cast<std::size_t>(m)] =
+                monthStart[static_cast<std::size_t>(m - 1)] + DaysInMonth(year, m);
+        auto lay = [&](int i) {
+            if (!cells[i].IsWorkday)
+                rest[static_cast<std::size_t>(i)] = 1;
+        };
+        for (int w = 1; w <= 7; ++w) {
+            const int head = model.WeekdayHeads[static_cast<std::size_t>(w)];
+            if (head <= 0)
+                continue;
+            for (int k = head; k != -1; k = model.WeeklyEntries[static_cast<std::size_t>(k)].Next) {
+                const TDayofWeekEntry& e = model.WeeklyEntries[static_cast<std::size_t>(k)];
+                const int lo = std::max(e.SDate, firstDate) - firstDate;
+                const int hi = std::min(e.EDate, firstDate + dayCount - 1) - firstDate;
+                if (lo > hi)
+                    continue;
+                if (e.NinMonth == 0) {
+                    const int offset = (w - WeekdayOf(firstDate + lo) + 7) % 7;
+                    for (int i = lo + offset; i <= hi; i += 7)
+                        lay(i);
+                    continue;
+                }
+                for (std::size_t m = 0; m < 12; ++m) {
+                    const int first = monthStart[m];
+                    const int firstOfMonthWeekday = (firstWeekday - 1 + first) % 7 + 1;
+                    const int i = first + (w - firstOfMonthWeekday + 7) % 7 + 7 * (e.NinMonth - 1);
+                    if (i >= lo && i <= hi)
+                        lay(i);
+                }
+            }
+        }
+    }
+    model.Totals().StoreYear(year, rest.data());
 }
 
 } // namespace
@@ -54,6 +134,9 @@ int CountRestDays(TCalendarModel& model, TDate fromDate, TDate toDate, bool incl
         return 0;
     const int firstYear = YearOf(first);
     const int lastYear = YearOf(toDate);
+    TRestDayTotals& readyTotals = model.Totals();
+    if (readyTotals.AreYearsValid(firstYear, lastYear)) // valid totals imply computed years
+        return readyTotals.Count(TCalendarModel::DayIndex(first), TCalendarModel::DayIndex(toDate));
     // Computing every year before reading any of them gives the walk's answer:
     // once the years up to y are computed, later years never change the cells
     // of y (their tails only reach back into years that are not yet computed).
@@ -61,8 +144,9 @@ int CountRestDays(TCalendarModel& model, TDate fromDate, TDate toDate, bool incl
         if (!model.YearComputed[y])
             ComputeYear(model, y);
     TRestDayTotals& totals = model.Totals();
+    const TEveryWeek everyWeek(model);
     for (int y = firstYear; y <= lastYear; ++y)
         if (!totals.IsYearValid(y))
-            totals.BuildYear(y, [&model](int index) { return IsRestDayComputed(model, FirstDate + index); });
+            BuildYearTotals(model, y, everyWeek);
     return totals.Count(TCalendarModel::DayIndex(first), TCalendarModel::DayIndex(toDate));
 }

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace {
 
 constexpr int DayCount = LastDate - FirstDate + 1; // 510,974
 
+// Day index of 1 January of every year FirstYear .. LastYear + 1.
 struct TYearStarts {
     std::array<int, YearCount + 1> Index{};
     TYearStarts()
@@ -16,10 +18,11 @@ struct TYearStarts {
     }
 };
 
+const TYearStarts g_yearStarts;
+
 const TYearStarts& YearStarts()
 {
-    static const TYearStarts starts;
-    return starts;
+    return g_yearStarts;
 }
 
 } // namespace
@@ -34,8 +37,62 @@ TRestDayTotals::TRestDayTotals()
 void TRestDayTotals::InvalidateAll()
 {
     m_yearValid.Fill(false);
+    m_validYears.fill(0);
+    m_validCount = 0;
     m_yearTotal.Fill(0);
     m_prefixStale = true;
+}
+
+void TRestDayTotals::StoreYear(int year, const std::uint8_t* rest)
+{
+    const int first = YearStartIndex(year);
+    const int end = YearStartIndex(year + 1);
+    int total = 0;
+    // A word at a time: the bits of the year are gathered in a register and
+    // written over the word's bits of this year only.
+    for (int i = first; i < end;) {
+        const int word = i >> 6;
+        const int wordEnd = std::min(end, (word + 1) << 6);
+        const int lowBit = i & 63;
+        const int highBit = (wordEnd - 1) & 63;
+        std::uint64_t gathered = 0;
+        // Eight 0/1 bytes at a time: the multiply moves byte k's low bit to bit
+        // 56 + k, so the top byte holds the eight bits in order.
+        for (; i + 8 <= wordEnd; i += 8) {
+            std::uint64_t bytes = 0;
+            std::memcpy(&bytes, rest + (i - first), 8);
+            gathered |= ((bytes * 0x0102040810204080ULL) >> 56) << (i & 63);
+        }
+        for (; i < wordEnd; ++i)
+            gathered |= std::uint64_t{rest[i - first]} << (i & 63);
+        total += std::popcount(gathered);
+        const std::uint64_t mask = (~std::uint64_t{0} << lowBit) & (~std::uint64_t{0} >> (63 - highBit));
+        auto& bits = m_bits[static_cast<std::size_t>(word)];
+        bits = (bits & ~mask) | gathered;
+    }
+    m_yearTotal[year] = total;
+    if (!m_yearValid[year])
+        ++m_validCount;
+    m_yearValid[year] = true;
+    const auto yearBit = static_cast<std::size_t>(year - FirstYear);
+    m_validYears[yearBit >> 6] |= std::uint64_t{1} << (yearBit & 63);
+    m_prefixStale = true;
+}
+
+bool TRestDayTotals::AreYearsValid(int firstYear, int lastYear) const
+{
+    const int first = firstYear - FirstYear;
+    const int last = lastYear - FirstYear;
+    for (int w = first >> 6; w <= last >> 6; ++w) {
+        std::uint64_t mask = ~std::uint64_t{0};
+        if (w == first >> 6)
+            mask &= ~std::uint64_t{0} << (first & 63);
+        if (w == last >> 6)
+            mask &= ~std::uint64_t{0} >> (63 - (last & 63));
+        if ((m_validYears[static_cast<std::size_t>(w)] & mask) != mask)
+            return false;
+    }
+    return true;
 }
 
 int TRestDayTotals::YearStartIndex(int year)
@@ -43,12 +100,17 @@ int TRestDayTotals::YearStartIndex(int year)
     return YearStarts().Index[static_cast<std::size_t>(year - FirstYear)];
 }
 
-int TRestDayTotals::YearIndexOf(int index) const
+int TRestDayTotals::YearOfIndex(int index)
 {
-    const auto& starts = YearStarts().Index;
-    // The last start not greater than index.
-    const auto it = std::upper_bound(starts.begin(), starts.end(), index);
-    return FirstYear + static_cast<int>(it - starts.begin()) - 1;
+    // 146,097 days make 400 Gregorian years; the estimate is off by at most one.
+    int year = FirstYear + static_cast<int>(static_cast<long long>(index) * 400 / 146097);
+    if (year > LastYear)
+        year = LastYear;
+    while (year < LastYear && YearStartIndex(year + 1) <= index)
+        ++year;
+    while (year > FirstYear && YearStartIndex(year) > index)
+        --year;
+    return year;
 }
 
 int TRestDayTotals::CountBits(int firstIndex, int endIndex) const
@@ -73,8 +135,8 @@ int TRestDayTotals::Count(int firstIndex, int lastIndex)
 {
     if (firstIndex > lastIndex)
         return 0;
-    const int firstYear = YearIndexOf(firstIndex);
-    const int lastYear = YearIndexOf(lastIndex);
+    const int firstYear = YearOfIndex(firstIndex);
+    const int lastYear = YearOfIndex(lastIndex);
     if (firstYear == lastYear)
         return CountBits(firstIndex, lastIndex + 1);
     if (m_prefixStale) {

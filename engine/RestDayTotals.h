@@ -3,6 +3,7 @@
 #include "DaySerial.h"
 #include "YearArray.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -16,26 +17,22 @@ public:
     TRestDayTotals();
 
     void InvalidateAll();
-    void InvalidateYear(int year) { m_yearValid[year] = false; }
-    bool IsYearValid(int year) const { return m_yearValid[year]; }
-
-    // Stores the classification of every day of the year; isRest(index) gives
-    // the final rest-day answer of one day index of that year.
-    template <typename IsRest>
-    void BuildYear(int year, IsRest isRest)
+    void InvalidateYear(int year)
     {
-        const int first = YearStartIndex(year);
-        const int end = YearStartIndex(year + 1);
-        int total = 0;
-        for (int i = first; i < end; ++i) {
-            const bool rest = isRest(i);
-            SetBit(i, rest);
-            total += rest ? 1 : 0;
-        }
-        m_yearTotal[year] = total;
-        m_yearValid[year] = true;
-        m_prefixStale = true;
+        if (m_yearValid[year])
+            --m_validCount;
+        m_yearValid[year] = false;
+        const auto bit = static_cast<std::size_t>(year - FirstYear);
+        m_validYears[bit >> 6] &= ~(std::uint64_t{1} << (bit & 63));
     }
+    bool IsYearValid(int year) const { return m_yearValid[year]; }
+    bool IsAnyYearValid() const { return m_validCount > 0; }
+    // True when every year of [firstYear, lastYear] is valid.
+    bool AreYearsValid(int firstYear, int lastYear) const;
+
+    // Stores the classification of every day of the year: rest[i] is 1 when
+    // day i of the year (0 = 1 January) is a rest day, else 0.
+    void StoreYear(int year, const std::uint8_t* rest);
 
     // Number of rest days among the day indices [firstIndex, lastIndex]; every
     // year the span touches must be valid.
@@ -43,20 +40,17 @@ public:
 
     // Day index of 1 January of the year; year may be LastYear + 1 (one past the table).
     static int YearStartIndex(int year);
+    // The year of a day index of the table.
+    static int YearOfIndex(int index);
 
 private:
-    void SetBit(int index, bool value)
-    {
-        const std::uint64_t mask = std::uint64_t{1} << (index & 63);
-        auto& word = m_bits[static_cast<std::size_t>(index >> 6)];
-        word = value ? (word | mask) : (word & ~mask);
-    }
     int CountBits(int firstIndex, int endIndex) const; // [firstIndex, endIndex)
-    int YearIndexOf(int index) const;
 
     std::vector<std::uint64_t> m_bits;
     TYearArray<bool> m_yearValid;
+    std::array<std::uint64_t, (YearCount + 63) / 64> m_validYears{}; // the same, one bit per year
     TYearArray<int> m_yearTotal;
     std::vector<int> m_yearPrefix; // rest days of the years before each year, 1,400 values
     bool m_prefixStale = true;
+    int m_validCount = 0;
 };
