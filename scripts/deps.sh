@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that the given groups need, only those missing.
+#   scripts/deps.sh build test      -> what building and testing need
+#   scripts/deps.sh build run       -> what building and running the program need
+set -euo pipefail
+
+packages=(g++ cmake make pkg-config qt6-base-dev libglib2.0-dev)
+for group in "$@"; do
+    case "$group" in
+        build) ;;
+        test) packages+=(libgtest-dev libbenchmark-dev) ;;
+        run) packages+=(fonts-noto-cjk libgl1 shared-mime-info) ;;
+        *) echo "deps.sh: unknown group '$group'" >&2; exit 2 ;;
+    esac
+done
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
