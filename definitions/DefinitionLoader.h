@@ -1,0 +1,48 @@
+#pragma once
+
+#include "CalendarModel.h"
+#include "MessageBoxes.h"
+
+#include <QCollator>
+#include <QString>
+#include <QStringList>
+
+// Paths of the five definition files.
+struct TDefinitionPaths {
+    QString Holiday;
+    QString Specialday;
+    QString Syunbun;
+    QString Syuubun;
+    QString Day;
+};
+
+// The cleaned lines of the rule files, kept between loads.
+struct TDefinitionLines {
+    QStringList HolidayLines;
+    QStringList SpecialdayLines;     // the whole of Specialday.TXT, headers included
+    QStringList WeeklyRestLines;     // [Holiday of Week]
+    QStringList SpecialHolidayLines; // [Special Holiday]
+    QStringList WorkingHolidayLines; // [Working Holiday]
+    QStringList SyunbunLines;
+    QStringList SyuubunLines;
+};
+
+// In place: cuts every line before its first "#", trims characters up to
+// U+0020 at both ends (a full-width blank stays) and drops lines left empty.
+void CleanLines(QStringList& lines);
+
+// Refills the three section lists from SpecialdayLines. A line beginning with
+// "[" names the section of the lines after it; lines before the first header
+// or under an unknown header are dropped.
+void SplitSpecialdaySections(TDefinitionLines& lines);
+
+// Reloads every rule: resets the model, then reads Holiday.TXT,
+// Specialday.TXT, Syunbun.TXT and Syuubun.TXT in this order and parses them,
+// reporting bad lines through messages. A file that cannot be read throws
+// TFileError at that point: what was loaded before it stays loaded.
+void LoadDefinitionFiles(TCalendarModel& model, TDefinitionLines& lines, const TDefinitionPaths& paths,
+                         TMessageBoxes& messages, const QCollator& collator);
+
+// The collation for sorting definition lines: the user locale, without regard
+// to letter case.
+QCollator DefinitionCollator();

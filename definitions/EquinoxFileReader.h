@@ -1,0 +1,17 @@
+#pragma once
+
+#include "MessageBoxes.h"
+#include "YearArray.h"
+
+#include <QStringList>
+
+#include <cstdint>
+
+// Syunbun.TXT / Syuubun.TXT: runs of equinox days, one run per line: a
+// four-digit start year, white space, then two-digit days separated by commas
+// for that year and the years after it, for example "2016 20,20,21,21".
+
+// Stores the day of each year named by the lines into days (the caller has put
+// the defaults in place). Bad lines are reported as errors; what a line stored
+// before its fault stays stored.
+void ReadEquinoxFile(const QStringList& lines, TYearArray<std::uint8_t>& days, TMessageBoxes& messages);

@@ -1,0 +1,72 @@
+#include "EquinoxFileReader.h"
+#include "RecordedMessageBoxes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Q1(const QString& line)
+{
+    return QuotedMessage(QStringLiteral("春分の日、又は秋分の日の指定"), line, QStringLiteral("に誤りがあります。"));
+}
+QString Q2(const QString& line)
+{
+    return QuotedMessage(QStringLiteral("春分の日、又は秋分の日の年"), line, QStringLiteral("が範囲を超えています。"));
+}
+QString Q3(const QString& line)
+{
+    return QuotedMessage(QStringLiteral("春分の日、又は秋分の日の日付"), line, QStringLiteral("に誤りがあります。"));
+}
+
+} // namespace
+
+TEST(EquinoxFileReader, LinesStoreTheirYearsAndFaultsStopTheLine)
+{
+    const struct {
+        const char* Line;
+        QString (*Message)(const QString&); // nullptr: no message
+        std::vector<std::pair<int, int>> Stored; // year, day; other years keep 21
+    } kCases[] = {
+        {"2016 20,20,21,21", nullptr, {{2016, 20}, {2017, 20}, {2018, 21}, {2019, 21}}},
+        {"2016 20", nullptr, {{2016, 20}}},
+        {"2016  20", nullptr, {{2016, 20}}},
+        {"2016\t09", nullptr, {{2016, 9}}},
+        {"2016 20, 21", Q1, {}},
+        {"2016 20,21,", Q1, {}},
+        {"2016 5", Q1, {}},
+        {"16 20", Q1, {}},
+        {"2016\u300020", Q1, {}}, // a full-width blank is no white space here
+        {"1600 20,20", Q2, {}},
+        {"2998 20,20,20", Q2, {{2998, 20}, {2999, 20}}},
+        {"2016 20,31,21", Q3, {{2016, 20}}},
+        {"2016 00", Q3, {}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Line);
+        const QString line = QString::fromUtf8(c.Line);
+        TYearArray<std::uint8_t> days;
+        days.Fill(21);
+        TRecordedMessageBoxes boxes;
+        ReadEquinoxFile({line}, days, boxes);
+        EXPECT_EQ(boxes.Texts(), c.Message ? QStringList{c.Message(line)} : QStringList{});
+        TYearArray<std::uint8_t> expected;
+        expected.Fill(21);
+        for (const auto& [year, day] : c.Stored)
+            expected[year] = static_cast<std::uint8_t>(day);
+        for (int y = FirstYear; y <= LastYear; ++y)
+            ASSERT_EQ(days[y], expected[y]) << y;
+    }
+}
+
+TEST(EquinoxFileReader, LaterLineWinsAndEmptyListKeepsDefaults)
+{
+    TYearArray<std::uint8_t> days;
+    days.Fill(23);
+    TRecordedMessageBoxes boxes;
+    ReadEquinoxFile({}, days, boxes);
+    EXPECT_EQ(days[2020], 23);
+    ReadEquinoxFile({QStringLiteral("2020 22,23"), QStringLiteral("2021 24"), QStringLiteral("2020 21")}, days, boxes);
+    EXPECT_TRUE(boxes.Shown.isEmpty());
+    EXPECT_EQ(days[2020], 21);
+    EXPECT_EQ(days[2021], 24);
+}
