@@ -8,22 +8,26 @@
 
 void CleanLines(QStringList& lines)
 {
-    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        QString line = lines[i];
+    // Kept lines are moved down in one pass; a line is only copied when it changes.
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
         const qsizetype hash = line.indexOf(u'#');
-        if (hash >= 0)
-            line.truncate(hash);
         qsizetype begin = 0;
-        qsizetype end = line.size();
+        qsizetype end = hash >= 0 ? hash : line.size();
         while (begin < end && line.at(begin).unicode() <= 0x20)
             ++begin;
         while (end > begin && line.at(end - 1).unicode() <= 0x20)
             --end;
         if (begin == end)
-            lines.removeAt(i);
-        else
-            lines[i] = line.mid(begin, end - begin);
+            continue;
+        if (begin != 0 || end != line.size())
+            lines[kept] = line.mid(begin, end - begin);
+        else if (kept != i)
+            lines[kept] = line;
+        ++kept;
     }
+    lines.resize(kept);
 }
 
 void SplitSpecialdaySections(TDefinitionLines& lines)

@@ -61,13 +61,14 @@ void Fault(TMessageBoxes& messages, const QString& lead, const QString& line, co
 }
 
 // "yyyy/m/d" with digits only (as the expressions guarantee) to a date.
-bool ParseSlashDate(const QString& text, TDate& out, int& year)
+bool ParseSlashDate(QStringView text, TDate& out, int& year)
 {
-    const QStringList parts = text.split(u'/');
-    if (parts.size() != 3)
+    const qsizetype first = text.indexOf(u'/');
+    const qsizetype second = text.lastIndexOf(u'/');
+    if (first < 0 || second <= first)
         return false;
-    year = parts[0].toInt();
-    return TryMakeDate(year, parts[1].toInt(), parts[2].toInt(), out);
+    year = text.left(first).toInt();
+    return TryMakeDate(year, text.mid(first + 1, second - first - 1).toInt(), text.mid(second + 1).toInt(), out);
 }
 
 bool IsYearInRange(int year)
@@ -93,8 +94,8 @@ void ClearKind(THolidayEntry& e)
 // after any year prefix.
 void ParseMonthDay(const QRegularExpressionMatch& m, const QString& line, THolidayEntry& e, TMessageBoxes& messages)
 {
-    const int startMonth = m.captured(1).toInt();
-    const int startDay = m.captured(2).toInt();
+    const int startMonth = m.capturedView(1).toInt();
+    const int startDay = m.capturedView(2).toInt();
     if (!TryMakeDate(e.SYear, startMonth, startDay, e.SDate)) {
         Fault(messages, QStringLiteral("開始日"), line, QStringLiteral("が無効です。"));
         return;
@@ -102,8 +103,8 @@ void ParseMonthDay(const QRegularExpressionMatch& m, const QString& line, THolid
     e.IsSpecADay = true;
     const bool hasEnd = m.capturedLength(4) > 0;
     if (hasEnd) {
-        const int endMonth = m.captured(4).toInt();
-        const int endDay = m.captured(5).toInt();
+        const int endMonth = m.capturedView(4).toInt();
+        const int endDay = m.capturedView(5).toInt();
         TDate same = 0;
         TDate next = 0;
         const bool sameValid = TryMakeDate(e.SYear, endMonth, endDay, same);
@@ -122,7 +123,7 @@ void ParseMonthDay(const QRegularExpressionMatch& m, const QString& line, THolid
         e.IsSpecADay = false;
         e.IsSpecFromTo = true;
     }
-    const QString pattern = m.captured(6);
+    const QStringView pattern = m.capturedView(6);
     if (pattern.isEmpty()) {
         e.IsSpecAvail = true;
         return;
@@ -140,26 +141,26 @@ void ParseMonthDay(const QRegularExpressionMatch& m, const QString& line, THolid
 // Step C: nth weekday or nth week.
 void ParseNth(const QRegularExpressionMatch& m, const QString& line, THolidayEntry& e, TMessageBoxes& messages)
 {
-    const int month = m.captured(1).toInt();
+    const int month = m.capturedView(1).toInt();
     if (month < 1 || month > 12) {
         Fault(messages, QStringLiteral("月の指定"), line, QStringLiteral("に誤りがあります。"));
         return;
     }
     e.SDate = SerialFromYmd(FirstYear, month, 1);
-    const int n = m.captured(2).toInt();
+    const int n = m.capturedView(2).toInt();
     if (n < 1 || n > 4) {
         Fault(messages, QStringLiteral("第n曜日、第n週の記述"), line, QStringLiteral("は1-4で指定して下さい。"));
         return;
     }
     e.NinMonth = static_cast<std::uint8_t>(n);
     e.IsSpecAvail = true;
-    const QString what = m.captured(3);
-    if (what == QStringLiteral("Week")) {
+    const QStringView what = m.capturedView(3);
+    if (what == u"Week") {
         e.IsSpecFillWeek = true;
         e.IsSpecOverYear = month == 12 && n == 4;
     } else {
         e.IsSpecDayOfWeek = true;
-        e.DayWeek = static_cast<std::uint8_t>(WeekdayNames().indexOf(what) + 1);
+        e.DayWeek = static_cast<std::uint8_t>(WeekdayNames().indexOf(what.toString()) + 1);
     }
 }
 
@@ -170,7 +171,7 @@ void ParseAbsolute(const QRegularExpressionMatch& m, const QString& line, THolid
     TDate end = 0;
     int startYear = 0;
     int endYear = 0;
-    if (!ParseSlashDate(m.captured(1), start, startYear)) {
+    if (!ParseSlashDate(m.capturedView(1), start, startYear)) {
         Fault(messages, QStringLiteral("開始日"), line, QStringLiteral("が無効です。"));
         return;
     }
@@ -178,7 +179,7 @@ void ParseAbsolute(const QRegularExpressionMatch& m, const QString& line, THolid
         Fault(messages, QStringLiteral("開始年"), line, QStringLiteral("が範囲を超えています。"));
         return;
     }
-    if (!ParseSlashDate(m.captured(2), end, endYear)) {
+    if (!ParseSlashDate(m.capturedView(2), end, endYear)) {
         Fault(messages, QStringLiteral("終了日"), line, QStringLiteral("が無効です。"));
         return;
     }
@@ -196,7 +197,7 @@ void ParseAbsolute(const QRegularExpressionMatch& m, const QString& line, THolid
     e.EDate = end;
     e.IsSpecAbsolute = true;
     e.IsSpecFromTo = true;
-    const QString pattern = m.captured(3);
+    const QStringView pattern = m.capturedView(3);
     if (pattern.isEmpty()) {
         e.IsSpecAvail = true;
         return;
@@ -219,16 +220,16 @@ void ParseLine(const QString& line, THolidayEntry& e, TMessageBoxes& messages)
         e.SYear = FirstYear;
         e.EYear = LastYear;
     } else {
-        const int startYear = prefix.captured(1).left(4).toInt();
+        const int startYear = prefix.capturedView(1).left(4).toInt();
         if (!IsYearInRange(startYear)) {
             Fault(messages, QStringLiteral("開始年"), line, QStringLiteral("が範囲を超えています。"));
             return;
         }
         e.SYear = static_cast<std::uint16_t>(startYear);
-        const QString endPart = prefix.captured(2);
+        const QStringView endPart = prefix.capturedView(2);
         if (endPart.isEmpty()) {
             e.EYear = e.SYear;
-        } else if (endPart == QStringLiteral("-*")) {
+        } else if (endPart == u"-*") {
             e.EYear = LastYear;
         } else {
             const int endYear = endPart.mid(1).toInt();
@@ -240,15 +241,15 @@ void ParseLine(const QString& line, THolidayEntry& e, TMessageBoxes& messages)
             e.EYear = static_cast<std::uint16_t>(endYear);
         }
     }
-    const QString rest = prefix.captured(3);
+    const QStringView rest = prefix.capturedView(3);
     if (const auto m = MonthDayExpression().match(rest); m.hasMatch()) {
         ParseMonthDay(m, line, e, messages);
     } else if (const auto n = NthExpression().match(rest); n.hasMatch()) {
         ParseNth(n, line, e, messages);
     } else if (const auto q = EquinoxExpression().match(rest); q.hasMatch()) {
         e.IsSpecAvail = true;
-        e.IsSpecSyunbun = q.captured(1) == QStringLiteral("Syunbun");
-        e.IsSpecSyuubun = q.captured(1) == QStringLiteral("Syuubun");
+        e.IsSpecSyunbun = q.capturedView(1) == u"Syunbun";
+        e.IsSpecSyuubun = q.capturedView(1) == u"Syuubun";
     } else if (const auto a = AbsoluteExpression().match(line); a.hasMatch()) {
         ParseAbsolute(a, line, e, messages);
     } else {
@@ -258,10 +259,10 @@ void ParseLine(const QString& line, THolidayEntry& e, TMessageBoxes& messages)
 
 } // namespace
 
-bool ParseWorkPattern(const QString& patternText, const QString& line, THolidayEntry& entry, TMessageBoxes& messages)
+bool ParseWorkPattern(QStringView patternText, const QString& line, THolidayEntry& entry, TMessageBoxes& messages)
 {
     entry.Pattern.fill(0);
-    QString rest = patternText;
+    QStringView rest = patternText;
     for (std::size_t k = 0; k < entry.Pattern.size(); ++k) {
         const QRegularExpressionMatch m = PatternCountExpression().match(rest);
         if (!m.hasMatch()) {
@@ -269,16 +270,16 @@ bool ParseWorkPattern(const QString& patternText, const QString& line, THolidayE
             return false;
         }
         bool fits = false;
-        const int v = m.captured(1).toInt(&fits); // more digits than an int holds: out of range
+        const int v = m.capturedView(1).toInt(&fits); // more digits than an int holds: out of range
         if (!fits || v == 0 || v > 30 || v < -30) {
             Fault(messages, QStringLiteral("出勤パターンの値"), line,
                   QStringLiteral("が%1日より大きいか、又は0です。").arg(30));
             return false;
         }
         entry.Pattern[k] = static_cast<std::int8_t>(v);
-        if (m.captured(2) == QStringLiteral(")"))
+        if (m.capturedView(2) == u")")
             return true;
-        rest = rest.mid(m.capturedEnd(0));
+        rest = rest.sliced(m.capturedEnd(0));
     }
     Fault(messages, QStringLiteral("出勤パターンの指定"), line,
           QStringLiteral("が多すぎます。1行あたり%1個以内にして下さい。").arg(10));

@@ -23,5 +23,5 @@ void ParseHolidayLines(const QStringList& lines, std::vector<THolidayEntry>& ent
 
 // Parses the counts after ",(" of a work pattern into entry.Pattern; line is
 // the whole line, quoted in messages. True when the pattern is valid.
-bool ParseWorkPattern(const QString& patternText, const QString& line, THolidayEntry& entry,
+bool ParseWorkPattern(QStringView patternText, const QString& line, THolidayEntry& entry,
                       TMessageBoxes& messages);
