@@ -1,0 +1,168 @@
+#include "NamedDates.h"
+
+#include "DefinitionLoader.h"
+#include "QDateSerial.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// year/month/day as a calendar date: year 1-9999, a real day of that month.
+std::optional<TDate> ConvertDate(long long year, QStringView monthDay)
+{
+    const qsizetype second = monthDay.lastIndexOf(u'/');
+    const int month = monthDay.mid(1, second - 1).toInt();
+    const int day = monthDay.mid(second + 1).toInt();
+    TDate date = 0;
+    if (year < 1 || year > 9999 || !TryMakeDate(static_cast<int>(year), month, day, date))
+        return std::nullopt;
+    return date;
+}
+
+QString Message(const char* before, const QString& label, const char* after)
+{
+    return QString::fromUtf8(before) + u'"' + label + u'"' + QString::fromUtf8(after);
+}
+
+} // namespace
+
+TNamedDates::TNamedDates(const TClock& clock, const QCollator& collator)
+    : m_clock(clock)
+    , m_collator(collator)
+    , m_currentYear(clock.Today().year())
+{
+}
+
+const QString& TNamedDates::TodayLine()
+{
+    static const QString line = QStringLiteral("今日,Today");
+    return line;
+}
+
+TDate TNamedDates::Today() const
+{
+    return SerialFromQDate(m_clock.Today());
+}
+
+QString TNamedDates::NameOf(const QString& line)
+{
+    const qsizetype comma = line.indexOf(u',');
+    return comma < 0 ? QString() : line.left(comma);
+}
+
+QString TNamedDates::ExpressionOf(const QString& line)
+{
+    const qsizetype comma = line.indexOf(u',');
+    return comma < 0 ? QString() : line.mid(comma + 1);
+}
+
+std::optional<TDate> TNamedDates::EvaluateDateSpec(const QString& expression, const QString& label,
+                                                   TMessageBoxes& messages) const
+{
+    static const QRegularExpression re(QStringLiteral(R"(^((\d\d\d\d)|\*|\*\+(\d+)|@)(/\d?\d/\d?\d)$)"));
+    const QRegularExpressionMatch m = re.match(expression);
+    if (!m.hasMatch()) {
+        messages.Error(Message("日付の記述 ", label, " に誤りがあります。"));
+        return std::nullopt;
+    }
+    const QStringView yearPart = m.capturedView(1);
+    const QStringView monthDay = m.capturedView(4);
+    if (m.capturedLength(2) > 0) {
+        const int year = m.capturedView(2).toInt();
+        const auto date = ConvertDate(year, monthDay);
+        if (!date) {
+            messages.Error(Message("", label, " は日付に変換できません。(1)"));
+            return std::nullopt;
+        }
+        if (year < FirstYear || year > LastYear) {
+            messages.Error(Message("日付の年 ", label, " が範囲を超えています。"));
+            return std::nullopt;
+        }
+        return date;
+    }
+    if (yearPart == u"*") {
+        const auto date = ConvertDate(m_currentYear, monthDay);
+        if (!date)
+            messages.Error(Message("", label, " は日付に変換できません。(2)"));
+        return date;
+    }
+    if (m.capturedLength(3) > 0) {
+        bool fits = false;
+        const long long n = m.capturedView(3).toLongLong(&fits);
+        // An increment past any integer can only exceed the range; it never wraps.
+        if (!fits || n > std::numeric_limits<int>::max() - m_currentYear) {
+            messages.Error(Message("日付の増加年 ", label, " は範囲を超えます。"));
+            return std::nullopt;
+        }
+        const long long year = m_currentYear + n;
+        const auto date = ConvertDate(year, monthDay);
+        if (!date) {
+            messages.Error(Message("", label, " は日付に変換できません。(3)"));
+            return std::nullopt;
+        }
+        if (year > LastYear) {
+            messages.Error(Message("日付の増加年 ", label, " は範囲を超えます。"));
+            return std::nullopt;
+        }
+        return date;
+    }
+    // "@": this year's day if it is today or later, otherwise next year's.
+    const auto thisYear = ConvertDate(m_currentYear, monthDay);
+    if (!thisYear) {
+        messages.Error(Message("", label, " は日付に変換できません。(4)"));
+        return std::nullopt;
+    }
+    if (Today() <= *thisYear)
+        return thisYear;
+    const auto nextYear = ConvertDate(m_currentYear + 1, monthDay);
+    if (!nextYear)
+        messages.Error(Message("", label, " は日付に変換できません。(5)"));
+    return nextYear;
+}
+
+void TNamedDates::LoadNamedDates(TMessageBoxes& messages)
+{
+    QStringList& list = NamedDateList;
+    CleanLines(list);
+    const QString& todayLine = TodayLine();
+    std::sort(list.begin(), list.end(), [this, &todayLine](const QString& a, const QString& b) {
+        const bool aToday = a == todayLine;
+        const bool bToday = b == todayLine;
+        if (aToday != bToday)
+            return aToday;
+        return m_collator.compare(a, b) < 0;
+    });
+    if (list.isEmpty() || !list.first().startsWith(QStringLiteral("今日,")))
+        list.prepend(todayLine);
+    else
+        list.first() = todayLine;
+
+    for (qsizetype i = 0; i + 1 < list.size();) {
+        if (NameOf(list[i]) == NameOf(list[i + 1])) {
+            messages.Error(Message("日付の名前 ", list[i + 1], " が重複しています。スキップします。"));
+            list.removeAt(i + 1);
+        } else {
+            ++i;
+        }
+    }
+
+    ResolvedDates.assign(static_cast<std::size_t>(list.size()), std::nullopt);
+    ResolvedDates[0] = Today();
+    for (qsizetype i = 1; i < list.size(); ++i) {
+        if (!NameOf(list[i]).isEmpty())
+            ResolvedDates[static_cast<std::size_t>(i)] = EvaluateDateSpec(ExpressionOf(list[i]), list[i], messages);
+    }
+}
+
+int TNamedDates::IndexOfName(const QString& name) const
+{
+    for (qsizetype i = 0; i < NamedDateList.size(); ++i) {
+        const QString& line = NamedDateList[i];
+        if (line.contains(u',') && NameOf(line).compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
