@@ -1,0 +1,18 @@
+#include "WorkingDays.h"
+
+#include "RestDayTest.h"
+
+std::optional<TDate> AddWorkingDays(TCalendarModel& model, TDate date, long long n)
+{
+    const int step = n < 0 ? -1 : 1;
+    long long left = n < 0 ? -n : n;
+    TDate d = date;
+    while (left > 0) {
+        d += step;
+        if (d < FirstDate || d > LastDate)
+            return std::nullopt;
+        if (!IsRestDay(model, d))
+            --left;
+    }
+    return d;
+}

@@ -1,0 +1,42 @@
+#include "AppFolders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace AppFolders {
+
+QString DataFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+               .filePath(QStringLiteral("KELMBRAT/Quorvane")) +
+           u'/';
+}
+
+QString SettingsPath()
+{
+    return DataFolder() + QStringLiteral("Quorvane.INI");
+}
+
+const QStringList& StandardFileNames()
+{
+    static const QStringList names = {QStringLiteral("Day.TXT"), QStringLiteral("Specialday.TXT"),
+                                      QStringLiteral("Holiday.TXT"), QStringLiteral("Syunbun.TXT"),
+                                      QStringLiteral("Syuubun.TXT")};
+    return names;
+}
+
+QString StandardFilesFolder()
+{
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QStringList candidates = {programFolder,
+                                    QDir(programFolder).filePath(QStringLiteral("../share/quorvane"))};
+    for (const QString& folder : candidates) {
+        if (QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Holiday.TXT"))))
+            return QDir::cleanPath(folder);
+    }
+    return QString();
+}
+
+} // namespace AppFolders

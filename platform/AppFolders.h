@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Where the program keeps its files.
+namespace AppFolders {
+
+// The per-user data folder: the local data folder + "KELMBRAT/Quorvane/"
+// (ends with a separator).
+QString DataFolder();
+
+// DataFolder() + "Quorvane.INI".
+QString SettingsPath();
+
+// The folder that holds the standard definition files shipped with the
+// program: beside the program file in the build tree, or the installed data
+// folder (../share/quorvane) after an install. Empty when neither has them.
+QString StandardFilesFolder();
+
+// The five standard file names, in the settings keys' order of the File
+// section: Day, Specialday, Holiday, Syunbun, Syuubun.
+const QStringList& StandardFileNames();
+
+} // namespace AppFolders

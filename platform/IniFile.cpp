@@ -1,0 +1,135 @@
+#include "IniFile.h"
+
+#include "TextFile.h"
+
+namespace {
+
+// The key of a "key=value" line, trimmed; empty when the line has no "=".
+QString KeyOf(const QString& line)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    return eq < 0 ? QString() : line.left(eq).trimmed();
+}
+
+} // namespace
+
+bool TIniFile::Load(const QString& path)
+{
+    m_leading.clear();
+    m_sections.clear();
+    try {
+        Parse(ReadTextFile(path).Lines);
+        return true;
+    } catch (const TFileError&) {
+        return false;
+    }
+}
+
+void TIniFile::Parse(const QStringList& lines)
+{
+    m_leading.clear();
+    m_sections.clear();
+    for (const QString& raw : lines) {
+        const QString trimmed = raw.trimmed();
+        if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
+            m_sections.push_back({trimmed.mid(1, trimmed.size() - 2).trimmed(), {}});
+            continue;
+        }
+        if (trimmed.isEmpty())
+            continue;
+        (m_sections.empty() ? m_leading : m_sections.back().Lines).append(raw);
+    }
+}
+
+const TIniFile::TSection* TIniFile::Find(const QString& section) const
+{
+    for (const TSection& s : m_sections)
+        if (s.Name.compare(section, Qt::CaseInsensitive) == 0)
+            return &s;
+    return nullptr;
+}
+
+TIniFile::TSection& TIniFile::FindOrAdd(const QString& section)
+{
+    if (const TSection* s = Find(section))
+        return const_cast<TSection&>(*s);
+    m_sections.push_back({section, {}});
+    return m_sections.back();
+}
+
+const QString* TIniFile::FindValueLine(const TSection& s, const QString& key, qsizetype* index) const
+{
+    for (qsizetype i = 0; i < s.Lines.size(); ++i) {
+        if (KeyOf(s.Lines[i]).compare(key, Qt::CaseInsensitive) == 0 && s.Lines[i].contains(u'=')) {
+            if (index)
+                *index = i;
+            return &s.Lines[i];
+        }
+    }
+    return nullptr;
+}
+
+QString TIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
+{
+    const TSection* s = Find(section);
+    const QString* line = s ? FindValueLine(*s, key) : nullptr;
+    if (!line)
+        return defaultValue;
+    return line->mid(line->indexOf(u'=') + 1);
+}
+
+int TIniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const
+{
+    bool ok = false;
+    const int value = ReadString(section, key, QString()).trimmed().toInt(&ok);
+    return ok ? value : defaultValue;
+}
+
+bool TIniFile::ReadBool(const QString& section, const QString& key, bool defaultValue) const
+{
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
+{
+    TSection& s = FindOrAdd(section);
+    const QString line = key + u'=' + value;
+    qsizetype index = -1;
+    if (FindValueLine(s, key, &index))
+        s.Lines[index] = line;
+    else
+        s.Lines.append(line);
+}
+
+void TIniFile::WriteInteger(const QString& section, const QString& key, int value)
+{
+    WriteString(section, key, QString::number(value));
+}
+
+void TIniFile::WriteBool(const QString& section, const QString& key, bool value)
+{
+    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TIniFile::EraseSection(const QString& section)
+{
+    std::erase_if(m_sections, [&](const TSection& s) { return s.Name.compare(section, Qt::CaseInsensitive) == 0; });
+}
+
+QByteArray TIniFile::ToBytes() const
+{
+    QStringList lines = m_leading;
+    for (const TSection& s : m_sections) {
+        lines.append(u'[' + s.Name + u']');
+        lines += s.Lines;
+    }
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    return bytes;
+}
+
+void TIniFile::Save(const QString& path) const
+{
+    WriteFileAtomically(path, ToBytes());
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The settings file: a plain INI file of "[Section]" lines followed by
+// "key=value" lines. Keys are matched without regard to letter case; a value
+// is the raw text after the first "=" to the end of the line. Booleans are
+// written as 1 and 0, and any non-zero integer reads as true. Sections the
+// program does not know are kept as they are. Stored as UTF-8.
+class TIniFile {
+public:
+    // An empty object; Load fills it from a file.
+    TIniFile() = default;
+
+    // Reads the file; a missing or unreadable file leaves the object empty
+    // (every read then yields its default). Returns false in that case.
+    bool Load(const QString& path);
+    // Parses the text of a settings file.
+    void Parse(const QStringList& lines);
+
+    QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
+    // A value that is not a decimal integer yields the default.
+    int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
+    bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
+
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void WriteInteger(const QString& section, const QString& key, int value);
+    void WriteBool(const QString& section, const QString& key, bool value);
+    // Drops the section with every key in it.
+    void EraseSection(const QString& section);
+
+    // The whole file, every line ended by CR LF.
+    QByteArray ToBytes() const;
+    // Writes the file atomically; throws TFileError naming the file.
+    void Save(const QString& path) const;
+
+private:
+    struct TSection {
+        QString Name;
+        QStringList Lines; // "key=value" lines and any other lines the user wrote
+    };
+    const TSection* Find(const QString& section) const;
+    TSection& FindOrAdd(const QString& section);
+    const QString* FindValueLine(const TSection& s, const QString& key, qsizetype* index = nullptr) const;
+
+    QStringList m_leading; // lines before the first section
+    std::vector<TSection> m_sections;
+};
