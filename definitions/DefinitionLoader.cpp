@@ -54,7 +54,7 @@ void SplitSpecialdaySections(TDefinitionLines& lines)
 
 namespace {
 
-QStringList ReadCleanLines(const QString& path)
+QStringList ReadCleanLinesOf(const QString& path)
 {
     QStringList lines = ReadTextFile(path).Lines;
     CleanLines(lines);
@@ -64,8 +64,14 @@ QStringList ReadCleanLines(const QString& path)
 } // namespace
 
 void LoadDefinitionFiles(TCalendarModel& model, TDefinitionLines& lines, const TDefinitionPaths& paths,
-                         TMessageBoxes& messages, const QCollator& collator)
+                         TMessageBoxes& messages, const QCollator& collator,
+                         const std::function<void(const QString& path)>& beginFile)
 {
+    auto ReadCleanLines = [&beginFile](const QString& path) {
+        if (beginFile)
+            beginFile(path);
+        return ReadCleanLinesOf(path);
+    };
     model.ResetForLoad();
 
     lines.HolidayLines = ReadCleanLines(paths.Holiday);

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Paths of the five definition files.
 struct TDefinitionPaths {
     QString Holiday;
@@ -40,8 +42,11 @@ void SplitSpecialdaySections(TDefinitionLines& lines);
 // Specialday.TXT, Syunbun.TXT and Syuubun.TXT in this order and parses them,
 // reporting bad lines through messages. A file that cannot be read throws
 // TFileError at that point: what was loaded before it stays loaded.
+// beginFile, when given, is told the path of each file before it is read, so
+// that a caller can name the file beside the messages about it.
 void LoadDefinitionFiles(TCalendarModel& model, TDefinitionLines& lines, const TDefinitionPaths& paths,
-                         TMessageBoxes& messages, const QCollator& collator);
+                         TMessageBoxes& messages, const QCollator& collator,
+                         const std::function<void(const QString& path)>& beginFile = {});
 
 // The collation for sorting definition lines: the user locale, without regard
 // to letter case.

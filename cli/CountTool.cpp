@@ -1,0 +1,357 @@
+#include "CountTool.h"
+
+#include "AppFolders.h"
+#include "IniFile.h"
+#include "NamedDates.h"
+#include "PeriodSummary.h"
+#include "QDateSerial.h"
+#include "TextFile.h"
+#include "UserLocale.h"
+#include "WorkingDays.h"
+#include "YearListing.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+namespace {
+
+const char* const kUsage = R"(使い方: quorvane-count COMMAND [OPTIONS]
+
+  count FROM TO     期間の日数、平日と休日の数と割合、年月を表示します。
+      --count-start-day   開始日を日数に含める
+      --ignore-national   祝日は休まない
+      --json              1つの JSON オブジェクトで出力する
+  list YEAR         その年の1日ごとの一覧（休日、祝日、休む曜日、出勤日）を表示します。
+  after DATE N      DATE から平日を N 日進めた日を表示します（N が負なら戻る）。
+  check             5つの定義ファイルを読み、問題をすべて表示します。
+
+日付は yyyy/m/d、yyyy-mm-dd、または Day.TXT の名前（今日、誕生日 など）。
+定義ファイルは、設定ファイルの現在のパス、データフォルダの標準ファイル、
+プログラム付属の標準ファイルの順に探します。次のオプションで変えられます:
+  --data DIR        DIR の Holiday.TXT、Specialday.TXT、Syunbun.TXT、Syuubun.TXT、Day.TXT
+  --holiday FILE  --specialday FILE  --syunbun FILE  --syuubun FILE  --day FILE
+  --help            この説明    --version   版番号
+
+例:
+  quorvane-count count 2026/12/16 2027/3/31
+  quorvane-count count 今日 次の誕生日 --json
+  quorvane-count list 2027
+  quorvane-count after 2026-12-25 10
+  quorvane-count check
+)";
+
+// Messages of the parsers, one line each, naming the file.
+class TStderrMessages : public TMessageBoxes {
+public:
+    TStderrMessages(std::FILE* err, int& problems)
+        : m_err(err)
+        , m_problems(problems)
+    {
+    }
+    QString File;
+    TMessageAnswer Show(TMessageKind, const QString& text, TMessageButtons) override
+    {
+        ++m_problems;
+        QString line = text;
+        line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        std::fputs((QDir::toNativeSeparators(File) + QStringLiteral(": ") + line + u'\n').toUtf8().constData(), m_err);
+        return TMessageAnswer::Ok;
+    }
+
+private:
+    std::FILE* m_err;
+    int& m_problems;
+};
+
+QString DateText(TDate date)
+{
+    const TYmd ymd = YmdFromSerial(date);
+    return QStringLiteral("%1/%2/%3").arg(ymd.Year).arg(ymd.Month).arg(ymd.Day);
+}
+
+QString IsoDateText(TDate date)
+{
+    return QDateFromSerial(date).toString(Qt::ISODate);
+}
+
+const QStringList& FileOptions()
+{
+    // In the order of AppFolders::StandardFileNames().
+    static const QStringList options = {QStringLiteral("--day"), QStringLiteral("--specialday"),
+                                        QStringLiteral("--holiday"), QStringLiteral("--syunbun"),
+                                        QStringLiteral("--syuubun")};
+    return options;
+}
+
+} // namespace
+
+struct TCountTool::TOptions {
+    QString Command;
+    QStringList Arguments;
+    bool CountStartDay = false;
+    bool IgnoreNational = false;
+    bool Json = false;
+    QString DataFolder;
+    QStringList FileOverrides = QStringList(5); // by StandardFileNames() order
+};
+
+TCountTool::TCountTool(const TClock& clock, std::FILE* out, std::FILE* err)
+    : m_clock(clock)
+    , m_out(out)
+    , m_err(err)
+{
+}
+
+TCountTool::~TCountTool() = default;
+
+void TCountTool::Print(const QString& text) const
+{
+    std::fputs((text + u'\n').toUtf8().constData(), m_out);
+}
+
+int TCountTool::Fail(const QString& message) const
+{
+    std::fputs((QStringLiteral("quorvane-count: ") + message + u'\n').toUtf8().constData(), m_err);
+    return 2;
+}
+
+int TCountTool::Run(const QStringList& arguments)
+{
+    TOptions options;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == QStringLiteral("--help") || a == QStringLiteral("-h")) {
+            std::fputs(kUsage, m_out);
+            return 0;
+        }
+        if (a == QStringLiteral("--version")) {
+            Print(QStringLiteral("quorvane-count " QUORVANE_VERSION));
+            return 0;
+        }
+        if (a == QStringLiteral("--count-start-day")) {
+            options.CountStartDay = true;
+        } else if (a == QStringLiteral("--ignore-national")) {
+            options.IgnoreNational = true;
+        } else if (a == QStringLiteral("--json")) {
+            options.Json = true;
+        } else if (a == QStringLiteral("--data") || FileOptions().contains(a)) {
+            if (i + 1 >= arguments.size())
+                return Fail(QStringLiteral("%1 にはフォルダかファイルを指定して下さい。").arg(a));
+            const QString value = arguments[++i];
+            if (a == QStringLiteral("--data"))
+                options.DataFolder = value;
+            else
+                options.FileOverrides[FileOptions().indexOf(a)] = value;
+        } else if (a.startsWith(QStringLiteral("--")) && a.size() > 2) {
+            return Fail(QStringLiteral("不明なオプション %1 です。--help で使い方を表示します。").arg(a));
+        } else if (options.Command.isEmpty()) {
+            options.Command = a;
+        } else {
+            options.Arguments.append(a);
+        }
+    }
+    const struct {
+        const char* Name;
+        qsizetype ArgumentCount;
+        int (TCountTool::*Handler)(const TOptions&);
+    } kCommands[] = {{"count", 2, &TCountTool::Count},
+                     {"list", 1, &TCountTool::List},
+                     {"after", 2, &TCountTool::After},
+                     {"check", 0, &TCountTool::Check}};
+    for (const auto& c : kCommands) {
+        if (options.Command != QLatin1String(c.Name))
+            continue;
+        if (options.Arguments.size() != c.ArgumentCount)
+            return Fail(QStringLiteral("%1 の引数の数が違います。--help で使い方を表示します。").arg(options.Command));
+        return (this->*c.Handler)(options);
+    }
+    if (options.Command.isEmpty())
+        return Fail(QStringLiteral("コマンドを指定して下さい。--help で使い方を表示します。"));
+    return Fail(QStringLiteral("不明なコマンド %1 です。--help で使い方を表示します。").arg(options.Command));
+}
+
+TDefinitionPaths TCountTool::ResolvePaths(const TOptions& options) const
+{
+    const QStringList& names = AppFolders::StandardFileNames();
+    QStringList paths;
+    if (!options.DataFolder.isEmpty()) {
+        for (const QString& name : names)
+            paths.append(QDir(options.DataFolder).filePath(name));
+    } else {
+        // As the program does: the current paths of the settings file, else
+        // the standard paths in the data folder; a file that is not there is
+        // read from the standard files shipped with the program.
+        TIniFile settings;
+        settings.Load(AppFolders::SettingsPath());
+        const QString shipped = AppFolders::StandardFilesFolder();
+        for (const QString& name : names) {
+            QString path = settings.ReadString(QStringLiteral("File"), name.chopped(4), AppFolders::DataFolder() + name);
+            if (!QFileInfo::exists(path) && !shipped.isEmpty())
+                path = QDir(shipped).filePath(name);
+            paths.append(path);
+        }
+    }
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (!options.FileOverrides[i].isEmpty())
+            paths[i] = options.FileOverrides[i];
+    return {paths[2], paths[1], paths[3], paths[4], paths[0]};
+}
+
+bool TCountTool::LoadRules(const TOptions& options)
+{
+    m_model = std::make_unique<TCalendarModel>();
+    m_model->IgnoreNational = options.IgnoreNational;
+    TStderrMessages messages(m_err, m_problems);
+    try {
+        LoadDefinitionFiles(*m_model, m_lines, ResolvePaths(options), messages, DefinitionCollator(),
+                            [&messages](const QString& path) { messages.File = path; });
+    } catch (const TFileError& e) {
+        Fail(e.Message());
+        return false;
+    }
+    return true;
+}
+
+bool TCountTool::LoadNamedDates(const TOptions& options)
+{
+    if (m_namedDates)
+        return true;
+    const QString path = ResolvePaths(options).Day;
+    auto namedDates = std::make_unique<TNamedDates>(m_clock, DefinitionCollator());
+    try {
+        namedDates->NamedDateList = ReadTextFile(path).Lines;
+    } catch (const TFileError& e) {
+        Fail(e.Message());
+        return false;
+    }
+    TStderrMessages messages(m_err, m_problems);
+    messages.File = path;
+    namedDates->LoadNamedDates(messages);
+    m_namedDates = std::move(namedDates);
+    return true;
+}
+
+bool TCountTool::ResolveDate(const TOptions& options, const QString& argument, TDate& date, QString& name)
+{
+    static const QRegularExpression slash(QStringLiteral(R"(^(\d\d\d\d)/(\d?\d)/(\d?\d)$)"));
+    static const QRegularExpression iso(QStringLiteral(R"(^(\d\d\d\d)-(\d\d)-(\d\d)$)"));
+    QRegularExpressionMatch m = slash.match(argument);
+    if (!m.hasMatch())
+        m = iso.match(argument);
+    if (m.hasMatch()) {
+        name.clear();
+        if (!TryMakeDate(m.capturedView(1).toInt(), m.capturedView(2).toInt(), m.capturedView(3).toInt(), date)) {
+            Fail(QStringLiteral("\"%1\" は日付ではありません。").arg(argument));
+            return false;
+        }
+    } else {
+        if (!LoadNamedDates(options))
+            return false;
+        const int k = m_namedDates->IndexOfName(argument);
+        if (k < 0) {
+            Fail(QStringLiteral("\"%1\": 日付が定義されていません。追加して下さい。").arg(argument));
+            return false;
+        }
+        const auto& resolved = m_namedDates->ResolvedDates[static_cast<std::size_t>(k)];
+        if (!resolved) {
+            Fail(QStringLiteral("日付の定義 \"%1\" に誤りがあります。").arg(m_namedDates->NamedDateList[k]));
+            return false;
+        }
+        date = *resolved;
+        name = TNamedDates::NameOf(m_namedDates->NamedDateList[k]);
+    }
+    if (date < FirstDate || date > LastDate) {
+        Fail(QStringLiteral("\"%1\" は 1601/1/1 から 2999/12/31 の範囲にありません。").arg(argument));
+        return false;
+    }
+    return true;
+}
+
+int TCountTool::Count(const TOptions& options)
+{
+    TDate from = 0, to = 0;
+    QString fromName, toName;
+    if (!ResolveDate(options, options.Arguments[0], from, fromName) ||
+        !ResolveDate(options, options.Arguments[1], to, toName) || !LoadRules(options))
+        return 2;
+    const TPeriodSummary s = SummarizePeriod(*m_model, from, to, options.CountStartDay);
+    if (options.Json) {
+        QJsonObject o;
+        o[QStringLiteral("from")] = IsoDateText(s.From);
+        o[QStringLiteral("to")] = IsoDateText(s.To);
+        o[QStringLiteral("days")] = s.Days;
+        o[QStringLiteral("working_days")] = s.WorkingDays;
+        o[QStringLiteral("rest_days")] = s.RestDays;
+        // No share of an empty period.
+        o[QStringLiteral("working_percent")] = s.Days ? QJsonValue(s.WorkingPercent) : QJsonValue();
+        o[QStringLiteral("rest_percent")] = s.Days ? QJsonValue(s.RestPercent) : QJsonValue();
+        o[QStringLiteral("years")] = s.Years;
+        o[QStringLiteral("months")] = s.Months;
+        Print(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
+        return 0;
+    }
+    const QLocale locale = UserLocale();
+    auto share = [&s](int percent) { return s.Days ? QStringLiteral("（%1%）").arg(percent) : QString(); };
+    Print((fromName.isEmpty() ? DateText(from) : fromName) + QStringLiteral("から") +
+          (toName.isEmpty() ? DateText(to) : toName) + QStringLiteral("まで ") + locale.toString(s.Days) +
+          QStringLiteral("日"));
+    Print(QStringLiteral("平日： ") + locale.toString(s.WorkingDays) + QStringLiteral("日") + share(s.WorkingPercent));
+    Print(QStringLiteral("休日： ") + locale.toString(s.RestDays) + QStringLiteral("日") + share(s.RestPercent));
+    QString period;
+    if (s.Years > 0)
+        period = locale.toString(s.Years) + QStringLiteral("年");
+    if (s.Months > 0)
+        period += QString::number(s.Months) + QStringLiteral("ヶ月");
+    if (!period.isEmpty())
+        Print(period);
+    return 0;
+}
+
+int TCountTool::List(const TOptions& options)
+{
+    bool ok = false;
+    const int year = options.Arguments[0].toInt(&ok);
+    if (!ok || year < FirstYear || year > LastYear)
+        return Fail(QStringLiteral("年は 1601 から 2999 で指定して下さい: %1").arg(options.Arguments[0]));
+    if (!LoadRules(options))
+        return 2;
+    const QString separator = UserLocale().dateFormat(QLocale::ShortFormat).contains(u'-') ? QStringLiteral("-")
+                                                                                            : QStringLiteral("/");
+    for (const std::string& line : YearListingLines(*m_model, year, separator.toStdString())) {
+        std::fputs(line.c_str(), m_out);
+        std::fputc('\n', m_out);
+    }
+    return 0;
+}
+
+int TCountTool::After(const TOptions& options)
+{
+    TDate date = 0;
+    QString name;
+    bool ok = false;
+    const long long n = options.Arguments[1].toLongLong(&ok);
+    if (!ok)
+        return Fail(QStringLiteral("日数は整数で指定して下さい: %1").arg(options.Arguments[1]));
+    if (!ResolveDate(options, options.Arguments[0], date, name) || !LoadRules(options))
+        return 2;
+    const auto result = AddWorkingDays(*m_model, date, n);
+    if (!result)
+        return Fail(QStringLiteral("答えが 1601/1/1 から 2999/12/31 の範囲を超えます。"));
+    Print(DateText(*result));
+    return 0;
+}
+
+int TCountTool::Check(const TOptions& options)
+{
+    if (!LoadRules(options) || !LoadNamedDates(options))
+        return 2;
+    if (m_problems == 0) {
+        Print(QStringLiteral("問題はありません。"));
+        return 0;
+    }
+    Print(QStringLiteral("%1 件の問題があります。").arg(m_problems));
+    return 1;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Clock.h"
+#include "DefinitionLoader.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <memory>
+
+class TNamedDates;
+
+// The command-line tool: the window's answers for scripts and terminals, from
+// the same definition files. Reads files, never writes any.
+//   count FROM TO [--count-start-day] [--ignore-national] [--json]
+//   list YEAR
+//   after DATE N
+//   check
+// Exit status: 0 answered, 1 check found problems, 2 wrong usage, unknown
+// name, date out of range or unreadable file.
+class TCountTool {
+public:
+    TCountTool(const TClock& clock, std::FILE* out, std::FILE* err);
+    ~TCountTool();
+
+    int Run(const QStringList& arguments);
+
+private:
+    struct TOptions;
+
+    int Count(const TOptions& options);
+    int List(const TOptions& options);
+    int After(const TOptions& options);
+    int Check(const TOptions& options);
+
+    // Loads the four rule files; false (with the error printed) when one cannot be read.
+    bool LoadRules(const TOptions& options);
+    bool LoadNamedDates(const TOptions& options);
+    // A date argument: yyyy/m/d, yyyy-mm-dd or the name of a named date. name
+    // receives the named date's name, empty for a written date.
+    bool ResolveDate(const TOptions& options, const QString& argument, TDate& date, QString& name);
+
+    TDefinitionPaths ResolvePaths(const TOptions& options) const;
+    void Print(const QString& text) const;
+    int Fail(const QString& message) const; // prints to stderr, returns 2
+
+    const TClock& m_clock;
+    std::FILE* m_out;
+    std::FILE* m_err;
+    std::unique_ptr<TCalendarModel> m_model;
+    std::unique_ptr<TNamedDates> m_namedDates;
+    TDefinitionLines m_lines;
+    int m_problems = 0;
+};

@@ -1,0 +1,248 @@
+// Runs the built quorvane-count as a process, with a temporary home so that no
+// settings file or data folder of the user is involved.
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+struct TResult {
+    int ExitCode = -1;
+    QString Out;
+    QString Err;
+};
+
+class CountToolTest : public testing::Test {
+protected:
+    QTemporaryDir m_home;
+
+    TResult Run(const QStringList& arguments)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), m_home.path());
+        env.remove(QStringLiteral("XDG_DATA_HOME"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(QUORVANE_COUNT), arguments);
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    QString DataFolder() const { return m_home.filePath(QStringLiteral(".local/share/KELMBRAT/Quorvane")); }
+
+    void WriteFile(const QString& path, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    QStringList FilesUnderHome() const
+    {
+        QStringList files;
+        QDirIterator it(m_home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files.append(it.next());
+        files.sort();
+        return files;
+    }
+};
+
+} // namespace
+
+TEST_F(CountToolTest, CountPrintsTheWindowsAnswer)
+{
+    // 2026 with the standard files: 365 days, 125 rest days (weekends, 17 weekday
+    // holidays, 1/2 and 12/29-31), 240 working days.
+    const TResult r = Run({QStringLiteral("count"), QStringLiteral("2026/1/1"), QStringLiteral("2026-12-31"),
+                           QStringLiteral("--count-start-day")});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.Out, QStringLiteral("2026/1/1から2026/12/31まで 365日\n平日： 240日（65%）\n休日： 125日（34%）\n1年\n"));
+    EXPECT_TRUE(r.Err.isEmpty());
+}
+
+TEST_F(CountToolTest, CountOrdersTheDatesAndHonoursTheOptions)
+{
+    const TResult plain = Run({QStringLiteral("count"), QStringLiteral("2026/1/10"), QStringLiteral("2026/1/1"),
+                               QStringLiteral("--json")});
+    ASSERT_EQ(plain.ExitCode, 0) << plain.Err.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(plain.Out.toUtf8()).object();
+    EXPECT_EQ(o[QStringLiteral("from")].toString(), QStringLiteral("2026-01-01"));
+    EXPECT_EQ(o[QStringLiteral("to")].toString(), QStringLiteral("2026-01-10"));
+    EXPECT_EQ(o[QStringLiteral("days")].toInt(), 9);
+    // 1/2, 1/3 (year end), 1/4 (Sunday), 1/10 (Saturday); 1/1 itself not counted.
+    EXPECT_EQ(o[QStringLiteral("rest_days")].toInt(), 4);
+    EXPECT_EQ(o[QStringLiteral("working_days")].toInt(), 5);
+    EXPECT_EQ(o[QStringLiteral("rest_percent")].toInt(), 44);
+    EXPECT_EQ(o[QStringLiteral("working_percent")].toInt(), 55);
+    EXPECT_EQ(o[QStringLiteral("years")].toInt(), 0);
+    EXPECT_EQ(o[QStringLiteral("months")].toInt(), 0);
+
+    // Without national holidays 2/11 (Wednesday) is a working day.
+    const auto restDays = [this](const QStringList& extra) {
+        const TResult r = Run(QStringList{QStringLiteral("count"), QStringLiteral("2026/2/10"),
+                                          QStringLiteral("2026/2/11"), QStringLiteral("--json")} +
+                              extra);
+        return QJsonDocument::fromJson(r.Out.toUtf8()).object()[QStringLiteral("rest_days")].toInt(-1);
+    };
+    EXPECT_EQ(restDays({}), 1);
+    EXPECT_EQ(restDays({QStringLiteral("--ignore-national")}), 0);
+
+    // An empty period has no shares.
+    const TResult same = Run({QStringLiteral("count"), QStringLiteral("2026/2/11"), QStringLiteral("2026/2/11"),
+                              QStringLiteral("--json")});
+    const QJsonObject s = QJsonDocument::fromJson(same.Out.toUtf8()).object();
+    EXPECT_EQ(s[QStringLiteral("days")].toInt(-1), 0);
+    EXPECT_TRUE(s[QStringLiteral("rest_percent")].isNull());
+}
+
+TEST_F(CountToolTest, NamedDatesComeFromDayTxt)
+{
+    const QString day = m_home.filePath(QStringLiteral("Day.TXT"));
+    WriteFile(day, "今日,Today\nBirthday,2000/1/1\nbad,2000/2/30\n");
+    const TResult r = Run({QStringLiteral("--day"), day, QStringLiteral("count"), QStringLiteral("birthday"),
+                           QStringLiteral("2000/2/1")});
+    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_TRUE(r.Out.startsWith(QStringLiteral("Birthdayから2000/2/1まで 31日\n"))) << r.Out.toStdString();
+    // The bad line is reported once, naming the file, and does not stop the tool.
+    EXPECT_EQ(r.Err, QDir::toNativeSeparators(day) +
+                         QStringLiteral(": \"bad,2000/2/30\" は日付に変換できません。(1)\n"));
+
+    const TResult unknown = Run({QStringLiteral("--day"), day, QStringLiteral("count"), QStringLiteral("誕生日"),
+                                 QStringLiteral("2000/2/1")});
+    EXPECT_EQ(unknown.ExitCode, 2);
+    EXPECT_TRUE(unknown.Err.endsWith(QStringLiteral("\"誕生日\": 日付が定義されていません。追加して下さい。\n")));
+    const TResult broken = Run({QStringLiteral("--day"), day, QStringLiteral("after"), QStringLiteral("bad"),
+                                QStringLiteral("1")});
+    EXPECT_EQ(broken.ExitCode, 2);
+    EXPECT_TRUE(broken.Err.contains(QStringLiteral("日付の定義 \"bad,2000/2/30\" に誤りがあります。")));
+}
+
+TEST_F(CountToolTest, ListWritesTheYearListing)
+{
+    const TResult r = Run({QStringLiteral("list"), QStringLiteral("2019")});
+    ASSERT_EQ(r.ExitCode, 0);
+    const QStringList lines = r.Out.split(u'\n');
+    ASSERT_EQ(lines.size(), 3 + 365 + 1); // the last line ends with a break too
+    EXPECT_EQ(lines[0], QStringLiteral("○：休日　○がない日は休みではありません。"));
+    EXPECT_EQ(lines[2], QString());
+    EXPECT_EQ(lines[3 + 119], QStringLiteral("4/30\t○　休　　")); // a sandwiched day, not a national holiday
+    EXPECT_EQ(lines[3 + 120], QStringLiteral("5/1\t○祝休　　"));
+    EXPECT_EQ(Run({QStringLiteral("list"), QStringLiteral("2016")}).Out.count(u'\n'), 3 + 366);
+    EXPECT_EQ(Run({QStringLiteral("list"), QStringLiteral("3000")}).ExitCode, 2);
+}
+
+TEST_F(CountToolTest, AfterStepsOverRestDays)
+{
+    const struct {
+        const char* Date;
+        const char* N;
+        const char* Expected;
+    } kCases[] = {
+        {"2026-12-25", "0", "2026/12/25\n"},
+        {"2026-12-25", "1", "2026/12/28\n"},
+        {"2026-12-28", "1", "2027/1/4\n"},  // over the year-end holidays
+        {"2027-01-08", "1", "2027/1/12\n"}, // over the weekend and Coming-of-Age Day
+        {"2027-01-12", "-1", "2027/1/8\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Date);
+        const TResult r = Run({QStringLiteral("after"), QString::fromUtf8(c.Date), QString::fromUtf8(c.N)});
+        EXPECT_EQ(r.ExitCode, 0);
+        EXPECT_EQ(r.Out, QString::fromUtf8(c.Expected));
+    }
+    const TResult past = Run({QStringLiteral("after"), QStringLiteral("2999/12/30"), QStringLiteral("5")});
+    EXPECT_EQ(past.ExitCode, 2);
+    EXPECT_TRUE(past.Out.isEmpty());
+}
+
+TEST_F(CountToolTest, CheckReportsEveryProblemNamingItsFile)
+{
+    const TResult good = Run({QStringLiteral("check")});
+    EXPECT_EQ(good.ExitCode, 0);
+    EXPECT_EQ(good.Out, QStringLiteral("問題はありません。\n"));
+
+    const QString broken = QStringLiteral(TEST_DATA_DIR "/broken");
+    const TResult bad = Run({QStringLiteral("check"), QStringLiteral("--data"), broken,
+                             QStringLiteral("--day"), QStringLiteral(RESOURCES_DIR "/Day.TXT")});
+    EXPECT_EQ(bad.ExitCode, 1);
+    EXPECT_EQ(bad.Out, QStringLiteral("6 件の問題があります。\n"));
+    const QStringList err = bad.Err.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(err.size(), 6);
+    EXPECT_TRUE(err[0].startsWith(QDir::toNativeSeparators(broken + QStringLiteral("/Holiday.TXT: 月の指定"))));
+    EXPECT_TRUE(err[1].contains(QStringLiteral("Specialday.TXT: 休む曜日の記述 \"sun\" に誤りがあります。 Sun,")));
+    EXPECT_TRUE(err[5].contains(QStringLiteral("Syuubun.TXT: ")));
+}
+
+TEST_F(CountToolTest, FilesFollowTheSettingsThenTheDataFolderThenTheShippedFiles)
+{
+    // A Holiday.TXT named by the settings file wins; the others fall back to the shipped files.
+    const QString custom = m_home.filePath(QStringLiteral("custom/Holiday.TXT"));
+    WriteFile(custom, "2026/6/1\n");
+    WriteFile(DataFolder() + QStringLiteral("/Quorvane.INI"),
+              QStringLiteral("[File]\r\nHoliday=%1\r\n").arg(custom).toUtf8());
+    const QStringList june1{QStringLiteral("count"), QStringLiteral("2026/6/1"), QStringLiteral("2026/6/1"),
+                            QStringLiteral("--count-start-day"), QStringLiteral("--json")};
+    auto restDays = [](const TResult& r) {
+        return QJsonDocument::fromJson(r.Out.toUtf8()).object()[QStringLiteral("rest_days")].toInt(-1);
+    };
+    EXPECT_EQ(restDays(Run(june1)), 1);
+    // Without the settings file, the standard path in the data folder is read.
+    QFile::remove(DataFolder() + QStringLiteral("/Quorvane.INI"));
+    WriteFile(DataFolder() + QStringLiteral("/Holiday.TXT"), "");
+    EXPECT_EQ(restDays(Run(june1)), 0);
+    const QStringList before = FilesUnderHome();
+    Run({QStringLiteral("check")});
+    EXPECT_EQ(FilesUnderHome(), before); // the tool writes nothing
+}
+
+TEST_F(CountToolTest, WrongUsageAndUnreadableFilesExitWithTwo)
+{
+    const struct {
+        QStringList Arguments;
+        const char* ErrorPart;
+    } kCases[] = {
+        {{}, "コマンドを指定して下さい"},
+        {{"bogus"}, "不明なコマンド bogus"},
+        {{"count", "2026/1/1"}, "count の引数の数が違います"},
+        {{"count", "2026/1/1", "2026/1/2", "--fast"}, "不明なオプション --fast"},
+        {{"count", "2026/2/30", "2026/1/2"}, "\"2026/2/30\" は日付ではありません"},
+        {{"count", "1600/12/31", "2026/1/2"}, "範囲にありません"},
+        {{"after", "2026/1/1", "x"}, "日数は整数で指定して下さい"},
+        {{"count", "2026/1/1", "2026/1/2", "--holiday", "/nonexistent/Holiday.TXT"}, "/nonexistent/Holiday.TXT"},
+        {{"count", "2026/1/1", "2026/1/2", "--data"}, "--data にはフォルダかファイルを指定して下さい"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Arguments.join(u' ').toStdString());
+        const TResult r = Run(c.Arguments);
+        EXPECT_EQ(r.ExitCode, 2);
+        EXPECT_TRUE(r.Out.isEmpty());
+        EXPECT_TRUE(r.Err.contains(QString::fromUtf8(c.ErrorPart))) << r.Err.toStdString();
+        EXPECT_EQ(r.Err.count(u'\n'), 1);
+    }
+}
+
+TEST_F(CountToolTest, HelpAndVersion)
+{
+    const TResult help = Run({QStringLiteral("--help")});
+    EXPECT_EQ(help.ExitCode, 0);
+    for (const char* command : {"count FROM TO", "list YEAR", "after DATE N", "check", "quorvane-count list 2027"})
+        EXPECT_TRUE(help.Out.contains(QString::fromUtf8(command))) << command;
+    const TResult version = Run({QStringLiteral("--version")});
+    EXPECT_EQ(version.ExitCode, 0);
+    EXPECT_TRUE(version.Out.startsWith(QStringLiteral("quorvane-count ")));
+}
