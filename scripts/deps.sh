@@ -9,7 +9,7 @@ for group in "$@"; do
     case "$group" in
         build) ;;
         test) packages+=(libgtest-dev libbenchmark-dev) ;;
-        run) packages+=(fonts-noto-cjk libgl1 shared-mime-info) ;;
+        run) packages+=(fonts-noto-cjk shared-mime-info) ;;
         *) echo "deps.sh: unknown group '$group'" >&2; exit 2 ;;
     esac
 done

@@ -1,0 +1,62 @@
+// Quorvane: counts the working days and rest days of a period.
+
+#include "AppFolders.h"
+#include "CalendarModel.h"
+#include "Clock.h"
+#include "FileAssociations.h"
+#include "Form1.h"
+#include "QtMessageBoxes.h"
+#include "SingleInstance.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QScreen>
+#include <QStyle>
+
+#include <memory>
+
+namespace {
+
+// Height of one line of a popup menu, in pixels.
+int MenuLineHeight()
+{
+    QMenu menu;
+    const int margin = menu.style()->pixelMetric(QStyle::PM_MenuVMargin, nullptr, &menu);
+    return QFontMetrics(menu.font()).height() + 2 * std::max(margin, 2);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Quorvane"));
+
+    // One copy per user: a later start brings the running window forward and ends.
+    TSingleInstance instance;
+    if (!instance.Claim())
+        return 0;
+
+    const TSystemClock clock;
+    const TGioFileAssociations associations;
+    TQtMessageBoxes messages;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    // The one calendar model of the process, about 1.6 MB.
+    auto model = std::make_unique<TCalendarModel>();
+    TFormServices services{messages,
+                           clock,
+                           associations,
+                           AppFolders::DataFolder(),
+                           AppFolders::StandardFilesFolder(),
+                           QDir::tempPath() + u'/',
+                           screen ? screen->geometry().height() : 768,
+                           MenuLineHeight()};
+    TForm1 form(*model, services);
+    messages.SetParent(&form);
+    QObject::connect(&instance, &TSingleInstance::RaiseRequested, &form, &TForm1::BringToFront);
+    form.show();
+    return QApplication::exec();
+}

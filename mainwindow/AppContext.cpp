@@ -1,0 +1,39 @@
+#include "AppContext.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+TDefinitionPaths TAppContext::StandardPathsIn(const QString& dataFolder)
+{
+    return {dataFolder + QStringLiteral("Holiday.TXT"), dataFolder + QStringLiteral("Specialday.TXT"),
+            dataFolder + QStringLiteral("Syunbun.TXT"), dataFolder + QStringLiteral("Syuubun.TXT"),
+            dataFolder + QStringLiteral("Day.TXT")};
+}
+
+void ComputeMenuMetrics(int screenHeight, int menuLineHeight, int& capacity, int& groupSize)
+{
+    capacity = menuLineHeight > 0 ? screenHeight / menuLineHeight - 2 : 0;
+    groupSize = std::clamp(capacity / 10 * 10, 0, 30);
+}
+
+void ProvisionDataFolder(const QString& dataFolder, const QString& programFolder, const TDefinitionPaths& current)
+{
+    QDir().mkpath(dataFolder);
+    const struct {
+        const QString& Target;
+        const char* Name;
+    } kFiles[] = {{current.Day, "Day.TXT"},
+                  {current.Holiday, "Holiday.TXT"},
+                  {current.Specialday, "Specialday.TXT"},
+                  {current.Syunbun, "Syunbun.TXT"},
+                  {current.Syuubun, "Syuubun.TXT"}};
+    for (const auto& f : kFiles) {
+        if (QFileInfo::exists(f.Target))
+            continue;
+        // QFile::copy never replaces an existing target, so a file that
+        // appeared in the meantime is kept.
+        if (QFile::copy(QDir(programFolder).filePath(QString::fromLatin1(f.Name)), f.Target))
+            QFile::setPermissions(f.Target, QFile::permissions(f.Target) | QFile::WriteOwner | QFile::ReadOwner);
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "DefinitionLoader.h"
+
+#include <QString>
+
+// The process-wide values the start-up sequence finds and the windows use.
+struct TAppContext {
+    QString DataFolder;     // the per-user data folder, ends with "/"
+    QString ProgramFolder;  // where the standard definition files are shipped
+    QString SettingsPath;   // DataFolder + "Quorvane.INI"
+    QString TempFolder;     // ends with "/"
+    QString EditorPath;     // the desktop's program for the Specialday file; may be empty
+    int MenuCapacity = 0;   // named-date menu items that fit on the screen
+    int MenuGroupSize = 0;  // items per numbered submenu, 0 to 30
+    TDefinitionPaths StandardPaths; // DataFolder + standard file name
+    TDefinitionPaths CurrentPaths;  // the files actually read
+    int OptionsWidth = 500;
+
+    // The standard paths in dataFolder.
+    static TDefinitionPaths StandardPathsIn(const QString& dataFolder);
+};
+
+// MenuCapacity = screenHeight div menuLineHeight - 2; MenuGroupSize is that
+// rounded down to tens, at most 30 (0 on a very small screen).
+void ComputeMenuMetrics(int screenHeight, int menuLineHeight, int& capacity, int& groupSize);
+
+// Creates the data folder with its parents, then copies each standard file
+// (Day, Holiday, Specialday, Syunbun, Syuubun) from programFolder to its
+// current path when no file is there. Never overwrites a file. Failures are
+// not reported here: reading the file later reports them.
+void ProvisionDataFolder(const QString& dataFolder, const QString& programFolder, const TDefinitionPaths& current);

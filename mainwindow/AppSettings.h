@@ -1,0 +1,45 @@
+#pragma once
+
+#include "DefinitionLoader.h"
+
+#include <QString>
+#include <QStringList>
+
+class TIniFile;
+
+// The buttons of one named-date group and its selected position (-1: none).
+struct TGroupSettings {
+    QStringList Items;
+    int Index = 0;
+};
+
+// What Quorvane.INI carries from one run to the next.
+struct TAppSettings {
+    // Outer position and size of the main window, screen pixels.
+    int Top = 0;
+    int Left = 0;
+    int Width = 0;
+    int Height = 0;
+    int OptionsWidth = 500; // outer width of the options dialog
+    TGroupSettings From{{QStringLiteral("今日"), QStringLiteral("誕生日"), QStringLiteral("今年の元旦")}, 0};
+    TGroupSettings To{{QStringLiteral("今日"), QStringLiteral("次の誕生日"), QStringLiteral("来年の元旦")}, 0};
+    bool CountDayFrom = false;
+    bool IgnoreHoliday = false;
+    bool ShowHint = true;
+    TDefinitionPaths Paths; // the current paths of the five files
+
+    // Every key that is missing or not an integer where one is expected keeps
+    // the value of defaults.
+    static TAppSettings Read(const TIniFile& ini, const TAppSettings& defaults);
+
+    // Erases and rewrites the sections Form, RGFrom, RGTo, Option and File in
+    // this order; other sections stay as they are.
+    void Write(TIniFile& ini) const;
+};
+
+// The stored selection if it names a button, else the button captioned
+// exactly "今日", else -1 (no selection).
+int ValidatedIndex(const QStringList& items, int index);
+
+// The smallest outer size of the main window.
+inline constexpr int MinimumWindowSide = 340;

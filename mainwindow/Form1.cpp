@@ -1,0 +1,234 @@
+#include "Form1.h"
+
+#include "Clock.h"
+#include "FileAssociations.h"
+#include "HintSwitch.h"
+#include "MessageBoxes.h"
+#include "NamedDates.h"
+#include "QDateSerial.h"
+#include "TextFile.h"
+#include "UserLocale.h"
+#include "ui_Form1.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QRegularExpression>
+
+namespace {
+
+// Designed client size; controls keep their distances to the window edges
+// they are anchored to.
+constexpr int DesignWidth = 334;
+constexpr int DesignHeight = 302;
+
+QFont TahomaPixels(int pixels, bool bold = false)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+// The locale's long date format without the weekday name, as the system's
+// long date reads on a Japanese desktop ("yyyy年M月d日").
+QString LongDateFormat(const QLocale& locale)
+{
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression(QStringLiteral(R"([\s,]*\bdddd\b[\s,]*)")));
+    return format.trimmed();
+}
+
+} // namespace
+
+const QString& TForm1::Title()
+{
+    static const QString title = QStringLiteral("Quorvane - 期間内の平日・休日を数える");
+    return title;
+}
+
+TForm1::TForm1(TCalendarModel& model, TFormServices services, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_services(std::move(services))
+    , m_ui(std::make_unique<Ui::TForm1>())
+{
+    m_ui->setupUi(this);
+    setWindowTitle(Title());
+    setWindowIcon(QIcon(QStringLiteral(":/icons/quorvane.png")));
+    // A sizeable window with the system menu and the close button only.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::CustomizeWindowHint);
+    setMinimumSize(DesignWidth, DesignHeight);
+    setFont(TahomaPixels(11));
+    for (QLabel* label : {m_ui->LabelMessage, m_ui->LabelWorkday, m_ui->LabelHoliday})
+        label->setFont(TahomaPixels(16, true));
+    const QLocale locale = UserLocale();
+    for (QDateEdit* picker : {m_ui->DTPFrom, m_ui->DTPTo}) {
+        picker->setFont(TahomaPixels(13));
+        picker->setLocale(locale);
+        picker->setDisplayFormat(LongDateFormat(locale));
+        picker->setDateRange(QDate(1601, 1, 1), QDate(2999, 12, 31));
+    }
+    m_hints = new THintSwitch(this);
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate()
+{
+    // Screen metrics for the named-date menu.
+    ComputeMenuMetrics(m_services.ScreenHeight, m_services.MenuLineHeight, m_context.MenuCapacity,
+                       m_context.MenuGroupSize);
+    // The current year is fixed now, with the named dates that count from it.
+    m_namedDates = std::make_unique<TNamedDates>(m_services.Clock, DefinitionCollator());
+
+    m_context.TempFolder = m_services.TempFolder;
+    m_context.DataFolder = m_services.DataFolder;
+    m_context.SettingsPath = m_context.DataFolder + QStringLiteral("Quorvane.INI");
+    m_context.StandardPaths = TAppContext::StandardPathsIn(m_context.DataFolder);
+
+    // Settings: a missing file reads as all defaults.
+    m_settingsFile.Load(m_context.SettingsPath);
+    TAppSettings defaults;
+    defaults.Width = DesignWidth;
+    defaults.Height = DesignHeight;
+    defaults.Paths = m_context.StandardPaths;
+    const TAppSettings settings = TAppSettings::Read(m_settingsFile, defaults);
+    ApplySettings(settings);
+
+    m_context.ProgramFolder = m_services.ProgramFolder;
+    ProvisionDataFolder(m_context.DataFolder, m_context.ProgramFolder, m_context.CurrentPaths);
+    m_context.EditorPath = m_services.Associations.DefaultApplicationFor(m_context.CurrentPaths.Specialday);
+
+    m_model.ResetDayTable();
+    LoadNamedDateFile();
+    LoadRules();
+    m_fromPhrase.clear();
+    m_toPhrase.clear();
+}
+
+void TForm1::ApplySettings(const TAppSettings& s)
+{
+    move(s.Left, s.Top);
+    // The stored size is the outer size; the frame is added once it is known.
+    m_storedOuterSize = QSize(s.Width, s.Height);
+    resize(s.Width, s.Height);
+    m_context.OptionsWidth = s.OptionsWidth;
+    m_ui->RGFrom->SetItems(s.From.Items);
+    m_ui->RGFrom->SetItemIndexSilently(s.From.Index);
+    m_ui->RGTo->SetItems(s.To.Items);
+    m_ui->RGTo->SetItemIndexSilently(s.To.Index);
+    m_ui->CBCountDayFrom->setChecked(s.CountDayFrom);
+    m_ui->CBIgnoreHoliday->setChecked(s.IgnoreHoliday);
+    m_model.IgnoreNational = s.IgnoreHoliday;
+    m_hints->SetOn(s.ShowHint);
+    m_context.CurrentPaths = s.Paths;
+}
+
+void TForm1::LoadNamedDateFile()
+{
+    m_namedDates->NamedDateList.clear();
+    try {
+        m_namedDates->NamedDateList = ReadTextFile(m_context.CurrentPaths.Day).Lines;
+    } catch (const TFileError& e) {
+        m_services.Messages.Error(e.Message());
+    }
+    m_namedDates->LoadNamedDates(m_services.Messages);
+}
+
+void TForm1::LoadRules()
+{
+    try {
+        LoadDefinitionFiles(m_model, m_lines, m_context.CurrentPaths, m_services.Messages, DefinitionCollator());
+    } catch (const TFileError& e) {
+        m_services.Messages.Error(e.Message());
+    }
+}
+
+TAppSettings TForm1::CurrentSettings() const
+{
+    TAppSettings s;
+    const QRect frame = frameGeometry();
+    s.Top = frame.top();
+    s.Left = frame.left();
+    s.Width = frame.width();
+    s.Height = frame.height();
+    s.OptionsWidth = m_context.OptionsWidth;
+    s.From = {m_ui->RGFrom->Items(), m_ui->RGFrom->ItemIndex()};
+    s.To = {m_ui->RGTo->Items(), m_ui->RGTo->ItemIndex()};
+    s.CountDayFrom = m_ui->CBCountDayFrom->isChecked();
+    s.IgnoreHoliday = m_ui->CBIgnoreHoliday->isChecked();
+    s.ShowHint = m_hints->IsOn();
+    s.Paths = m_context.CurrentPaths;
+    return s;
+}
+
+bool TForm1::WriteSettings()
+{
+    CurrentSettings().Write(m_settingsFile);
+    try {
+        m_settingsFile.Save(m_context.SettingsPath);
+    } catch (const TFileError& e) {
+        m_services.Messages.Error(e.Message());
+        return false;
+    }
+    return true;
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (!m_settingsWritten) {
+        m_settingsWritten = true; // once per run, also when it fails
+        WriteSettings();
+    }
+    event->accept();
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_storedOuterSize.isValid()) {
+        // Now that the frame is known, make the outer size the stored one.
+        const QSize frameExtra = frameGeometry().size() - geometry().size();
+        resize((m_storedOuterSize - frameExtra).expandedTo(minimumSize()));
+        m_storedOuterSize = QSize();
+    }
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void TForm1::FormResize()
+{
+    const int w = width();
+    const int h = height();
+    // Anchors: the panels follow the width; the groups follow the height; the
+    // check-box panel stays at the bottom.
+    m_ui->PanelMessage->setGeometry(14, 16, w - (DesignWidth - 306), 74);
+    m_ui->PanelCheckBox->setGeometry(14, h - (DesignHeight - 260), w - (DesignWidth - 306), 30);
+    const int groupHeight = h - (DesignHeight - 95);
+    // Two even columns 18 pixels apart.
+    const int panelWidth = m_ui->PanelMessage->width();
+    const int columnWidth = (panelWidth - 18) / 2;
+    const int fromLeft = m_ui->RGFrom->x();
+    const int toLeft = fromLeft + columnWidth + 18;
+    m_ui->RGFrom->setGeometry(fromLeft, 148, columnWidth, groupHeight);
+    m_ui->RGTo->setGeometry(toLeft, 148, columnWidth, groupHeight);
+    m_ui->LabelHoliday->move(toLeft - m_ui->PanelMessage->x(), m_ui->LabelHoliday->y());
+    m_ui->DTPTo->move(toLeft, m_ui->DTPTo->y());
+    m_ui->CBIgnoreHoliday->move(toLeft - m_ui->PanelCheckBox->x() + 8, m_ui->CBIgnoreHoliday->y());
+}
+
+void TForm1::BringToFront()
+{
+    show();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "AppContext.h"
+#include "AppSettings.h"
+#include "CalendarModel.h"
+#include "DefinitionLoader.h"
+#include "IniFile.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class TClock;
+class TFileAssociations;
+class THintSwitch;
+class TMessageBoxes;
+class TNamedDates;
+namespace Ui {
+class TForm1;
+}
+
+// What the main window needs from outside the process.
+struct TFormServices {
+    TMessageBoxes& Messages;
+    const TClock& Clock;
+    const TFileAssociations& Associations;
+    QString DataFolder;    // the per-user data folder, ends with "/"
+    QString ProgramFolder; // the standard definition files shipped with the program
+    QString TempFolder;    // ends with "/"
+    int ScreenHeight = 0;  // primary screen, pixels
+    int MenuLineHeight = 0;
+};
+
+// The main window: two date pickers, two groups of named-date buttons, the
+// period display and the two counting options. Creating it runs the start-up
+// sequence (settings, first-run copies, rule files); closing it writes the
+// settings.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    static const QString& Title(); // "Quorvane - 期間内の平日・休日を数える"
+
+    TForm1(TCalendarModel& model, TFormServices services, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    const TAppContext& Context() const { return m_context; }
+    TNamedDates& NamedDates() { return *m_namedDates; }
+    Ui::TForm1& Controls() { return *m_ui; }
+    THintSwitch& Hints() { return *m_hints; }
+
+    // The settings as the window holds them now.
+    TAppSettings CurrentSettings() const;
+    // Writes Quorvane.INI; shows the error and returns false when it cannot.
+    bool WriteSettings();
+
+public slots:
+    void BringToFront();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormCreate();
+    void ApplySettings(const TAppSettings& settings);
+    void LoadNamedDateFile();
+    void LoadRules();
+    void FormResize();
+
+    TCalendarModel& m_model;
+    TFormServices m_services;
+    std::unique_ptr<Ui::TForm1> m_ui;
+    THintSwitch* m_hints = nullptr;
+    TAppContext m_context;
+    TIniFile m_settingsFile;
+    std::unique_ptr<TNamedDates> m_namedDates;
+    TDefinitionLines m_lines;
+    QString m_fromPhrase;
+    QString m_toPhrase;
+    QSize m_storedOuterSize; // applied once the window frame is known
+    bool m_settingsWritten = false;
+};

@@ -1,0 +1,53 @@
+#include "QtMessageBoxes.h"
+
+#include <QMessageBox>
+
+TQtMessageBoxes::TQtMessageBoxes(QWidget* parent)
+    : m_parent(parent)
+{
+}
+
+TMessageAnswer TQtMessageBoxes::Show(TMessageKind kind, const QString& text, TMessageButtons buttons)
+{
+    QMessageBox box(m_parent);
+    box.setWindowTitle(QStringLiteral("Quorvane"));
+    box.setText(text);
+    switch (kind) {
+    case TMessageKind::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case TMessageKind::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case TMessageKind::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case TMessageKind::Confirmation:
+        box.setIcon(QMessageBox::Question);
+        break;
+    }
+    switch (buttons) {
+    case TMessageButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case TMessageButtons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case TMessageButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case TMessageButtons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Cancel:
+        return TMessageAnswer::Cancel;
+    case QMessageBox::Yes:
+        return TMessageAnswer::Yes;
+    case QMessageBox::No:
+        return TMessageAnswer::No;
+    default:
+        return TMessageAnswer::Ok;
+    }
+}

@@ -1,0 +1,65 @@
+// Starts the real program twice under the offscreen platform, with a private
+// home and runtime folder: the second start ends at once with exit code 0.
+
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QProcessEnvironment Environment(const QTemporaryDir& home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.remove(QStringLiteral("XDG_DATA_HOME"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
+
+QStringList Files(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next());
+    files.sort();
+    return files;
+}
+
+} // namespace
+
+TEST(SecondStart, EndsWithCodeZeroAndTouchesNothing)
+{
+    QTemporaryDir home;
+    QDir().mkpath(home.filePath(QStringLiteral("runtime")));
+    QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcess first;
+    first.setProcessEnvironment(Environment(home));
+    first.start(QStringLiteral(QUORVANE_PROGRAM), {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    // Wait until the first copy has provisioned its data folder and claimed the lock.
+    const QString data = home.filePath(QStringLiteral(".local/share/KELMBRAT/Quorvane/Syuubun.TXT"));
+    for (int i = 0; i < 200 && !QFile::exists(data); ++i)
+        QThread::msleep(50);
+    ASSERT_TRUE(QFile::exists(data));
+    QThread::msleep(300);
+    const QStringList before = Files(home.path());
+
+    QProcess second;
+    second.setProcessEnvironment(Environment(home));
+    second.start(QStringLiteral(QUORVANE_PROGRAM), {});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_EQ(Files(home.path()), before);
+
+    first.kill();
+    first.waitForFinished(5000);
+}

@@ -1,0 +1,248 @@
+#include "AppContext.h"
+#include "AppSettings.h"
+#include "FileAssociations.h"
+#include "FixedClock.h"
+#include "Form1.h"
+#include "HintSwitch.h"
+#include "IniFile.h"
+#include "NamedDates.h"
+#include "RadioGroup.h"
+#include "RecordedMessageBoxes.h"
+#include "SingleInstance.h"
+#include "ui_Form1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class TFakeAssociations : public TFileAssociations {
+public:
+    QString DefaultApplicationFor(const QString& path) const override
+    {
+        Asked = path;
+        return QStringLiteral("/usr/bin/editor");
+    }
+    mutable QString Asked;
+};
+
+const QStringList kStandardNames = {"Day.TXT", "Holiday.TXT", "Specialday.TXT", "Syunbun.TXT", "Syuubun.TXT"};
+
+class StartupTest : public testing::Test {
+protected:
+    QTemporaryDir m_root;
+    TFixedClock m_clock{QDate(2026, 12, 16)};
+    TRecordedMessageBoxes m_messages;
+    TFakeAssociations m_associations;
+    std::unique_ptr<TCalendarModel> m_model = std::make_unique<TCalendarModel>();
+
+    QString DataFolder() const { return m_root.filePath(QStringLiteral("share/KELMBRAT/Quorvane/")); }
+    QString SettingsPath() const { return DataFolder() + QStringLiteral("Quorvane.INI"); }
+
+    std::unique_ptr<TForm1> Start(int screenHeight = 1080, int menuLine = 19)
+    {
+        TFormServices services{m_messages,           m_clock,           m_associations, DataFolder(),
+                               QStringLiteral(RESOURCES_DIR), m_root.path() + u'/', screenHeight, menuLine};
+        return std::make_unique<TForm1>(*m_model, services);
+    }
+
+    void WriteFile(const QString& path, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
+    QByteArray ReadFile(const QString& path)
+    {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        return f.readAll();
+    }
+};
+
+} // namespace
+
+TEST_F(StartupTest, FirstStartProvisionsTheDataFolder)
+{
+    auto form = Start();
+    EXPECT_TRUE(m_messages.Shown.isEmpty()) << m_messages.Texts().join(u'\n').toStdString();
+    for (const QString& name : kStandardNames) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(ReadFile(DataFolder() + name), ReadFile(QStringLiteral(RESOURCES_DIR "/") + name));
+    }
+    EXPECT_FALSE(QFile::exists(SettingsPath())); // written at exit only
+    Ui::TForm1& ui = form->Controls();
+    EXPECT_EQ(ui.RGFrom->Items(), (QStringList{"今日", "誕生日", "今年の元旦"}));
+    EXPECT_EQ(ui.RGTo->Items(), (QStringList{"今日", "次の誕生日", "来年の元旦"}));
+    EXPECT_EQ(ui.RGFrom->ItemIndex(), 0);
+    EXPECT_EQ(ui.RGTo->ItemIndex(), 0);
+    EXPECT_FALSE(ui.CBCountDayFrom->isChecked());
+    EXPECT_FALSE(ui.CBIgnoreHoliday->isChecked());
+    EXPECT_TRUE(form->Hints().IsOn());
+    const TAppContext& c = form->Context();
+    EXPECT_EQ(c.CurrentPaths.Holiday, DataFolder() + QStringLiteral("Holiday.TXT"));
+    EXPECT_EQ(c.EditorPath, QStringLiteral("/usr/bin/editor"));
+    EXPECT_EQ(m_associations.Asked, DataFolder() + QStringLiteral("Specialday.TXT"));
+    EXPECT_EQ(c.MenuCapacity, 54);
+    EXPECT_EQ(c.MenuGroupSize, 30);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Quorvane - 期間内の平日・休日を数える"));
+    // The rules and named dates are loaded.
+    EXPECT_GE(form->NamedDates().IndexOfName(QStringLiteral("次の誕生日")), 1);
+    EXPECT_EQ(m_model->WeekdayHeads[1], 0);
+}
+
+TEST_F(StartupTest, ExistingFilesAreNeverOverwritten)
+{
+    WriteFile(DataFolder() + QStringLiteral("Holiday.TXT"), "5/5\n");
+    auto form = Start();
+    EXPECT_EQ(ReadFile(DataFolder() + QStringLiteral("Holiday.TXT")), QByteArray("5/5\n"));
+    EXPECT_EQ(m_model->NationalEntries.size(), 1u);
+}
+
+TEST_F(StartupTest, RestartRestoresTheSettingsAndWritesThemBackInTheSameDialect)
+{
+    const QString holiday = m_root.filePath(QStringLiteral("elsewhere/祝日.TXT"));
+    WriteFile(holiday, "1/1\n");
+    const QByteArray stored = QStringLiteral(
+        "[Form]\r\nTop=40\r\nLeft=30\r\nWidth=500\r\nHeight=420\r\nFOptWidth=640\r\n"
+        "[RGFrom]\r\nIndex=2\r\nItems=今日,\"年 度 末\",今年の元旦\r\n"
+        "[RGTo]\r\nIndex=5\r\nItems=今日,次の誕生日\r\n"
+        "[Option]\r\nCountDayFrom=1\r\nIgnoreHoliday=3\r\nShowHint=0\r\n"
+        "[File]\r\nHoliday=%1\r\n"
+        "[Mine]\r\nKeep=this\r\n").arg(holiday).toUtf8();
+    WriteFile(SettingsPath(), stored);
+    auto form = Start();
+    Ui::TForm1& ui = form->Controls();
+    EXPECT_EQ(form->pos(), QPoint(30, 40));
+    EXPECT_EQ(form->size(), QSize(500, 420)); // no frame on the offscreen platform
+    EXPECT_EQ(ui.RGFrom->Items(), (QStringList{"今日", "年 度 末", "今年の元旦"}));
+    EXPECT_EQ(ui.RGFrom->ItemIndex(), 2);
+    EXPECT_EQ(ui.RGTo->ItemIndex(), 0); // out of range: the "今日" button
+    EXPECT_TRUE(ui.CBCountDayFrom->isChecked());
+    EXPECT_TRUE(ui.CBIgnoreHoliday->isChecked());
+    EXPECT_TRUE(m_model->IgnoreNational);
+    EXPECT_FALSE(form->Hints().IsOn());
+    EXPECT_EQ(form->Context().CurrentPaths.Holiday, holiday);
+    EXPECT_EQ(form->Context().CurrentPaths.Day, DataFolder() + QStringLiteral("Day.TXT"));
+    EXPECT_EQ(form->Context().OptionsWidth, 640);
+
+    ASSERT_TRUE(form->close());
+    const QString written = QString::fromUtf8(ReadFile(SettingsPath()));
+    const QString expected = QStringLiteral(
+        "[Mine]\r\nKeep=this\r\n"
+        "[Form]\r\nTop=40\r\nLeft=30\r\nWidth=500\r\nHeight=420\r\nFOptWidth=640\r\n"
+        "[RGFrom]\r\nIndex=2\r\nItems=今日,\"年 度 末\",今年の元旦\r\n"
+        "[RGTo]\r\nIndex=0\r\nItems=今日,次の誕生日\r\n"
+        "[Option]\r\nCountDayFrom=1\r\nIgnoreHoliday=1\r\nShowHint=0\r\n"
+        "[File]\r\nDay=%1Day.TXT\r\nSpecialday=%1Specialday.TXT\r\nHoliday=%2\r\nSyunbun=%1Syunbun.TXT\r\n"
+        "Syuubun=%1Syuubun.TXT\r\n").arg(DataFolder(), holiday);
+    EXPECT_EQ(written, expected);
+}
+
+TEST_F(StartupTest, StoredSelectionFallsBackToTodayOrNone)
+{
+    WriteFile(SettingsPath(), QStringLiteral("[RGFrom]\r\nIndex=-1\r\n[RGTo]\r\nIndex=7\r\nItems=a,b\r\n").toUtf8());
+    auto form = Start();
+    EXPECT_EQ(form->Controls().RGFrom->ItemIndex(), 0);
+    EXPECT_EQ(form->Controls().RGTo->ItemIndex(), -1);
+    EXPECT_EQ(ValidatedIndex({"x", "今日"}, 2), 1);
+    EXPECT_EQ(ValidatedIndex({"x", "今日"}, 0), 0);
+}
+
+TEST_F(StartupTest, AMissingDefinitionFileIsReportedAndTheWindowStillOpens)
+{
+    // The Holiday path lies in a folder that does not exist, so nothing can be copied there.
+    const QString missing = m_root.filePath(QStringLiteral("gone/Holiday.TXT"));
+    WriteFile(SettingsPath(), QStringLiteral("[File]\r\nHoliday=%1\r\n").arg(missing).toUtf8());
+    auto form = Start();
+    ASSERT_EQ(m_messages.Shown.size(), 1);
+    EXPECT_EQ(m_messages.Shown[0].Kind, TMessageKind::Error);
+    EXPECT_TRUE(m_messages.Shown[0].Text.contains(missing)) << m_messages.Shown[0].Text.toStdString();
+    EXPECT_FALSE(QDir(m_root.filePath(QStringLiteral("gone"))).exists()); // only the data folder is created
+    form->show();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(m_model->NationalEntries.size(), 0u);
+}
+
+TEST_F(StartupTest, SettingsThatCannotBeWrittenAreReported)
+{
+    auto form = Start();
+    QDir(DataFolder()).removeRecursively();
+    EXPECT_FALSE(form->WriteSettings());
+    ASSERT_EQ(m_messages.Shown.size(), 1);
+    EXPECT_TRUE(m_messages.Shown[0].Text.contains(SettingsPath()));
+}
+
+TEST(MenuMetrics, FromScreenAndMenuLineHeights)
+{
+    const struct {
+        int Screen, Line, Capacity, Group;
+    } kCases[] = {{1080, 19, 54, 30}, {768, 19, 38, 30}, {600, 20, 28, 20}, {200, 19, 8, 0}, {100, 0, 0, 0}};
+    for (const auto& c : kCases) {
+        int capacity = -1, group = -1;
+        ComputeMenuMetrics(c.Screen, c.Line, capacity, group);
+        EXPECT_EQ(capacity, c.Capacity) << c.Screen;
+        EXPECT_EQ(group, c.Group) << c.Screen;
+    }
+}
+
+TEST_F(StartupTest, ResizeKeepsTwoEvenColumns)
+{
+    auto form = Start();
+    Ui::TForm1& ui = form->Controls();
+    form->show();
+    form->resize(500 + 28, 400);
+    EXPECT_EQ(ui.PanelMessage->width(), 500);
+    EXPECT_EQ(ui.RGFrom->width(), 241);
+    EXPECT_EQ(ui.RGTo->width(), 241);
+    EXPECT_EQ(ui.RGTo->x() - ui.RGFrom->x(), 259);
+    EXPECT_EQ(ui.DTPTo->x(), ui.RGTo->x());
+    EXPECT_EQ(ui.LabelHoliday->x(), ui.RGTo->x() - ui.PanelMessage->x());
+    EXPECT_EQ(ui.CBIgnoreHoliday->x(), ui.RGTo->x() - ui.PanelCheckBox->x() + 8);
+    EXPECT_EQ(ui.RGFrom->height(), 400 - 302 + 95);
+    EXPECT_EQ(ui.PanelCheckBox->y(), 400 - 42);
+}
+
+TEST(SingleInstance, SecondClaimFailsAndRaisesTheFirst)
+{
+    QTemporaryDir dir;
+    TSingleInstance first(dir.path());
+    ASSERT_TRUE(first.Claim());
+    QSignalSpy raised(&first, &TSingleInstance::RaiseRequested);
+    TSingleInstance second(dir.path());
+    // The second copy's request waits in the socket until the first copy's
+    // event loop runs.
+    EXPECT_FALSE(second.Claim());
+    QTRY_COMPARE_WITH_TIMEOUT(raised.count(), 1, 5000);
+    EXPECT_EQ(raised.count(), 1);
+    // Once the first copy is gone, a new start claims again.
+    first.~TSingleInstance();
+    new (&first) TSingleInstance(dir.path());
+    EXPECT_TRUE(first.Claim());
+}
+
+TEST(SingleInstance, ALockLeftByACrashedCopyIsTakenOver)
+{
+    QTemporaryDir dir;
+    // A lock file naming a process that no longer runs.
+    QProcess dead;
+    dead.start(QStringLiteral("true"));
+    dead.waitForFinished();
+    const qint64 deadPid = dead.processId() > 0 ? dead.processId() : 999999;
+    QFile lock(dir.filePath(QStringLiteral("KELMBRAT-Quorvane.lock")));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(deadPid) + "\nquorvane\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.close();
+    TSingleInstance instance(dir.path());
+    EXPECT_TRUE(instance.Claim());
+}

@@ -1,0 +1,77 @@
+#include "CommaText.h"
+#include "IniFile.h"
+#include "RecordedMessageBoxes.h"
+#include "TextFile.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+TEST(CommaText, QuotesOnlyWhereNeededAndReadsBack)
+{
+    const struct {
+        QStringList Items;
+        const char* Text;
+    } kCases[] = {
+        {{"今日", "誕生日", "今年の元旦"}, "今日,誕生日,今年の元旦"},
+        {{"a b", "c"}, "\"a b\",c"},
+        {{"say \"hi\"", "x,y"}, "\"say \"\"hi\"\"\",\"x,y\""},
+        {{""}, "\"\""},
+        {{}, ""},
+        {{"a", "", "b"}, "a,,b"},
+        {{"tab\there"}, "\"tab\there\""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Text);
+        EXPECT_EQ(CommaTextFromList(c.Items), QString::fromUtf8(c.Text));
+        EXPECT_EQ(ListFromCommaText(QString::fromUtf8(c.Text)), c.Items);
+    }
+}
+
+TEST(CommaText, BlanksOutsideQuotesSeparateItems)
+{
+    EXPECT_EQ(ListFromCommaText(QStringLiteral("a b,c")), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(ListFromCommaText(QStringLiteral("  a , b ")), (QStringList{"a", "b"}));
+    EXPECT_EQ(ListFromCommaText(QStringLiteral("a,")), (QStringList{"a", ""}));
+    EXPECT_EQ(ListFromCommaText(QStringLiteral("\"unclosed")), (QStringList{"unclosed"}));
+}
+
+TEST(IniFile, ReadsKeysWithoutRegardToCaseAndDefaultsWhatIsMissing)
+{
+    TIniFile ini;
+    ini.Parse({QStringLiteral("[Form]"), QStringLiteral("Top=12"), QStringLiteral("left = -5"),
+               QStringLiteral("Width=abc"), QStringLiteral("[option]"), QStringLiteral("ShowHint=0"),
+               QStringLiteral("CountDayFrom=7"), QStringLiteral("[File]"),
+               QStringLiteral("Day=/home/u/データ/Day.TXT=x")});
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Form"), QStringLiteral("Top"), 0), 12);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("form"), QStringLiteral("Left"), 0), -5);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Form"), QStringLiteral("Width"), 334), 334); // not an integer
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Form"), QStringLiteral("Height"), 302), 302); // missing
+    EXPECT_FALSE(ini.ReadBool(QStringLiteral("Option"), QStringLiteral("ShowHint"), true));
+    EXPECT_TRUE(ini.ReadBool(QStringLiteral("Option"), QStringLiteral("CountDayFrom"), false)); // any non-zero
+    EXPECT_EQ(ini.ReadString(QStringLiteral("File"), QStringLiteral("Day"), QString()),
+              QStringLiteral("/home/u/データ/Day.TXT=x"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Nope"), QStringLiteral("Day"), QStringLiteral("d")), QStringLiteral("d"));
+}
+
+TEST(IniFile, ErasedSectionsAreRewrittenAndUnknownOnesKept)
+{
+    TIniFile ini;
+    ini.Parse({QStringLiteral("[Form]"), QStringLiteral("Top=1"), QStringLiteral("Extra=keep?"),
+               QStringLiteral("[Mine]"), QStringLiteral("Note=日本語"), QStringLiteral("; a comment")});
+    ini.EraseSection(QStringLiteral("Form"));
+    ini.WriteInteger(QStringLiteral("Form"), QStringLiteral("Top"), 2);
+    ini.WriteBool(QStringLiteral("Option"), QStringLiteral("ShowHint"), true);
+    ini.WriteString(QStringLiteral("Option"), QStringLiteral("ShowHint"), QStringLiteral("0"));
+    EXPECT_EQ(QString::fromUtf8(ini.ToBytes()),
+              QStringLiteral("[Mine]\r\nNote=日本語\r\n; a comment\r\n[Form]\r\nTop=2\r\n[Option]\r\nShowHint=0\r\n"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Quorvane.INI"));
+    ini.Save(path);
+    TIniFile back;
+    ASSERT_TRUE(back.Load(path));
+    EXPECT_EQ(back.ReadString(QStringLiteral("Mine"), QStringLiteral("Note"), QString()), QStringLiteral("日本語"));
+    EXPECT_FALSE(TIniFile().Load(dir.filePath(QStringLiteral("missing.INI"))));
+    EXPECT_THROW(ini.Save(dir.filePath(QStringLiteral("no/such/folder/Quorvane.INI"))), TFileError);
+}
