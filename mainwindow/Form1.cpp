@@ -5,6 +5,9 @@
 #include "HintSwitch.h"
 #include "MessageBoxes.h"
 #include "NamedDates.h"
+#include "PeriodSummary.h"
+#include "PeriodTexts.h"
+#include "RadioGroup.h"
 #include "QDateSerial.h"
 #include "TextFile.h"
 #include "UserLocale.h"
@@ -14,6 +17,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QMenu>
+#include <QSignalBlocker>
 #include <QRegularExpression>
 
 namespace {
@@ -108,6 +113,119 @@ void TForm1::FormCreate()
     LoadRules();
     m_fromPhrase.clear();
     m_toPhrase.clear();
+    m_buttons = std::make_unique<TNamedDateButtons>(*m_namedDates, m_services.Messages, *m_ui->RGFrom,
+                                                    *m_ui->RGTo, static_cast<TNamedDateHost&>(*this));
+    m_buttons->MenuCapacity = m_context.MenuCapacity;
+    m_buttons->MenuGroupSize = m_context.MenuGroupSize;
+    // Only now, so that applying the stored settings computed nothing.
+    ConnectHandlers();
+    m_buttons->FirstDisplay();
+}
+
+void TForm1::ConnectHandlers()
+{
+    connect(m_ui->DTPFrom, &QDateEdit::dateChanged, this, [this] { DTPFromChange(m_ui->DTPFrom); });
+    connect(m_ui->DTPTo, &QDateEdit::dateChanged, this, [this] { DTPFromChange(m_ui->DTPTo); });
+    m_ui->RGFrom->OnClick = [this] { m_buttons->Click(*m_ui->RGFrom); };
+    m_ui->RGTo->OnClick = [this] { m_buttons->Click(*m_ui->RGTo); };
+    connect(m_ui->CBCountDayFrom, &QCheckBox::clicked, this, &TForm1::CBCountDayFromClick);
+    connect(m_ui->CBIgnoreHoliday, &QCheckBox::clicked, this, &TForm1::CBIgnoreHolidayClick);
+    for (TRadioGroup* group : {m_ui->RGFrom, m_ui->RGTo})
+        connect(group, &TRadioGroup::ContextPopup, this,
+                [this, group](const QPoint& pos, bool keyboard) { RGFromContextPopup(group, pos, keyboard); });
+}
+
+void TForm1::ShowNamedDate(TButtonGroup& group, TDate date, const QString& phrase)
+{
+    const bool isFrom = &group == static_cast<TButtonGroup*>(m_ui->RGFrom);
+    QDateEdit* picker = isFrom ? m_ui->DTPFrom : m_ui->DTPTo;
+    {
+        const QSignalBlocker quiet(picker); // a picker set from here runs no change reaction
+        picker->setDate(QDateFromSerial(date));
+    }
+    (isFrom ? m_fromPhrase : m_toPhrase) = phrase;
+    DTPFromChange(isFrom ? static_cast<QObject*>(m_ui->RGFrom) : m_ui->RGTo);
+}
+
+void TForm1::DTPFromChange(QObject* sender)
+{
+    if (sender == m_ui->DTPFrom) {
+        m_fromPhrase.clear();
+        m_ui->RGFrom->SetItemIndexSilently(-1);
+    } else if (sender == m_ui->DTPTo) {
+        m_toPhrase.clear();
+        m_ui->RGTo->SetItemIndexSilently(-1);
+    }
+    const TPeriodSummary summary =
+        SummarizePeriod(m_model, SerialFromQDate(m_ui->DTPFrom->date()), SerialFromQDate(m_ui->DTPTo->date()),
+                        m_ui->CBCountDayFrom->isChecked());
+    const TPeriodTexts texts = MakePeriodTexts(summary, m_fromPhrase, m_toPhrase, UserLocale());
+    const struct {
+        QLabel* Label;
+        const TLabelText& Text;
+    } kLabels[] = {{m_ui->LabelMessage, texts.Message},
+                   {m_ui->LabelWorkday, texts.Workday},
+                   {m_ui->LabelHoliday, texts.Holiday}};
+    for (const auto& l : kLabels) {
+        l.Label->setText(l.Text.Caption);
+        l.Label->setToolTip(l.Text.Hint);
+        THintSwitch::SetShowAlways(l.Label, l.Text.HintAlways);
+    }
+}
+
+void TForm1::CBCountDayFromClick()
+{
+    DTPFromChange(m_ui->CBCountDayFrom);
+}
+
+void TForm1::CBIgnoreHolidayClick()
+{
+    m_model.IgnoreNational = m_ui->CBIgnoreHoliday->isChecked();
+    m_model.ResetDayTable();
+    try {
+        LoadDefinitionFiles(m_model, m_lines, m_context.CurrentPaths, m_services.Messages, DefinitionCollator());
+    } catch (const TFileError& e) {
+        m_services.Messages.Error(e.Message());
+        return; // the display is not refreshed
+    }
+    DTPFromChange(m_ui->CBIgnoreHoliday);
+}
+
+void TForm1::RGFromContextPopup(TRadioGroup* group, const QPoint& pos, bool keyboard)
+{
+    const auto menu = m_buttons->OpenPopup(*group, keyboard ? -1 : pos.y(), group->ButtonsTop(), group->ButtonsBottom());
+    if (!menu)
+        return;
+    QMenu popup(this);
+    popup.setObjectName(QStringLiteral("DayPopup"));
+    QAction* up = popup.addAction(QStringLiteral("上へ移動"), this, [this] { m_buttons->MoveUp(); });
+    up->setObjectName(QStringLiteral("DayUp"));
+    up->setEnabled(menu->UpEnabled);
+    QAction* down = popup.addAction(QStringLiteral("下へ移動"), this, [this] { m_buttons->MoveDown(); });
+    down->setObjectName(QStringLiteral("DayDown"));
+    down->setEnabled(menu->DownEnabled);
+    popup.addSeparator();
+    QMenu* add = popup.addMenu(QStringLiteral("ボタン表示の追加"));
+    add->setObjectName(QStringLiteral("DayAdd"));
+    auto addNames = [this](QMenu* into, const QStringList& names) {
+        for (const QString& name : names) {
+            // The caption is the name itself: no access keys are made of "&".
+            QAction* item = into->addAction(QString(name).replace(u'&', QStringLiteral("&&")));
+            connect(item, &QAction::triggered, this, [this, name] { m_buttons->Add(name); });
+        }
+    };
+    addNames(add, menu->Names);
+    for (const auto& [caption, names] : menu->Groups)
+        addNames(add->addMenu(caption), names);
+    add->setEnabled(!menu->Names.isEmpty() || !menu->Groups.isEmpty());
+    QAction* remove = popup.addAction(QStringLiteral("ボタン表示の削除"), this, [this] { m_buttons->Delete(); });
+    remove->setObjectName(QStringLiteral("DayDelete"));
+    remove->setEnabled(menu->DeleteEnabled);
+    QAction* edit = popup.addAction(QStringLiteral("日付の編集"), this, [this] { emit EditNamedDatesRequested(); });
+    edit->setObjectName(QStringLiteral("DayEdit"));
+    const QPoint at = keyboard ? group->mapToGlobal(QPoint(group->width() / 2, group->ButtonsTop()))
+                               : group->mapToGlobal(pos);
+    popup.exec(at);
 }
 
 void TForm1::ApplySettings(const TAppSettings& s)
@@ -221,6 +339,10 @@ void TForm1::FormResize()
     m_ui->RGFrom->setGeometry(fromLeft, 148, columnWidth, groupHeight);
     m_ui->RGTo->setGeometry(toLeft, 148, columnWidth, groupHeight);
     m_ui->LabelHoliday->move(toLeft - m_ui->PanelMessage->x(), m_ui->LabelHoliday->y());
+    // The result labels use the room the panel gives them.
+    m_ui->LabelMessage->resize(panelWidth - 16, m_ui->LabelMessage->height());
+    m_ui->LabelWorkday->resize(m_ui->LabelHoliday->x() - m_ui->LabelWorkday->x() - 4, m_ui->LabelWorkday->height());
+    m_ui->LabelHoliday->resize(panelWidth - m_ui->LabelHoliday->x() - 4, m_ui->LabelHoliday->height());
     m_ui->DTPTo->move(toLeft, m_ui->DTPTo->y());
     m_ui->CBIgnoreHoliday->move(toLeft - m_ui->PanelCheckBox->x() + 8, m_ui->CBIgnoreHoliday->y());
 }

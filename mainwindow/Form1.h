@@ -5,6 +5,7 @@
 #include "CalendarModel.h"
 #include "DefinitionLoader.h"
 #include "IniFile.h"
+#include "NamedDateButtons.h"
 
 #include <QWidget>
 
@@ -15,6 +16,7 @@ class TFileAssociations;
 class THintSwitch;
 class TMessageBoxes;
 class TNamedDates;
+class TRadioGroup;
 namespace Ui {
 class TForm1;
 }
@@ -35,7 +37,7 @@ struct TFormServices {
 // period display and the two counting options. Creating it runs the start-up
 // sequence (settings, first-run copies, rule files); closing it writes the
 // settings.
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, private TNamedDateHost {
     Q_OBJECT
 public:
     static const QString& Title(); // "Quorvane - 期間内の平日・休日を数える"
@@ -48,6 +50,17 @@ public:
     Ui::TForm1& Controls() { return *m_ui; }
     THintSwitch& Hints() { return *m_hints; }
 
+    TNamedDateButtons& Buttons() { return *m_buttons; }
+    const QString& FromPhrase() const { return m_fromPhrase; }
+    const QString& ToPhrase() const { return m_toPhrase; }
+
+    // The refresh of the period display; sender is the object whose change
+    // started it (a picker clears its group's selection and phrase).
+    void DTPFromChange(QObject* sender);
+    void CBCountDayFromClick();
+    // Reloads the rules with national holidays left out or put back.
+    void CBIgnoreHolidayClick();
+
     // The settings as the window holds them now.
     TAppSettings CurrentSettings() const;
     // Writes Quorvane.INI; shows the error and returns false when it cannot.
@@ -55,6 +68,10 @@ public:
 
 public slots:
     void BringToFront();
+
+signals:
+    // "日付の編集" in the button menu: the named-date editor is to open.
+    void EditNamedDatesRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -67,6 +84,9 @@ private:
     void LoadNamedDateFile();
     void LoadRules();
     void FormResize();
+    void ConnectHandlers();
+    void ShowNamedDate(TButtonGroup& group, TDate date, const QString& phrase) override;
+    void RGFromContextPopup(TRadioGroup* group, const QPoint& pos, bool keyboard);
 
     TCalendarModel& m_model;
     TFormServices m_services;
@@ -75,6 +95,7 @@ private:
     TAppContext m_context;
     TIniFile m_settingsFile;
     std::unique_ptr<TNamedDates> m_namedDates;
+    std::unique_ptr<TNamedDateButtons> m_buttons;
     TDefinitionLines m_lines;
     QString m_fromPhrase;
     QString m_toPhrase;

@@ -1,5 +1,6 @@
 #include "RadioGroup.h"
 
+#include <QContextMenuEvent>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
@@ -9,91 +10,42 @@ TRadioGroup::TRadioGroup(QWidget* parent)
 {
 }
 
-void TRadioGroup::SetItems(const QStringList& items)
-{
-    m_items = items;
-    Rebuild();
-}
-
-void TRadioGroup::Rebuild()
+void TRadioGroup::ItemsChanged()
 {
     qDeleteAll(m_buttons);
     m_buttons.clear();
-    for (qsizetype i = 0; i < m_items.size(); ++i) {
-        auto* button = new QRadioButton(m_items[i], this);
+    for (int i = 0; i < Count(); ++i) {
+        auto* button = new QRadioButton(Text(i), this);
+        button->setObjectName(QStringLiteral("Button%1").arg(i));
         button->setAutoExclusive(false); // the group owns the selection
         connect(button, &QRadioButton::clicked, this, [this, i] {
-            if (m_index == static_cast<int>(i)) {
-                ShowSelection(); // a click on the selected button keeps it selected
-                return;
-            }
-            SetItemIndex(static_cast<int>(i));
+            if (ItemIndex() == i)
+                SelectionChanged(); // clicking the selected button keeps it selected
+            else
+                SetItemIndex(i);
         });
         button->show();
         m_buttons.append(button);
     }
-    if (m_index >= m_items.size())
-        m_index = static_cast<int>(m_items.size()) - 1;
     LayoutButtons();
-    ShowSelection();
 }
 
-void TRadioGroup::ShowSelection()
+void TRadioGroup::SelectionChanged()
 {
-    for (qsizetype i = 0; i < m_buttons.size(); ++i)
-        m_buttons[i]->setChecked(i == m_index);
-}
-
-void TRadioGroup::SetItemIndexSilently(int index)
-{
-    m_index = index >= 0 && index < Count() ? index : -1;
-    ShowSelection();
-}
-
-void TRadioGroup::SetItemIndex(int index)
-{
-    const int old = m_index;
-    SetItemIndexSilently(index);
-    if (m_index != old && m_index >= 0)
-        emit Clicked();
-}
-
-void TRadioGroup::InsertItem(int index, const QString& text)
-{
-    m_items.insert(index, text);
-    Rebuild();
-}
-
-void TRadioGroup::RemoveItem(int index)
-{
-    m_items.removeAt(index);
-    Rebuild();
-}
-
-void TRadioGroup::ExchangeItems(int a, int b)
-{
-    m_items.swapItemsAt(a, b);
-    Rebuild();
-}
-
-void TRadioGroup::RenameItem(int index, const QString& text)
-{
-    m_items[index] = text;
-    Rebuild();
-}
-
-int TRadioGroup::IndexOfText(const QString& text) const
-{
-    for (qsizetype i = 0; i < m_items.size(); ++i)
-        if (m_items[i].compare(text, Qt::CaseInsensitive) == 0)
-            return static_cast<int>(i);
-    return -1;
+    for (int i = 0; i < m_buttons.size(); ++i)
+        m_buttons[i]->setChecked(i == ItemIndex());
 }
 
 void TRadioGroup::resizeEvent(QResizeEvent* event)
 {
     QGroupBox::resizeEvent(event);
     LayoutButtons();
+}
+
+void TRadioGroup::contextMenuEvent(QContextMenuEvent* event)
+{
+    emit ContextPopup(event->pos(), event->reason() == QContextMenuEvent::Keyboard);
+    event->accept();
 }
 
 void TRadioGroup::LayoutButtons()
