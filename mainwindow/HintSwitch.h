@@ -19,7 +19,7 @@ public:
     static void SetShowAlways(QWidget* widget, bool always);
     static bool ShowsAlways(const QWidget* widget);
 
-protected:
+    // Swallows the tool-tip events of the window's widgets while the switch is off.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -1,0 +1,60 @@
+// The refresh of the period display after a date change, over the whole range
+// 1601-2999 with every year computed, including the label updates. The window
+// lives on the offscreen platform and is never painted.
+
+#include "Clock.h"
+#include "FileAssociations.h"
+#include "Form1.h"
+#include "MessageBoxes.h"
+#include "ui_Form1.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+class TSilentMessageBoxes : public TMessageBoxes {
+public:
+    TMessageAnswer Show(TMessageKind, const QString&, TMessageButtons) override { return TMessageAnswer::Ok; }
+};
+
+class TNoAssociations : public TFileAssociations {
+public:
+    QString DefaultApplicationFor(const QString&) const override { return QString(); }
+};
+
+void BM_RefreshWholeRange(benchmark::State& state)
+{
+    QTemporaryDir root;
+    const TSystemClock clock;
+    TSilentMessageBoxes messages;
+    const TNoAssociations associations;
+    auto model = std::make_unique<TCalendarModel>();
+    TFormServices services{messages, clock, associations, root.filePath(QStringLiteral("data/")),
+                           QStringLiteral(RESOURCES_DIR), root.path() + u'/', 1080, 19};
+    TForm1 form(*model, services);
+    auto& ui = form.Controls();
+    ui.DTPFrom->setDate(QDate(1601, 1, 1));
+    ui.DTPTo->setDate(QDate(2999, 12, 31)); // computes every year once
+    for (auto _ : state)
+        form.DTPFromChange(ui.DTPTo);
+    if (ui.LabelMessage->text() != QStringLiteral(" 510,973日"))
+        state.SkipWithError("unexpected count");
+}
+BENCHMARK(BM_RefreshWholeRange)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
