@@ -1,6 +1,7 @@
 #include "HolidayLineParser.h"
 
 #include "DaySerial.h"
+#include "WeekdayNames.h"
 
 #include <QRegularExpression>
 
@@ -45,14 +46,6 @@ const QRegularExpression& PatternCountExpression()
 {
     static const QRegularExpression re(QStringLiteral(R"(^(-?\d+)(,|\)$))"));
     return re;
-}
-
-const QStringList& WeekdayNames()
-{
-    static const QStringList names = {QStringLiteral("Sun"), QStringLiteral("Mon"), QStringLiteral("Tue"),
-                                      QStringLiteral("Wed"), QStringLiteral("Thu"), QStringLiteral("Fri"),
-                                      QStringLiteral("Sat")};
-    return names;
 }
 
 void Fault(TMessageBoxes& messages, const QString& lead, const QString& line, const QString& tail)

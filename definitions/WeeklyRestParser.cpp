@@ -1,4 +1,5 @@
 #include "WeeklyRestParser.h"
+#include "WeekdayNames.h"
 
 #include <QRegularExpression>
 
@@ -10,14 +11,6 @@ const QRegularExpression& PeriodExpression()
 {
     static const QRegularExpression re(QStringLiteral(R"(^,(\d\d\d\d/\d?\d/\d?\d)-(\*|\d\d\d\d/\d?\d/\d?\d))"));
     return re;
-}
-
-const QStringList& WeekdayNames()
-{
-    static const QStringList names = {QStringLiteral("Sun"), QStringLiteral("Mon"), QStringLiteral("Tue"),
-                                      QStringLiteral("Wed"), QStringLiteral("Thu"), QStringLiteral("Fri"),
-                                      QStringLiteral("Sat")};
-    return names;
 }
 
 const QString& ErrorLead()

@@ -182,13 +182,8 @@ void TForm1::CBIgnoreHolidayClick()
 {
     m_model.IgnoreNational = m_ui->CBIgnoreHoliday->isChecked();
     m_model.ResetDayTable();
-    try {
-        LoadDefinitionFiles(m_model, m_lines, m_context.CurrentPaths, m_services.Messages, DefinitionCollator());
-    } catch (const TFileError& e) {
-        m_services.Messages.Error(e.Message());
-        return; // the display is not refreshed
-    }
-    DTPFromChange(m_ui->CBIgnoreHoliday);
+    if (LoadRules()) // after a file that cannot be read, the display is not refreshed
+        DTPFromChange(m_ui->CBIgnoreHoliday);
 }
 
 void TForm1::RGFromContextPopup(TRadioGroup* group, const QPoint& pos, bool keyboard)
@@ -257,13 +252,15 @@ void TForm1::LoadNamedDateFile()
     m_namedDates->LoadNamedDates(m_services.Messages);
 }
 
-void TForm1::LoadRules()
+bool TForm1::LoadRules()
 {
     try {
         LoadDefinitionFiles(m_model, m_lines, m_context.CurrentPaths, m_services.Messages, DefinitionCollator());
     } catch (const TFileError& e) {
         m_services.Messages.Error(e.Message());
+        return false;
     }
+    return true;
 }
 
 TAppSettings TForm1::CurrentSettings() const

@@ -82,7 +82,8 @@ private:
     void FormCreate();
     void ApplySettings(const TAppSettings& settings);
     void LoadNamedDateFile();
-    void LoadRules();
+    // Reloads the rule files; shows the error and returns false when one cannot be read.
+    bool LoadRules();
     void FormResize();
     void ConnectHandlers();
     void ShowNamedDate(TButtonGroup& group, TDate date, const QString& phrase) override;
