@@ -8,7 +8,7 @@ packages=(g++ cmake make pkg-config qt6-base-dev libglib2.0-dev)
 for group in "$@"; do
     case "$group" in
         build) ;;
-        test) packages+=(libgtest-dev libbenchmark-dev) ;;
+        test) packages+=(libgtest-dev libbenchmark-dev fonts-dejavu-core) ;;
         run) packages+=(fonts-noto-cjk shared-mime-info) ;;
         *) echo "deps.sh: unknown group '$group'" >&2; exit 2 ;;
     esac
