@@ -6,31 +6,18 @@
 #include <array>
 #include <cstdint>
 
-namespace {
-
-// The weekly test for a date whose weekday (1..7) and day of month are known.
-bool IsWeeklyRestDayAt(const TCalendarModel& model, TDate date, int weekday, int dayOfMonth)
+bool IsWeeklyRestDay(const TCalendarModel& model, TDate date)
 {
-    const int head = model.WeekdayHeads[static_cast<std::size_t>(weekday)];
+    const int head = model.WeekdayHeads[static_cast<std::size_t>(WeekdayOf(date))];
     if (head <= 0)
         return head == 0; // -1: never; 0: every week
-    const int week = WeekOfMonth(dayOfMonth);
+    const int week = WeekOfMonth(YmdFromSerial(date).Day);
     for (int i = head; i != -1; i = model.WeeklyEntries[static_cast<std::size_t>(i)].Next) {
         const TDayofWeekEntry& e = model.WeeklyEntries[static_cast<std::size_t>(i)];
         if (date >= e.SDate && date <= e.EDate && (e.NinMonth == 0 || e.NinMonth == week))
             return true;
     }
     return false;
-}
-
-} // namespace
-
-bool IsWeeklyRestDay(const TCalendarModel& model, TDate date)
-{
-    const int weekday = WeekdayOf(date);
-    if (model.WeekdayHeads[static_cast<std::size_t>(weekday)] <= 0)
-        return model.WeekdayHeads[static_cast<std::size_t>(weekday)] == 0;
-    return IsWeeklyRestDayAt(model, date, weekday, YmdFromSerial(date).Day);
 }
 
 namespace {

@@ -36,7 +36,6 @@ TRestDayTotals::TRestDayTotals()
 
 void TRestDayTotals::InvalidateAll()
 {
-    m_yearValid.Fill(false);
     m_validYears.fill(0);
     m_validCount = 0;
     m_yearTotal.Fill(0);
@@ -71,9 +70,8 @@ void TRestDayTotals::StoreYear(int year, const std::uint8_t* rest)
         bits = (bits & ~mask) | gathered;
     }
     m_yearTotal[year] = total;
-    if (!m_yearValid[year])
+    if (!IsYearValid(year))
         ++m_validCount;
-    m_yearValid[year] = true;
     const auto yearBit = static_cast<std::size_t>(year - FirstYear);
     m_validYears[yearBit >> 6] |= std::uint64_t{1} << (yearBit & 63);
     m_prefixStale = true;

@@ -19,13 +19,17 @@ public:
     void InvalidateAll();
     void InvalidateYear(int year)
     {
-        if (m_yearValid[year])
-            --m_validCount;
-        m_yearValid[year] = false;
+        if (!IsYearValid(year))
+            return;
+        --m_validCount;
         const auto bit = static_cast<std::size_t>(year - FirstYear);
         m_validYears[bit >> 6] &= ~(std::uint64_t{1} << (bit & 63));
     }
-    bool IsYearValid(int year) const { return m_yearValid[year]; }
+    bool IsYearValid(int year) const
+    {
+        const auto bit = static_cast<std::size_t>(year - FirstYear);
+        return (m_validYears[bit >> 6] >> (bit & 63)) & 1;
+    }
     bool IsAnyYearValid() const { return m_validCount > 0; }
     // True when every year of [firstYear, lastYear] is valid.
     bool AreYearsValid(int firstYear, int lastYear) const;
@@ -47,10 +51,9 @@ private:
     int CountBits(int firstIndex, int endIndex) const; // [firstIndex, endIndex)
 
     std::vector<std::uint64_t> m_bits;
-    TYearArray<bool> m_yearValid;
-    std::array<std::uint64_t, (YearCount + 63) / 64> m_validYears{}; // the same, one bit per year
+    std::array<std::uint64_t, (YearCount + 63) / 64> m_validYears{}; // one bit per year
     TYearArray<int> m_yearTotal;
     std::vector<int> m_yearPrefix; // rest days of the years before each year, 1,400 values
     bool m_prefixStale = true;
-    int m_validCount = 0;
+    int m_validCount = 0; // set bits of m_validYears, kept so that marks test it cheaply
 };
