@@ -24,10 +24,7 @@ public:
 
 TDefinitionPaths StandardPaths()
 {
-    const QDir d(QStringLiteral(RESOURCES_DIR));
-    return {d.filePath(QStringLiteral("Holiday.TXT")), d.filePath(QStringLiteral("Specialday.TXT")),
-            d.filePath(QStringLiteral("Syunbun.TXT")), d.filePath(QStringLiteral("Syuubun.TXT")),
-            d.filePath(QStringLiteral("Day.TXT"))};
+    return DefinitionPathsIn(QStringLiteral(RESOURCES_DIR));
 }
 
 void BM_LoadStandardFiles(benchmark::State& state)

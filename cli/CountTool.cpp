@@ -77,13 +77,25 @@ QString IsoDateText(TDate date)
     return QDateFromSerial(date).toString(Qt::ISODate);
 }
 
-const QStringList& FileOptions()
+// The five files: the option that names one, its key in the settings file's
+// File section, and its place among the paths.
+struct TFileKind {
+    const char* Option;
+    const char* Key;
+    QString TDefinitionPaths::*Path;
+};
+constexpr TFileKind kFileKinds[] = {{"--day", "Day", &TDefinitionPaths::Day},
+                                    {"--specialday", "Specialday", &TDefinitionPaths::Specialday},
+                                    {"--holiday", "Holiday", &TDefinitionPaths::Holiday},
+                                    {"--syunbun", "Syunbun", &TDefinitionPaths::Syunbun},
+                                    {"--syuubun", "Syuubun", &TDefinitionPaths::Syuubun}};
+
+const TFileKind* FileKindOfOption(const QString& option)
 {
-    // In the order of AppFolders::StandardFileNames().
-    static const QStringList options = {QStringLiteral("--day"), QStringLiteral("--specialday"),
-                                        QStringLiteral("--holiday"), QStringLiteral("--syunbun"),
-                                        QStringLiteral("--syuubun")};
-    return options;
+    for (const TFileKind& kind : kFileKinds)
+        if (option == QLatin1String(kind.Option))
+            return &kind;
+    return nullptr;
 }
 
 } // namespace
@@ -95,7 +107,7 @@ struct TCountTool::TOptions {
     bool IgnoreNational = false;
     bool Json = false;
     QString DataFolder;
-    QStringList FileOverrides = QStringList(5); // by StandardFileNames() order
+    TDefinitionPaths FileOverrides; // empty where no option names the file
 };
 
 TCountTool::TCountTool(const TClock& clock, std::FILE* out, std::FILE* err)
@@ -137,14 +149,14 @@ int TCountTool::Run(const QStringList& arguments)
             options.IgnoreNational = true;
         } else if (a == QStringLiteral("--json")) {
             options.Json = true;
-        } else if (a == QStringLiteral("--data") || FileOptions().contains(a)) {
+        } else if (a == QStringLiteral("--data") || FileKindOfOption(a)) {
             if (i + 1 >= arguments.size())
                 return Fail(QStringLiteral("%1 にはフォルダかファイルを指定して下さい。").arg(a));
             const QString value = arguments[++i];
-            if (a == QStringLiteral("--data"))
-                options.DataFolder = value;
+            if (const TFileKind* kind = FileKindOfOption(a))
+                options.FileOverrides.*kind->Path = value;
             else
-                options.FileOverrides[FileOptions().indexOf(a)] = value;
+                options.DataFolder = value;
         } else if (a.startsWith(QStringLiteral("--")) && a.size() > 2) {
             return Fail(QStringLiteral("不明なオプション %1 です。--help で使い方を表示します。").arg(a));
         } else if (options.Command.isEmpty()) {
@@ -166,6 +178,7 @@ int TCountTool::Run(const QStringList& arguments)
             continue;
         if (options.Arguments.size() != c.ArgumentCount)
             return Fail(QStringLiteral("%1 の引数の数が違います。--help で使い方を表示します。").arg(options.Command));
+        m_paths = ResolvePaths(options);
         return (this->*c.Handler)(options);
     }
     if (options.Command.isEmpty())
@@ -175,29 +188,29 @@ int TCountTool::Run(const QStringList& arguments)
 
 TDefinitionPaths TCountTool::ResolvePaths(const TOptions& options) const
 {
-    const QStringList& names = AppFolders::StandardFileNames();
-    QStringList paths;
+    TDefinitionPaths paths;
     if (!options.DataFolder.isEmpty()) {
-        for (const QString& name : names)
-            paths.append(QDir(options.DataFolder).filePath(name));
+        paths = DefinitionPathsIn(options.DataFolder);
     } else {
         // As the program does: the current paths of the settings file, else
         // the standard paths in the data folder; a file that is not there is
         // read from the standard files shipped with the program.
         TIniFile settings;
         settings.Load(AppFolders::SettingsPath());
-        const QString shipped = AppFolders::StandardFilesFolder();
-        for (const QString& name : names) {
-            QString path = settings.ReadString(QStringLiteral("File"), name.chopped(4), AppFolders::DataFolder() + name);
-            if (!QFileInfo::exists(path) && !shipped.isEmpty())
-                path = QDir(shipped).filePath(name);
-            paths.append(path);
+        const TDefinitionPaths standard = DefinitionPathsIn(AppFolders::DataFolder());
+        const QString shippedFolder = AppFolders::StandardFilesFolder();
+        const TDefinitionPaths shipped = DefinitionPathsIn(shippedFolder);
+        for (const TFileKind& kind : kFileKinds) {
+            QString& path = paths.*kind.Path;
+            path = settings.ReadString(QStringLiteral("File"), QString::fromLatin1(kind.Key), standard.*kind.Path);
+            if (!QFileInfo::exists(path) && !shippedFolder.isEmpty())
+                path = shipped.*kind.Path;
         }
     }
-    for (qsizetype i = 0; i < names.size(); ++i)
-        if (!options.FileOverrides[i].isEmpty())
-            paths[i] = options.FileOverrides[i];
-    return {paths[2], paths[1], paths[3], paths[4], paths[0]};
+    for (const TFileKind& kind : kFileKinds)
+        if (!(options.FileOverrides.*kind.Path).isEmpty())
+            paths.*kind.Path = options.FileOverrides.*kind.Path;
+    return paths;
 }
 
 bool TCountTool::LoadRules(const TOptions& options)
@@ -206,7 +219,7 @@ bool TCountTool::LoadRules(const TOptions& options)
     m_model->IgnoreNational = options.IgnoreNational;
     TStderrMessages messages(m_err, m_problems);
     try {
-        LoadDefinitionFiles(*m_model, m_lines, ResolvePaths(options), messages, DefinitionCollator(),
+        LoadDefinitionFiles(*m_model, m_lines, m_paths, messages, DefinitionCollator(),
                             [&messages](const QString& path) { messages.File = path; });
     } catch (const TFileError& e) {
         Fail(e.Message());
@@ -215,11 +228,11 @@ bool TCountTool::LoadRules(const TOptions& options)
     return true;
 }
 
-bool TCountTool::LoadNamedDates(const TOptions& options)
+bool TCountTool::LoadNamedDates()
 {
     if (m_namedDates)
         return true;
-    const QString path = ResolvePaths(options).Day;
+    const QString& path = m_paths.Day;
     auto namedDates = std::make_unique<TNamedDates>(m_clock, DefinitionCollator());
     try {
         namedDates->NamedDateList = ReadTextFile(path).Lines;
@@ -234,7 +247,7 @@ bool TCountTool::LoadNamedDates(const TOptions& options)
     return true;
 }
 
-bool TCountTool::ResolveDate(const TOptions& options, const QString& argument, TDate& date, QString& name)
+bool TCountTool::ResolveDate(const QString& argument, TDate& date, QString& name)
 {
     static const QRegularExpression slash(QStringLiteral(R"(^(\d\d\d\d)/(\d?\d)/(\d?\d)$)"));
     static const QRegularExpression iso(QStringLiteral(R"(^(\d\d\d\d)-(\d\d)-(\d\d)$)"));
@@ -248,7 +261,7 @@ bool TCountTool::ResolveDate(const TOptions& options, const QString& argument, T
             return false;
         }
     } else {
-        if (!LoadNamedDates(options))
+        if (!LoadNamedDates())
             return false;
         const int k = m_namedDates->IndexOfName(argument);
         if (k < 0) {
@@ -274,8 +287,8 @@ int TCountTool::Count(const TOptions& options)
 {
     TDate from = 0, to = 0;
     QString fromName, toName;
-    if (!ResolveDate(options, options.Arguments[0], from, fromName) ||
-        !ResolveDate(options, options.Arguments[1], to, toName) || !LoadRules(options))
+    if (!ResolveDate(options.Arguments[0], from, fromName) ||
+        !ResolveDate(options.Arguments[1], to, toName) || !LoadRules(options))
         return 2;
     const TPeriodSummary s = SummarizePeriod(*m_model, from, to, options.CountStartDay);
     if (options.Json) {
@@ -335,7 +348,7 @@ int TCountTool::After(const TOptions& options)
     const long long n = options.Arguments[1].toLongLong(&ok);
     if (!ok)
         return Fail(QStringLiteral("日数は整数で指定して下さい: %1").arg(options.Arguments[1]));
-    if (!ResolveDate(options, options.Arguments[0], date, name) || !LoadRules(options))
+    if (!ResolveDate(options.Arguments[0], date, name) || !LoadRules(options))
         return 2;
     const auto result = AddWorkingDays(*m_model, date, n);
     if (!result)
@@ -346,7 +359,7 @@ int TCountTool::After(const TOptions& options)
 
 int TCountTool::Check(const TOptions& options)
 {
-    if (!LoadRules(options) || !LoadNamedDates(options))
+    if (!LoadRules(options) || !LoadNamedDates())
         return 2;
     if (m_problems == 0) {
         Print(QStringLiteral("問題はありません。"));

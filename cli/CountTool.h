@@ -36,11 +36,12 @@ private:
 
     // Loads the four rule files; false (with the error printed) when one cannot be read.
     bool LoadRules(const TOptions& options);
-    bool LoadNamedDates(const TOptions& options);
+    bool LoadNamedDates();
     // A date argument: yyyy/m/d, yyyy-mm-dd or the name of a named date. name
     // receives the named date's name, empty for a written date.
-    bool ResolveDate(const TOptions& options, const QString& argument, TDate& date, QString& name);
+    bool ResolveDate(const QString& argument, TDate& date, QString& name);
 
+    // The five files to read, from the options, the settings and the folders.
     TDefinitionPaths ResolvePaths(const TOptions& options) const;
     void Print(const QString& text) const;
     int Fail(const QString& message) const; // prints to stderr, returns 2
@@ -50,6 +51,7 @@ private:
     std::FILE* m_err;
     std::unique_ptr<TCalendarModel> m_model;
     std::unique_ptr<TNamedDates> m_namedDates;
+    TDefinitionPaths m_paths; // resolved once per run
     TDefinitionLines m_lines;
     int m_problems = 0;
 };

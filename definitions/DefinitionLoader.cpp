@@ -6,6 +6,16 @@
 #include "UserLocale.h"
 #include "WeeklyRestParser.h"
 
+#include <QDir>
+
+TDefinitionPaths DefinitionPathsIn(const QString& folder)
+{
+    const QDir dir(folder);
+    return {dir.filePath(QStringLiteral("Holiday.TXT")), dir.filePath(QStringLiteral("Specialday.TXT")),
+            dir.filePath(QStringLiteral("Syunbun.TXT")), dir.filePath(QStringLiteral("Syuubun.TXT")),
+            dir.filePath(QStringLiteral("Day.TXT"))};
+}
+
 void CleanLines(QStringList& lines)
 {
     // Kept lines are moved down in one pass; a line is only copied when it changes.

@@ -18,6 +18,9 @@ struct TDefinitionPaths {
     QString Day;
 };
 
+// The five standard file names in folder.
+TDefinitionPaths DefinitionPathsIn(const QString& folder);
+
 // The cleaned lines of the rule files, kept between loads.
 struct TDefinitionLines {
     QStringList HolidayLines;

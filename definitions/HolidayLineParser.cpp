@@ -83,7 +83,22 @@ void ClearKind(THolidayEntry& e)
     e.IsSpecSyuubun = false;
 }
 
-// Step B: month and day, optionally a range and a pattern. rest is the line
+// The day form is read: without a pattern part the entry becomes active; with
+// one (",(" and the counts) it becomes a pattern entry, active when the
+// counts are valid.
+void FinishWithOptionalPattern(QStringView patternPart, const QString& line, THolidayEntry& e, TMessageBoxes& messages)
+{
+    if (patternPart.isEmpty()) {
+        e.IsSpecAvail = true;
+        return;
+    }
+    e.IsSpecFromTo = false;
+    e.IsSpecPattern = true;
+    if (ParseWorkPattern(patternPart.mid(2), line, e, messages))
+        e.IsSpecAvail = true;
+}
+
+// Step B: month and day, optionally a range and a pattern, from the line
 // after any year prefix.
 void ParseMonthDay(const QRegularExpressionMatch& m, const QString& line, THolidayEntry& e, TMessageBoxes& messages)
 {
@@ -117,18 +132,11 @@ void ParseMonthDay(const QRegularExpressionMatch& m, const QString& line, THolid
         e.IsSpecFromTo = true;
     }
     const QStringView pattern = m.capturedView(6);
-    if (pattern.isEmpty()) {
-        e.IsSpecAvail = true;
-        return;
-    }
-    if (!hasEnd) {
+    if (!pattern.isEmpty() && !hasEnd) {
         Fault(messages, QStringLiteral("出勤パターンの指定"), line, QStringLiteral("には終了日が必要です。"));
         return;
     }
-    e.IsSpecFromTo = false;
-    e.IsSpecPattern = true;
-    if (ParseWorkPattern(pattern.mid(2), line, e, messages))
-        e.IsSpecAvail = true;
+    FinishWithOptionalPattern(pattern, line, e, messages);
 }
 
 // Step C: nth weekday or nth week.
@@ -190,15 +198,7 @@ void ParseAbsolute(const QRegularExpressionMatch& m, const QString& line, THolid
     e.EDate = end;
     e.IsSpecAbsolute = true;
     e.IsSpecFromTo = true;
-    const QStringView pattern = m.capturedView(3);
-    if (pattern.isEmpty()) {
-        e.IsSpecAvail = true;
-        return;
-    }
-    e.IsSpecFromTo = false;
-    e.IsSpecPattern = true;
-    if (ParseWorkPattern(pattern.mid(2), line, e, messages))
-        e.IsSpecAvail = true;
+    FinishWithOptionalPattern(m.capturedView(3), line, e, messages);
 }
 
 void ParseLine(const QString& line, THolidayEntry& e, TMessageBoxes& messages)

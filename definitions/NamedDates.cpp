@@ -157,10 +157,10 @@ void TNamedDates::LoadNamedDates(TMessageBoxes& messages)
     }
 }
 
-int TNamedDates::IndexOfName(const QString& name) const
+int TNamedDates::IndexOfNameIn(const QStringList& list, const QString& name)
 {
-    for (qsizetype i = 0; i < NamedDateList.size(); ++i) {
-        const QString& line = NamedDateList[i];
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString& line = list[i];
         if (line.contains(u',') && NameOf(line).compare(name, Qt::CaseInsensitive) == 0)
             return static_cast<int>(i);
     }

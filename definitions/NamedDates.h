@@ -42,7 +42,9 @@ public:
 
     // The first entry whose name equals name without regard to letter case,
     // skipping lines without a comma; -1 when there is none.
-    int IndexOfName(const QString& name) const;
+    int IndexOfName(const QString& name) const { return IndexOfNameIn(NamedDateList, name); }
+    // The same lookup in any list of entry lines.
+    static int IndexOfNameIn(const QStringList& list, const QString& name);
 
     // Name and expression of an entry line: the text before and after the first
     // comma; both empty for a line without a comma.

@@ -4,13 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-TDefinitionPaths TAppContext::StandardPathsIn(const QString& dataFolder)
-{
-    return {dataFolder + QStringLiteral("Holiday.TXT"), dataFolder + QStringLiteral("Specialday.TXT"),
-            dataFolder + QStringLiteral("Syunbun.TXT"), dataFolder + QStringLiteral("Syuubun.TXT"),
-            dataFolder + QStringLiteral("Day.TXT")};
-}
-
 void ComputeMenuMetrics(int screenHeight, int menuLineHeight, int& capacity, int& groupSize)
 {
     capacity = menuLineHeight > 0 ? screenHeight / menuLineHeight - 2 : 0;

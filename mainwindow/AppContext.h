@@ -16,9 +16,6 @@ struct TAppContext {
     TDefinitionPaths StandardPaths; // DataFolder + standard file name
     TDefinitionPaths CurrentPaths;  // the files actually read
     int OptionsWidth = 500;
-
-    // The standard paths in dataFolder.
-    static TDefinitionPaths StandardPathsIn(const QString& dataFolder);
 };
 
 // MenuCapacity = screenHeight div menuLineHeight - 2; MenuGroupSize is that

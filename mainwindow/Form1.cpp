@@ -93,7 +93,7 @@ void TForm1::FormCreate()
     m_context.TempFolder = m_services.TempFolder;
     m_context.DataFolder = m_services.DataFolder;
     m_context.SettingsPath = m_context.DataFolder + QStringLiteral("Quorvane.INI");
-    m_context.StandardPaths = TAppContext::StandardPathsIn(m_context.DataFolder);
+    m_context.StandardPaths = DefinitionPathsIn(m_context.DataFolder);
 
     // Settings: a missing file reads as all defaults.
     m_settingsFile.Load(m_context.SettingsPath);

@@ -14,10 +14,8 @@ const QString& Today()
 // The named-date list's entry for a name: its expression, empty when there is none.
 QString ExpressionOfName(const QStringList& list, const QString& name)
 {
-    for (const QString& line : list)
-        if (line.contains(u',') && TNamedDates::NameOf(line).compare(name, Qt::CaseInsensitive) == 0)
-            return TNamedDates::ExpressionOf(line);
-    return QString();
+    const int k = TNamedDates::IndexOfNameIn(list, name);
+    return k < 0 ? QString() : TNamedDates::ExpressionOf(list[k]);
 }
 
 } // namespace

@@ -19,14 +19,6 @@ QString SettingsPath()
     return DataFolder() + QStringLiteral("Quorvane.INI");
 }
 
-const QStringList& StandardFileNames()
-{
-    static const QStringList names = {QStringLiteral("Day.TXT"), QStringLiteral("Specialday.TXT"),
-                                      QStringLiteral("Holiday.TXT"), QStringLiteral("Syunbun.TXT"),
-                                      QStringLiteral("Syuubun.TXT")};
-    return names;
-}
-
 QString StandardFilesFolder()
 {
     const QString programFolder = QCoreApplication::applicationDirPath();

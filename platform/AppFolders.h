@@ -18,8 +18,4 @@ QString SettingsPath();
 // folder (../share/quorvane) after an install. Empty when neither has them.
 QString StandardFilesFolder();
 
-// The five standard file names, in the settings keys' order of the File
-// section: Day, Specialday, Holiday, Syunbun, Syuubun.
-const QStringList& StandardFileNames();
-
 } // namespace AppFolders

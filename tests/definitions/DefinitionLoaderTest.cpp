@@ -13,14 +13,6 @@
 
 namespace {
 
-TDefinitionPaths PathsIn(const QString& dir)
-{
-    const QDir d(dir);
-    return {d.filePath(QStringLiteral("Holiday.TXT")), d.filePath(QStringLiteral("Specialday.TXT")),
-            d.filePath(QStringLiteral("Syunbun.TXT")), d.filePath(QStringLiteral("Syuubun.TXT")),
-            d.filePath(QStringLiteral("Day.TXT"))};
-}
-
 void Write(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
@@ -72,7 +64,7 @@ TEST(LoadDefinitionFiles, MessagesComeInFileAndSectionOrder)
     auto model = std::make_unique<TCalendarModel>();
     TDefinitionLines lines;
     TRecordedMessageBoxes boxes;
-    LoadDefinitionFiles(*model, lines, PathsIn(QStringLiteral(TEST_DATA_DIR "/broken")), boxes, DefinitionCollator());
+    LoadDefinitionFiles(*model, lines, DefinitionPathsIn(QStringLiteral(TEST_DATA_DIR "/broken")), boxes, DefinitionCollator());
     const QStringList expected{
         QStringLiteral("月の指定 \"13/1Mon\" に誤りがあります。"),
         QStringLiteral("休む曜日の記述 \"sun\" に誤りがあります。\r\nSun, Mon, Tue, Wed, Thu, Fri, Sat、又は2Satなどで始めて下さい。"
@@ -97,7 +89,7 @@ TEST(LoadDefinitionFiles, MessagesComeInFileAndSectionOrder)
 TEST(LoadDefinitionFiles, ReloadShowsChangedRulesAndEncodingsAreHonoured)
 {
     QTemporaryDir dir;
-    const TDefinitionPaths paths = PathsIn(dir.path());
+    const TDefinitionPaths paths = DefinitionPathsIn(dir.path());
     // Holiday.TXT in UTF-16LE with a mark, the others in UTF-8 with and without one.
     Write(paths.Holiday, EncodeTextLines({QStringLiteral("# 元日"), QStringLiteral("1/1")}, TTextEncoding::Utf16LE));
     Write(paths.Specialday, QByteArray("\xEF\xBB\xBF[Special Holiday] # 特別\r\n8/13-8/16\r\n"));
@@ -124,7 +116,7 @@ TEST(LoadDefinitionFiles, ReloadShowsChangedRulesAndEncodingsAreHonoured)
 TEST(LoadDefinitionFiles, UnreadableFileStopsTheLoadAndKeepsWhatWasRead)
 {
     QTemporaryDir dir;
-    const TDefinitionPaths paths = PathsIn(dir.path());
+    const TDefinitionPaths paths = DefinitionPathsIn(dir.path());
     Write(paths.Holiday, "1/1\n");
     Write(paths.Specialday, "[Holiday of Week]\nSun\n");
     Write(paths.Syunbun, "");
