@@ -1,6 +1,7 @@
 // Loading the definition files: the standard set, and a very large Holiday.TXT.
 
 #include "DefinitionLoader.h"
+#include "SilentMessageBoxes.h"
 #include "TextFile.h"
 
 #include <QDir>
@@ -11,16 +12,6 @@
 #include <memory>
 
 namespace {
-
-class TSilentMessageBoxes : public TMessageBoxes {
-public:
-    TMessageAnswer Show(TMessageKind, const QString&, TMessageButtons) override
-    {
-        ++Count;
-        return TMessageAnswer::Ok;
-    }
-    int Count = 0;
-};
 
 TDefinitionPaths StandardPaths()
 {

@@ -3,9 +3,9 @@
 // lives on the offscreen platform and is never painted.
 
 #include "Clock.h"
-#include "FileAssociations.h"
+#include "FakeAssociations.h"
 #include "Form1.h"
-#include "MessageBoxes.h"
+#include "SilentMessageBoxes.h"
 #include "ui_Form1.h"
 
 #include <QApplication>
@@ -17,22 +17,12 @@
 
 namespace {
 
-class TSilentMessageBoxes : public TMessageBoxes {
-public:
-    TMessageAnswer Show(TMessageKind, const QString&, TMessageButtons) override { return TMessageAnswer::Ok; }
-};
-
-class TNoAssociations : public TFileAssociations {
-public:
-    QString DefaultApplicationFor(const QString&) const override { return QString(); }
-};
-
 void BM_RefreshWholeRange(benchmark::State& state)
 {
     QTemporaryDir root;
     const TSystemClock clock;
     TSilentMessageBoxes messages;
-    const TNoAssociations associations;
+    const TFakeAssociations associations;
     auto model = std::make_unique<TCalendarModel>();
     TFormServices services{messages, clock, associations, root.filePath(QStringLiteral("data/")),
                            QStringLiteral(RESOURCES_DIR), root.path() + u'/', 1080, 19};

@@ -1,6 +1,8 @@
 // Runs the built quorvane-count as a process, with a temporary home so that no
 // settings file or data folder of the user is involved.
 
+#include "QtPrinters.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -10,11 +12,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

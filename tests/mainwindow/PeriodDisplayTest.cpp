@@ -1,6 +1,6 @@
 // The main window's live answer, driven through its widgets.
 
-#include "FileAssociations.h"
+#include "FakeAssociations.h"
 #include "FixedClock.h"
 #include "Form1.h"
 #include "HintSwitch.h"
@@ -19,17 +19,12 @@
 
 namespace {
 
-class TNoAssociations : public TFileAssociations {
-public:
-    QString DefaultApplicationFor(const QString&) const override { return QString(); }
-};
-
 class PeriodDisplayTest : public testing::Test {
 protected:
     QTemporaryDir m_root;
     TFixedClock m_clock{QDate(2026, 12, 16)};
     TRecordedMessageBoxes m_messages;
-    TNoAssociations m_associations;
+    TFakeAssociations m_associations;
     std::unique_ptr<TCalendarModel> m_model = std::make_unique<TCalendarModel>();
     std::unique_ptr<TForm1> m_form;
 

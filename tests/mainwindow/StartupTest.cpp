@@ -1,6 +1,6 @@
 #include "AppContext.h"
 #include "AppSettings.h"
-#include "FileAssociations.h"
+#include "FakeAssociations.h"
 #include "FixedClock.h"
 #include "Form1.h"
 #include "HintSwitch.h"
@@ -24,16 +24,6 @@
 
 namespace {
 
-class TFakeAssociations : public TFileAssociations {
-public:
-    QString DefaultApplicationFor(const QString& path) const override
-    {
-        Asked = path;
-        return QStringLiteral("/usr/bin/editor");
-    }
-    mutable QString Asked;
-};
-
 const QStringList kStandardNames = {"Day.TXT", "Holiday.TXT", "Specialday.TXT", "Syunbun.TXT", "Syuubun.TXT"};
 
 class StartupTest : public testing::Test {
@@ -41,7 +31,7 @@ protected:
     QTemporaryDir m_root;
     TFixedClock m_clock{QDate(2026, 12, 16)};
     TRecordedMessageBoxes m_messages;
-    TFakeAssociations m_associations;
+    TFakeAssociations m_associations{QStringLiteral("/usr/bin/editor")};
     std::unique_ptr<TCalendarModel> m_model = std::make_unique<TCalendarModel>();
 
     QString DataFolder() const { return m_root.filePath(QStringLiteral("share/KELMBRAT/Quorvane/")); }

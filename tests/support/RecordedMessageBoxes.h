@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MessageBoxes.h"
+#include "QtPrinters.h"
 
 #include <QList>
 #include <QString>
@@ -34,17 +35,3 @@ public:
     QList<TShown> Shown;
     QList<TMessageAnswer> Answers;
 };
-
-// Prints QString in GoogleTest failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
-inline void PrintTo(const QStringList& list, std::ostream* os)
-{
-    *os << '{';
-    for (const QString& s : list)
-        *os << '"' << s.toStdString() << "\", ";
-    *os << '}';
-}
