@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "FileAssociations.h"
 #include "Form1.h"
+#include "ProgramIcon.h"
 #include "QtMessageBoxes.h"
 #include "SingleInstance.h"
 
@@ -32,8 +33,10 @@ int MenuLineHeight()
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // No display name: Qt would append it to every window title, and each
+    // window's title is exactly its own caption.
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quorvane"));
+    QApplication::setWindowIcon(ProgramIcon());
 
     // One copy per user: a later start brings the running window forward and ends.
     TSingleInstance instance;

@@ -7,6 +7,7 @@
 #include "NamedDates.h"
 #include "PeriodSummary.h"
 #include "PeriodTexts.h"
+#include "ProgramIcon.h"
 #include "RadioGroup.h"
 #include "QDateSerial.h"
 #include "TextFile.h"
@@ -61,7 +62,7 @@ TForm1::TForm1(TCalendarModel& model, TFormServices services, QWidget* parent)
 {
     m_ui->setupUi(this);
     setWindowTitle(Title());
-    setWindowIcon(QIcon(QStringLiteral(":/icons/quorvane.png")));
+    setWindowIcon(ProgramIcon());
     // A sizeable window with the system menu and the close button only.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);

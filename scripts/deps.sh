@@ -2,6 +2,7 @@
 # Installs the Debian packages that the given groups need, only those missing.
 #   scripts/deps.sh build test      -> what building and testing need
 #   scripts/deps.sh build run       -> what building and running the program need
+#   scripts/deps.sh e2e             -> what the end-to-end tests need (X server, window manager, AT-SPI)
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config qt6-base-dev libglib2.0-dev)
@@ -10,6 +11,8 @@ for group in "$@"; do
         build) ;;
         test) packages+=(libgtest-dev libbenchmark-dev fonts-dejavu-core) ;;
         run) packages+=(fonts-noto-cjk shared-mime-info) ;;
+        e2e) packages+=(xvfb openbox dbus-x11 at-spi2-core python3 python3-pyatspi xdotool imagemagick x11-utils
+                        fonts-noto-cjk) ;;
         *) echo "deps.sh: unknown group '$group'" >&2; exit 2 ;;
     esac
 done
