@@ -380,16 +380,43 @@ class App:
             return ""
 
     def close(self, timeout=DEFAULT_TIMEOUT):
-        """Closes the main window as a user does (the window manager's close, Alt+F4); returns the exit code."""
-        self.activate()
-        self.desktop.run(["xdotool", "key", "--window", self.window_id, "alt+F4"], check=False)
-        try:
-            return self.process.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise E2EError("quorvane did not end after its window was closed")
+        """Closes the main window as a user does (Alt+F4 to openbox); returns the exit code.
 
-    def activate(self):
+        The key goes through the X server to the window manager, so the window must have the
+        focus first; a press that found it without the focus is repeated."""
+        deadline = time.monotonic() + timeout
+        while True:
+            if self.process.poll() is not None:
+                return self.process.returncode
+            if time.monotonic() > deadline:
+                raise E2EError("quorvane did not end after its window was closed")
+            if self.activate(timeout=min(10.0, max(1.0, deadline - time.monotonic()))):
+                self.desktop.run(["xdotool", "key", "alt+F4"], check=False)
+            try:
+                return self.process.wait(timeout=min(10.0, max(0.1, deadline - time.monotonic())))
+            except subprocess.TimeoutExpired:
+                continue
+
+    def is_active(self):
+        out = self.desktop.run(["xdotool", "getactivewindow"], check=False).strip()
+        return out == self.window_id
+
+    def activate(self, timeout=DEFAULT_TIMEOUT):
+        """Gives the main window the focus (as a click on its title bar does); returns whether it has it."""
         self.desktop.run(["xdotool", "windowactivate", "--sync", self.window_id], check=False)
+        try:
+            return wait_for(self.is_active, timeout=timeout / 2, what="the window to be active")
+        except E2EError:
+            pass
+        # The window manager did not take the request: click the title bar.
+        x, y, w, _ = self.outer_geometry()
+        top = self.frame_extents()[2]
+        self.desktop.run(["xdotool", "mousemove", "--sync", str(x + w // 2), str(y + max(1, top // 2)),
+                          "click", "1"], check=False)
+        try:
+            return wait_for(self.is_active, timeout=timeout / 2, what="the window to be active")
+        except E2EError:
+            return False
 
     @property
     def window_id(self):
@@ -559,18 +586,19 @@ class QuorvaneTestCase(unittest.TestCase):
 
     def _keep_evidence(self):
         """On failure, a screenshot and the program's output go to $QUORVANE_E2E_ARTIFACTS."""
-        outcome = getattr(self, "_outcome", None)
-        failed = outcome is not None and not outcome.success
         folder = os.environ.get("QUORVANE_E2E_ARTIFACTS")
-        if failed and folder:
-            os.makedirs(folder, exist_ok=True)
-            try:
-                self.desktop.screenshot(os.path.join(folder, self.id() + ".png"))
-            except Exception:
-                pass
-            for i, app in enumerate(self.desktop.apps):
-                with open(os.path.join(folder, f"{self.id()}-{i}.log"), "w") as f:
-                    f.write(app.log())
+        result = getattr(getattr(self, "_outcome", None), "result", None)
+        failed = result is not None and any(test is self for test, _ in result.failures + result.errors)
+        if not (failed and folder):
+            return
+        os.makedirs(folder, exist_ok=True)
+        try:
+            self.desktop.screenshot(os.path.join(folder, self.id() + ".png"))
+        except Exception:
+            pass
+        for i, app in enumerate(self.desktop.apps):
+            with open(os.path.join(folder, f"{self.id()}-{i}.log"), "w") as f:
+                f.write(app.log())
 
 
 def main():
