@@ -96,8 +96,15 @@ void TForm1::FormCreate()
     m_context.SettingsPath = m_context.DataFolder + QStringLiteral("Quorvane.INI");
     m_context.StandardPaths = DefinitionPathsIn(m_context.DataFolder);
 
-    // Settings: a missing file reads as all defaults.
-    m_settingsFile.Load(m_context.SettingsPath);
+    // Settings: a missing file reads as all defaults. One that exists but
+    // cannot be read also does, and is left alone at exit so that nothing the
+    // user kept in it is lost.
+    try {
+        m_settingsFile.Load(m_context.SettingsPath);
+    } catch (const TFileError& e) {
+        m_settingsUnreadable = true;
+        m_services.Messages.Warning(e.Message() + QStringLiteral("\n既定の設定で始めます。このファイルは終了時に書き換えません。"));
+    }
     TAppSettings defaults;
     defaults.Width = DesignWidth;
     defaults.Height = DesignHeight;
@@ -284,6 +291,8 @@ TAppSettings TForm1::CurrentSettings() const
 
 bool TForm1::WriteSettings()
 {
+    if (m_settingsUnreadable)
+        return false;
     CurrentSettings().Write(m_settingsFile);
     try {
         m_settingsFile.Save(m_context.SettingsPath);

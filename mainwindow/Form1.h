@@ -64,6 +64,8 @@ public:
     // The settings as the window holds them now.
     TAppSettings CurrentSettings() const;
     // Writes Quorvane.INI; shows the error and returns false when it cannot.
+    // Returns false without a word when the file existed at start but could
+    // not be read: it was said then, and the file is never overwritten.
     bool WriteSettings();
 
 public slots:
@@ -102,4 +104,5 @@ private:
     QString m_toPhrase;
     QSize m_storedOuterSize; // applied once the window frame is known
     bool m_settingsWritten = false;
+    bool m_settingsUnreadable = false; // Quorvane.INI exists but could not be read at start
 };

@@ -2,9 +2,12 @@
 
 namespace {
 
+// Outside quotes, every character up to U+0020 separates items, U+0000
+// included: the scan of an unquoted item stops at each of them, so each must
+// also be skipped as a blank or the reader would never move on.
 bool IsBlank(QChar c)
 {
-    return c.unicode() >= 1 && c.unicode() <= 0x20;
+    return c.unicode() <= 0x20;
 }
 
 bool NeedsQuotes(const QString& item)

@@ -1,6 +1,6 @@
 #include "IniFile.h"
 
-#include "TextFile.h"
+#include <QFileInfo>
 
 namespace {
 
@@ -17,12 +17,14 @@ bool TIniFile::Load(const QString& path)
 {
     m_leading.clear();
     m_sections.clear();
-    try {
-        Parse(ReadTextFile(path).Lines);
-        return true;
-    } catch (const TFileError&) {
+    m_encoding = TTextEncoding::System;
+    const QFileInfo info(path);
+    if (!info.exists())
         return false;
-    }
+    const TTextFileContent content = ReadTextFile(path);
+    Parse(content.Lines);
+    m_encoding = content.Encoding;
+    return true;
 }
 
 void TIniFile::Parse(const QStringList& lines)
@@ -123,10 +125,7 @@ QByteArray TIniFile::ToBytes() const
         lines.append(u'[' + s.Name + u']');
         lines += s.Lines;
     }
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += line.toUtf8() + "\r\n";
-    return bytes;
+    return EncodeTextLines(lines, m_encoding);
 }
 
 void TIniFile::Save(const QString& path) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextFile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,14 +11,18 @@
 // "key=value" lines. Keys are matched without regard to letter case; a value
 // is the raw text after the first "=" to the end of the line. Booleans are
 // written as 1 and 0, and any non-zero integer reads as true. Sections the
-// program does not know are kept as they are. Stored as UTF-8.
+// program does not know are kept as they are. Read as every text file is
+// (byte-order mark, else UTF-8, else CP932) and written back in the encoding
+// it was read in; a new file is UTF-8.
 class TIniFile {
 public:
     // An empty object; Load fills it from a file.
     TIniFile() = default;
 
-    // Reads the file; a missing or unreadable file leaves the object empty
-    // (every read then yields its default). Returns false in that case.
+    // Reads the file. A missing file leaves the object empty (every read then
+    // yields its default) and returns false. A file that exists but cannot be
+    // read also leaves the object empty and throws TFileError naming the
+    // path and the reason: the caller must not overwrite that file.
     bool Load(const QString& path);
     // Parses the text of a settings file.
     void Parse(const QStringList& lines);
@@ -46,6 +52,7 @@ private:
     TSection& FindOrAdd(const QString& section);
     const QString* FindValueLine(const TSection& s, const QString& key, qsizetype* index = nullptr) const;
 
+    TTextEncoding m_encoding = TTextEncoding::System;
     QStringList m_leading; // lines before the first section
     std::vector<TSection> m_sections;
 };

@@ -11,6 +11,8 @@ enum class TTextEncoding {
     Utf16LE,  // UTF-16 little-endian with a byte-order mark
     Utf16BE,  // UTF-16 big-endian with a byte-order mark
     System,   // no byte-order mark: the system's 8-bit code page (UTF-8 on Linux)
+    Cp932,    // no byte-order mark and not valid UTF-8: Windows' Japanese code page (Shift_JIS with
+              // the NEC and IBM extensions), as files carried over from Japanese Windows are saved
 };
 
 // A file that could not be opened, read or written. what() holds the text for
@@ -26,18 +28,36 @@ struct TTextFileContent {
     TTextEncoding Encoding = TTextEncoding::System;
 };
 
+// The largest file ReadTextFile accepts, in bytes: far above any real
+// definition or settings file, low enough that a mistaken path (a disk image,
+// a sparse file) cannot exhaust the memory.
+inline constexpr qint64 MaxTextFileSize = qint64{256} * 1024 * 1024;
+
 // Reads a whole text file: a byte-order mark selects UTF-8, UTF-16LE or
-// UTF-16BE, otherwise the system code page decodes it. Lines end at CR LF, CR
-// or LF; a final line break makes no extra line. Throws TFileError.
+// UTF-16BE; without one, valid UTF-8 is read as the system code page (System)
+// and anything else as CP932. A U+FEFF right after the byte-order mark is
+// text and kept. Lines end at CR LF, CR or LF; a final line break makes no
+// extra line.
+// Only regular files are read (a FIFO, a device or a folder is refused
+// without blocking), and none larger than MaxTextFileSize. Throws TFileError
+// naming the path and the reason.
 TTextFileContent ReadTextFile(const QString& path);
+
+// Decodes the bytes of a whole file as ReadTextFile does.
+TTextFileContent DecodeTextFile(const QByteArray& bytes);
 
 // Splits decoded text into lines as ReadTextFile does.
 QStringList SplitTextLines(const QString& text);
 
 // Encodes lines, each ended by CR LF, in the given encoding (with its
-// byte-order mark where it has one).
+// byte-order mark where it has one). When a line holds a character that CP932
+// cannot hold, CP932 gives way to UTF-8 with a byte-order mark, so that no
+// character is lost (the mark makes the next read find the encoding).
 QByteArray EncodeTextLines(const QStringList& lines, TTextEncoding encoding);
 
-// Replaces the file atomically with the given bytes: a crash or a full disk
-// leaves the old file in place. Throws TFileError.
+// Replaces the file atomically with the given bytes: afterwards the file holds
+// either its old bytes or all of the new ones, also after a crash, a kill or a
+// full disk, and no temporary file stays behind. A link is followed and its
+// target replaced; an existing file keeps its permissions. Throws TFileError
+// naming the path and the reason when the new bytes did not reach the disk.
 void WriteFileAtomically(const QString& path, const QByteArray& bytes);

@@ -3,9 +3,31 @@
 #include "RecordedMessageBoxes.h"
 #include "TextFile.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+} // namespace
 
 TEST(CommaText, QuotesOnlyWhereNeededAndReadsBack)
 {
@@ -30,6 +52,12 @@ TEST(CommaText, QuotesOnlyWhereNeededAndReadsBack)
 
 TEST(CommaText, BlanksOutsideQuotesSeparateItems)
 {
+    // U+0000 separates like every other control character (it used to stop the
+    // reader for good: no progress, memory without end).
+    EXPECT_EQ(ListFromCommaText(QString(QChar(0))), QStringList{});
+    EXPECT_EQ(ListFromCommaText(QStringLiteral("a") + QChar(0) + QStringLiteral("b")), (QStringList{"a", "b"}));
+    EXPECT_EQ(ListFromCommaText(QStringLiteral("\"a") + QChar(0) + QStringLiteral("b\"")),
+              QStringList{QStringLiteral("a") + QChar(0) + QStringLiteral("b")});
     EXPECT_EQ(ListFromCommaText(QStringLiteral("a b,c")), (QStringList{"a", "b", "c"}));
     EXPECT_EQ(ListFromCommaText(QStringLiteral("  a , b ")), (QStringList{"a", "b"}));
     EXPECT_EQ(ListFromCommaText(QStringLiteral("a,")), (QStringList{"a", ""}));
@@ -74,4 +102,48 @@ TEST(IniFile, ErasedSectionsAreRewrittenAndUnknownOnesKept)
     EXPECT_EQ(back.ReadString(QStringLiteral("Mine"), QStringLiteral("Note"), QString()), QStringLiteral("日本語"));
     EXPECT_FALSE(TIniFile().Load(dir.filePath(QStringLiteral("missing.INI"))));
     EXPECT_THROW(ini.Save(dir.filePath(QStringLiteral("no/such/folder/Quorvane.INI"))), TFileError);
+}
+
+TEST(IniFile, AShiftJisFileKeepsItsUnknownSectionsAndItsEncoding)
+{
+    // Carried over from Windows: CP932 without a byte-order mark.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Quorvane.INI"));
+    // "[メモ]" / "覚え=①表示" / "[Form]" / "Top=1" in CP932.
+    const QByteArray cp932 = "[\x83\x81\x83\x82]\r\n\x8A\x6F\x82\xA6=\x87\x40\x95\x5C\x8E\xA6\r\n[Form]\r\nTop=1\r\n";
+    WriteBytes(path, cp932);
+    TIniFile ini;
+    ASSERT_TRUE(ini.Load(path));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("メモ"), QStringLiteral("覚え"), QString()), QStringLiteral("①表示"));
+    ini.Save(path);
+    EXPECT_EQ(ReadBytes(path), cp932);
+    ini.WriteInteger(QStringLiteral("Form"), QStringLiteral("Top"), 2);
+    ini.Save(path);
+    EXPECT_EQ(ReadBytes(path), QByteArray("[\x83\x81\x83\x82]\r\n\x8A\x6F\x82\xA6=\x87\x40\x95\x5C\x8E\xA6\r\n[Form]\r\nTop=2\r\n"));
+}
+
+TEST(IniFile, AFileThatExistsButCannotBeReadIsAnError)
+{
+    // A missing file is no error; one that is there but cannot be read is,
+    // so that the caller leaves it alone.
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo.INI"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QStringList unreadable{fifo};
+    if (::geteuid() != 0) { // root reads a file of mode 0200 all the same
+        const QString writeOnly = dir.filePath(QStringLiteral("Quorvane.INI"));
+        WriteBytes(writeOnly, "[Mine]\r\nKeep=1\r\n");
+        ASSERT_TRUE(QFile::setPermissions(writeOnly, QFile::WriteOwner));
+        unreadable.append(writeOnly);
+    }
+    for (const QString& path : unreadable) {
+        SCOPED_TRACE(path.toStdString());
+        TIniFile ini;
+        try {
+            ini.Load(path);
+            ADD_FAILURE() << "loaded";
+        } catch (const TFileError& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("ファイル \"%1\" を開けません。").arg(path))) << e.what();
+        }
+    }
 }

@@ -1,10 +1,19 @@
 #include "RecordedMessageBoxes.h"
+#include "SmallTmpfs.h"
 #include "TextFile.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -15,6 +24,24 @@ QString WriteBytes(const QTemporaryDir& dir, const QString& name, const QByteArr
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
     return path;
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+// The names in a folder, hidden ones included.
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QString SystemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 } // namespace
@@ -93,4 +120,234 @@ TEST(QuotedMessage, LeadBlankQuotedBlankTail)
               QStringLiteral("開始日 \"2020/2/30\" が無効です。"));
     EXPECT_EQ(QuotedMessage(QString(), QStringLiteral("x"), QStringLiteral("に誤りがあります。")),
               QStringLiteral("\"x\" に誤りがあります。"));
+}
+
+// Day.TXT as a Japanese Windows editor saves it in its "ANSI" code page,
+// CP932, without a byte-order mark: NEC special characters (①, ㈱), IBM
+// extension kanji (纊, 鍈, 髙), the wave dash that CP932 maps to U+FF5E, and
+// trail bytes 0x5C (ソ, 表).
+TEST(TextFile, Cp932WithoutAMarkIsDecodedAndWrittenBackByteForByte)
+{
+    const QString path = QStringLiteral(TEST_DATA_DIR "/encodings/Day-cp932.TXT");
+    const TTextFileContent content = ReadTextFile(path);
+    EXPECT_EQ(content.Encoding, TTextEncoding::Cp932);
+    EXPECT_EQ(content.Lines, (QStringList{
+                                 QStringLiteral("# 名前付きの日付 (Windows のメモ帳で ANSI として保存)"),
+                                 QStringLiteral("今日,Today"),
+                                 QStringLiteral("誕生日,1990/4/1"),
+                                 QStringLiteral("①創立記念日,2001/4/1"),
+                                 QStringLiteral("㈱髙橋ソフト表彰日,2010/10/10"),
+                                 QStringLiteral("夏休み\uFF5E初日,8/1"),
+                                 QStringLiteral("纊鍈の日,2/2"),
+                             }));
+    EXPECT_EQ(EncodeTextLines(content.Lines, content.Encoding), ReadBytes(path));
+}
+
+TEST(TextFile, Cp932ReadsTheNecSelectedRowsAsTheSameCharacters)
+{
+    // 纊 鍈 髙 in the NEC-selected rows (ED 40, ED 42, EE E0) as some older
+    // editors save them; written back they take the IBM rows, as Windows does.
+    QTemporaryDir dir;
+    const QString path = WriteBytes(dir, QStringLiteral("Day.TXT"), "\xED\x40\xED\x42\xEE\xE0,1/1\r\n");
+    const TTextFileContent content = ReadTextFile(path);
+    EXPECT_EQ(content.Encoding, TTextEncoding::Cp932);
+    EXPECT_EQ(content.Lines, QStringList{QStringLiteral("纊鍈髙,1/1")});
+    EXPECT_EQ(EncodeTextLines(content.Lines, TTextEncoding::Cp932), QByteArray("\xFA\x5C\xFA\x5E\xFB\xFC,1/1\r\n"));
+}
+
+TEST(TextFile, ValidUtf8WithoutAMarkStaysUtf8)
+{
+    QTemporaryDir dir;
+    const QString path = WriteBytes(dir, QStringLiteral("Day.TXT"), QStringLiteral("今日,Today\n①,1/1\n").toUtf8());
+    const TTextFileContent content = ReadTextFile(path);
+    EXPECT_EQ(content.Encoding, TTextEncoding::System);
+    EXPECT_EQ(content.Lines, (QStringList{QStringLiteral("今日,Today"), QStringLiteral("①,1/1")}));
+}
+
+TEST(TextFile, ACharacterCp932CannotHoldIsKeptInUtf8)
+{
+    // U+2212 (minus sign) and an emoji have no CP932 code: writing them as "?"
+    // would lose them, so the file changes to UTF-8 with a byte-order mark.
+    const QStringList lines{QStringLiteral("今日,Today"), QStringLiteral("−5℃の日 😀,1/5")};
+    const QByteArray bytes = EncodeTextLines(lines, TTextEncoding::Cp932);
+    EXPECT_EQ(bytes, QByteArray("\xEF\xBB\xBF") + QStringLiteral("今日,Today\r\n−5℃の日 😀,1/5\r\n").toUtf8());
+    const TTextFileContent back = DecodeTextFile(bytes);
+    EXPECT_EQ(back.Encoding, TTextEncoding::Utf8Bom);
+    EXPECT_EQ(back.Lines, lines);
+}
+
+TEST(TextFile, AZeroWidthNoBreakSpaceAfterTheMarkSurvivesEveryCycle)
+{
+    // We used to drop a U+FEFF that follows the byte-order mark at each read.
+    const QStringList lines{QStringLiteral("\uFEFF今日,Today"), QStringLiteral("x")};
+    for (const TTextEncoding encoding : {TTextEncoding::Utf8Bom, TTextEncoding::Utf16LE, TTextEncoding::Utf16BE}) {
+        SCOPED_TRACE(static_cast<int>(encoding));
+        QByteArray bytes = EncodeTextLines(lines, encoding);
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            const TTextFileContent content = DecodeTextFile(bytes);
+            EXPECT_EQ(content.Encoding, encoding);
+            EXPECT_EQ(content.Lines, lines);
+            bytes = EncodeTextLines(content.Lines, content.Encoding);
+        }
+    }
+}
+
+TEST(TextFile, SpecialFilesAreRefusedWithoutBlocking)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("Holiday.TXT"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zeroLink = dir.filePath(QStringLiteral("Syunbun.TXT"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zeroLink));
+    const QString folder = dir.filePath(QStringLiteral("Day.TXT"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        QString Path;
+        const char* Reason;
+    } kCases[] = {
+        {fifo, "通常のファイルではありません。"},
+        {zeroLink, "通常のファイルではありません。"},
+        {QStringLiteral("/dev/urandom"), "通常のファイルではありません。"},
+        {folder, nullptr},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Path.toStdString());
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            ReadTextFile(c.Path);
+            ADD_FAILURE() << "read";
+        } catch (const TFileError& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("ファイル \"%1\" を開けません。").arg(c.Path))) << e.what();
+            if (c.Reason) {
+                EXPECT_TRUE(e.Message().endsWith(QString::fromUtf8(c.Reason))) << e.what();
+            }
+        }
+        EXPECT_LT(timer.elapsed(), 2000);
+    }
+}
+
+TEST(TextFile, AFileLargerThan256MegabytesIsRefusedUnread)
+{
+    // A sparse 8 GB file: nothing is read, the message names the path and the limit.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Holiday.TXT"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64{8} * 1024 * 1024 * 1024));
+    }
+    try {
+        ReadTextFile(path);
+        FAIL() << "read";
+    } catch (const TFileError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("ファイル \"%1\" を開けません。ファイルが大きすぎます (上限 256 MB)。").arg(path));
+    }
+    // One byte over the limit is too large, the limit itself is read.
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.resize(MaxTextFileSize + 1));
+    }
+    EXPECT_THROW(ReadTextFile(path), TFileError);
+}
+
+TEST(TextFile, AtomicWriteKeepsPermissionsFollowsLinksAndLeavesNoTemporaryFile)
+{
+    QTemporaryDir dir;
+    const QString path = WriteBytes(dir, QStringLiteral("Day.TXT"), "old\r\n");
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    const QString link = dir.filePath(QStringLiteral("link.TXT"));
+    ASSERT_TRUE(QFile::link(path, link));
+    WriteFileAtomically(link, "new\r\n");
+    EXPECT_EQ(ReadBytes(path), QByteArray("new\r\n"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFile::permissions(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    EXPECT_EQ(Entries(dir.path()), (QStringList{"Day.TXT", "link.TXT"}));
+}
+
+// Full disks: the write fails, the message names the file and the system's
+// reason, the old file is whole and nothing else is left in the folder.
+TEST(TextFileFaults, AFullDiskLeavesTheOldFileWhole)
+{
+    TSmallTmpfs disk(64 * 1024);
+    if (!disk.IsMounted())
+        GTEST_SKIP() << disk.Why();
+    const QString path = disk.FilePath(QStringLiteral("Quorvane.INI"));
+    const QByteArray old = "[Form]\r\nTop=1\r\n[Mine]\r\nKeep=this\r\n";
+    WriteFileAtomically(path, old);
+    const struct {
+        const char* Name;
+        qsizetype Size; // bytes to write
+        bool Fill;      // whether the disk is full before the write
+    } kCases[] = {
+        {"one byte on a full disk", 1, true},
+        {"a small file on a full disk", 300, true},
+        {"more than the disk holds", 128 * 1024, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Fill) {
+            ASSERT_GT(disk.Fill(), 0);
+        }
+        try {
+            WriteFileAtomically(path, QByteArray(c.Size, 'x'));
+            ADD_FAILURE() << "written";
+        } catch (const TFileError& e) {
+            EXPECT_EQ(e.Message(),
+                      QStringLiteral("ファイル \"%1\" に書き込めません。%2").arg(path, SystemReason(ENOSPC)));
+        }
+        EXPECT_EQ(ReadBytes(path), old);
+        disk.Drain();
+        EXPECT_EQ(Entries(disk.Path()), QStringList{"Quorvane.INI"});
+    }
+    // With room again the same write goes through.
+    WriteFileAtomically(path, "new\r\n");
+    EXPECT_EQ(ReadBytes(path), QByteArray("new\r\n"));
+}
+
+TEST(TextFileFaults, AReadOnlyFolderKeepsTheFileAndSaysWhy)
+{
+    TSmallTmpfs disk(64 * 1024);
+    if (!disk.IsMounted())
+        GTEST_SKIP() << disk.Why();
+    const QString path = disk.FilePath(QStringLiteral("Day.TXT"));
+    WriteFileAtomically(path, "old\r\n");
+    // Read-only for root too: the file system itself.
+    ASSERT_EQ(::mount(nullptr, QFile::encodeName(disk.Path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+        << std::strerror(errno);
+    try {
+        WriteFileAtomically(path, "new\r\n");
+        FAIL() << "written";
+    } catch (const TFileError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("ファイル \"%1\" を作成できません。%2").arg(path, SystemReason(EROFS)));
+    }
+    EXPECT_EQ(ReadBytes(path), QByteArray("old\r\n"));
+}
+
+// kill -9 at random moments of a stream of saves: the file is always the old
+// or the new content, never a mix or a part, and no temporary file stays.
+TEST(TextFileFaults, KilledWhileSavingTheFileIsOldOrNewNeverPartial)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Day.TXT"));
+    const QByteArray a(200 * 1024, 'a');
+    const QByteArray b(300 * 1024, 'b');
+    WriteFileAtomically(path, a);
+    for (int round = 0; round < 60; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i)
+                WriteFileAtomically(path, i % 2 ? a : b);
+        }
+        ::usleep(static_cast<useconds_t>(500 + (round * 7919) % 20000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const QByteArray now = ReadBytes(path);
+        ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
+    }
+    // A leftover from a kill between naming and renaming is swept by the next save.
+    WriteFileAtomically(path, a);
+    EXPECT_EQ(Entries(dir.path()), QStringList{"Day.TXT"});
 }
