@@ -43,6 +43,13 @@ const char* const kUsage = R"(使い方: quorvane-count COMMAND [OPTIONS]
   quorvane-count check
 )";
 
+// Writes the text and a line break, every byte of it (a NUL included).
+void WriteLine(std::FILE* file, const QString& text)
+{
+    const QByteArray bytes = (text + u'\n').toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), file);
+}
+
 // Messages of the parsers, one line each, naming the file.
 class TStderrMessages : public TMessageBoxes {
 public:
@@ -57,7 +64,12 @@ public:
         ++m_problems;
         QString line = text;
         line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        std::fputs((QDir::toNativeSeparators(File) + QStringLiteral(": ") + line + u'\n').toUtf8().constData(), m_err);
+        // One message, one line: a control character quoted from a file (a
+        // NUL, a line break) is shown by its picture (U+2400 + code).
+        for (QChar& c : line)
+            if (c.unicode() < 0x20 && c != u'\t')
+                c = QChar(0x2400 + c.unicode());
+        WriteLine(m_err, QDir::toNativeSeparators(File) + QStringLiteral(": ") + line);
         return TMessageAnswer::Ok;
     }
 
@@ -121,12 +133,12 @@ TCountTool::~TCountTool() = default;
 
 void TCountTool::Print(const QString& text) const
 {
-    std::fputs((text + u'\n').toUtf8().constData(), m_out);
+    WriteLine(m_out, text);
 }
 
 int TCountTool::Fail(const QString& message) const
 {
-    std::fputs((QStringLiteral("quorvane-count: ") + message + u'\n').toUtf8().constData(), m_err);
+    WriteLine(m_err, QStringLiteral("quorvane-count: ") + message);
     return 2;
 }
 
@@ -195,8 +207,14 @@ TDefinitionPaths TCountTool::ResolvePaths(const TOptions& options) const
         // As the program does: the current paths of the settings file, else
         // the standard paths in the data folder; a file that is not there is
         // read from the standard files shipped with the program.
+        // A settings file that exists but cannot be read is said and
+        // otherwise passed over, as a missing one is.
         TIniFile settings;
-        settings.Load(AppFolders::SettingsPath());
+        try {
+            settings.Load(AppFolders::SettingsPath());
+        } catch (const TFileError& e) {
+            WriteLine(m_err, QStringLiteral("quorvane-count: ") + e.Message());
+        }
         const TDefinitionPaths standard = DefinitionPathsIn(AppFolders::DataFolder());
         const QString shippedFolder = AppFolders::StandardFilesFolder();
         const TDefinitionPaths shipped = DefinitionPathsIn(shippedFolder);

@@ -1,19 +1,62 @@
 #include "EquinoxFileReader.h"
 
-#include <QRegularExpression>
+namespace {
+
+bool IsAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The white space of the line syntax: ASCII only, a full-width blank is none.
+bool IsAsciiSpace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
+}
+
+// Matches ^(\d\d\d\d)\s+((\d\d,)*\d\d)$ with ASCII digits and white space,
+// in one pass: a regular-expression engine runs out of stack on a line of
+// tens of thousands of days. On a match, sets the year text and the list of
+// days (group 2).
+bool MatchEquinoxLine(const QString& text, QStringView& year, QStringView& days)
+{
+    const qsizetype n = text.size();
+    if (n < 4 || !IsAsciiDigit(text[0]) || !IsAsciiDigit(text[1]) || !IsAsciiDigit(text[2]) || !IsAsciiDigit(text[3]))
+        return false;
+    qsizetype p = 4;
+    while (p < n && IsAsciiSpace(text[p]))
+        ++p;
+    if (p == 4)
+        return false;
+    const qsizetype start = p;
+    for (;;) {
+        if (p + 2 > n || !IsAsciiDigit(text[p]) || !IsAsciiDigit(text[p + 1]))
+            return false;
+        p += 2;
+        if (p == n)
+            break;
+        if (text[p] != u',')
+            return false;
+        ++p;
+    }
+    year = QStringView(text).first(4);
+    days = QStringView(text).sliced(start);
+    return true;
+}
+
+} // namespace
 
 void ReadEquinoxFile(const QStringList& lines, TYearArray<std::uint8_t>& days, TMessageBoxes& messages)
 {
-    static const QRegularExpression line(QStringLiteral(R"(^(\d\d\d\d)\s+((\d\d,)*\d\d)$)"));
     for (const QString& text : lines) {
-        const QRegularExpressionMatch m = line.match(text);
-        if (!m.hasMatch()) {
+        QStringView yearText;
+        QStringView dayList;
+        if (!MatchEquinoxLine(text, yearText, dayList)) {
             messages.Error(QuotedMessage(QStringLiteral("春分の日、又は秋分の日の指定"), text,
                                          QStringLiteral("に誤りがあります。")));
             continue;
         }
-        const int firstYear = m.captured(1).toInt();
-        const QStringList dayTexts = m.captured(2).split(u',');
+        const int firstYear = yearText.toInt();
+        const QList<QStringView> dayTexts = dayList.split(u',');
         for (qsizetype j = 0; j < dayTexts.size(); ++j) {
             const int year = firstYear + static_cast<int>(j);
             if (year < FirstYear || year > LastYear) {

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct TResult {
@@ -242,4 +244,51 @@ TEST_F(CountToolTest, HelpAndVersion)
     const TResult version = Run({QStringLiteral("--version")});
     EXPECT_EQ(version.ExitCode, 0);
     EXPECT_TRUE(version.Out.startsWith(QStringLiteral("quorvane-count ")));
+}
+
+TEST_F(CountToolTest, AfterRefusesStepsBeyondTheRangeEvenTheLargest)
+{
+    // -9223372036854775808 used to be negated (undefined behaviour).
+    for (const char* n : {"-9223372036854775808", "9223372036854775807", "510974", "-510974"}) {
+        SCOPED_TRACE(n);
+        const TResult r = Run({QStringLiteral("after"), QStringLiteral("2026/1/1"), QString::fromUtf8(n)});
+        EXPECT_EQ(r.ExitCode, 2);
+        EXPECT_TRUE(r.Out.isEmpty());
+        EXPECT_EQ(r.Err, QStringLiteral("quorvane-count: 答えが 1601/1/1 から 2999/12/31 の範囲を超えます。\n"));
+    }
+}
+
+TEST_F(CountToolTest, SpecialFilesAreRefusedAtOnceAndAControlCharacterStaysInItsMessage)
+{
+    // A FIFO used to block for good, /dev/zero to read until memory ran out.
+    const QString fifo = m_home.filePath(QStringLiteral("fifo.TXT"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(path.toStdString());
+        const TResult r = Run({QStringLiteral("count"), QStringLiteral("2026/1/1"), QStringLiteral("2026/1/2"),
+                               QStringLiteral("--holiday"), path});
+        EXPECT_EQ(r.ExitCode, 2);
+        EXPECT_EQ(r.Err, QStringLiteral("quorvane-count: ファイル \"%1\" を開けません。通常のファイルではありません。\n")
+                             .arg(path));
+    }
+    // A NUL inside a line: its message stays whole on its own line, the next one on the next.
+    const QString holiday = m_home.filePath(QStringLiteral("Holiday.TXT"));
+    WriteFile(holiday, QByteArray("1/1\0x\n13/1\n", 11));
+    const TResult r = Run({QStringLiteral("check"), QStringLiteral("--holiday"), holiday});
+    EXPECT_EQ(r.ExitCode, 1);
+    const QStringList err = r.Err.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(err.size(), 2) << r.Err.toStdString();
+    EXPECT_TRUE(err[0].contains(QStringLiteral("\"1/1\u2400x\""))) << err[0].toStdString();
+    EXPECT_TRUE(err[1].contains(QStringLiteral("\"13/1\""))) << err[1].toStdString();
+}
+
+TEST_F(CountToolTest, ASettingsFileThatCannotBeReadIsSaidAndPassedOver)
+{
+    QDir().mkpath(DataFolder());
+    const QString ini = DataFolder() + QStringLiteral("/Quorvane.INI");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(ini).constData(), 0600), 0);
+    const TResult r = Run({QStringLiteral("count"), QStringLiteral("2026/1/1"), QStringLiteral("2026/1/10")});
+    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_FALSE(r.Out.isEmpty());
+    EXPECT_EQ(r.Err, QStringLiteral("quorvane-count: ファイル \"%1\" を開けません。通常のファイルではありません。\n").arg(ini));
 }

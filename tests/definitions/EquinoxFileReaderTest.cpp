@@ -36,6 +36,12 @@ TEST(EquinoxFileReader, LinesStoreTheirYearsAndFaultsStopTheLine)
         {"2016 5", Q1, {}},
         {"16 20", Q1, {}},
         {"2016\u300020", Q1, {}}, // a full-width blank is no white space here
+        {"2016 \uFF12\uFF10", Q1, {}}, // nor are full-width digits digits
+        {"\uFF12\uFF10\uFF11\uFF16 20", Q1, {}},
+        {"2016 020", Q1, {}},
+        {"2016 20 ", Q1, {}},
+        {"2016 20,,21", Q1, {}},
+        {"20160 20", Q1, {}},
         {"1600 20,20", Q2, {}},
         {"2998 20,20,20", Q2, {{2998, 20}, {2999, 20}}},
         {"2016 20,31,21", Q3, {{2016, 20}}},
@@ -69,4 +75,20 @@ TEST(EquinoxFileReader, LaterLineWinsAndEmptyListKeepsDefaults)
     EXPECT_TRUE(boxes.Shown.isEmpty());
     EXPECT_EQ(days[2020], 21);
     EXPECT_EQ(days[2021], 24);
+}
+
+TEST(EquinoxFileReader, ALineOfTwentyFourThousandDaysStoresEveryYearAndThenStops)
+{
+    // 1601 with 24,000 days: 1601 to 2999 are stored, then Q2. A regular
+    // expression with a repeated group used to run out of stack here (Q1).
+    QString line = QStringLiteral("1601 ");
+    for (int i = 0; i < 24000; ++i)
+        line += i ? QStringLiteral(",%1").arg(10 + i % 20) : QStringLiteral("10");
+    TYearArray<std::uint8_t> days;
+    days.Fill(21);
+    TRecordedMessageBoxes boxes;
+    ReadEquinoxFile({line}, days, boxes);
+    EXPECT_EQ(boxes.Texts(), QStringList{Q2(line)});
+    for (int y = FirstYear; y <= LastYear; ++y)
+        ASSERT_EQ(days[y], 10 + (y - FirstYear) % 20) << y;
 }

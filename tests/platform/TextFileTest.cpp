@@ -137,8 +137,8 @@ TEST(TextFile, Cp932WithoutAMarkIsDecodedAndWrittenBackByteForByte)
                                  QStringLiteral("誕生日,1990/4/1"),
                                  QStringLiteral("①創立記念日,2001/4/1"),
                                  QStringLiteral("㈱髙橋ソフト表彰日,2010/10/10"),
-                                 QStringLiteral("夏休み\uFF5E初日,8/1"),
-                                 QStringLiteral("纊鍈の日,2/2"),
+                                 QStringLiteral("夏休み\uFF5E初日,*/8/1"),
+                                 QStringLiteral("纊鍈の日,@/2/2"),
                              }));
     EXPECT_EQ(EncodeTextLines(content.Lines, content.Encoding), ReadBytes(path));
 }
