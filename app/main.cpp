@@ -42,6 +42,8 @@ int main(int argc, char* argv[])
     TSingleInstance instance;
     if (!instance.Claim())
         return 0;
+    if (!instance.Problem().isEmpty())
+        qWarning("Quorvane: running without the one-copy guard: %s", qUtf8Printable(instance.Problem()));
 
     const TSystemClock clock;
     const TGioFileAssociations associations;

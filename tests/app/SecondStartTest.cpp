@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -11,12 +13,16 @@
 
 namespace {
 
-QProcessEnvironment Environment(const QTemporaryDir& home)
+QProcessEnvironment Environment(const QTemporaryDir& home, bool runtimeFolder = true)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home.path());
     env.remove(QStringLiteral("XDG_DATA_HOME"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+    env.remove(QStringLiteral("XDG_CACHE_HOME"));
+    if (runtimeFolder)
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+    else
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     return env;
 }
@@ -59,6 +65,40 @@ TEST(SecondStart, EndsWithCodeZeroAndTouchesNothing)
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(first.state(), QProcess::Running);
     EXPECT_EQ(Files(home.path()), before);
+
+    first.kill();
+    first.waitForFinished(5000);
+}
+
+TEST(SecondStart, WithoutARuntimeFolderTheCopiesStillMeetInAPrivateFolder)
+{
+    // Two starts from two different working folders: the second still finds
+    // the first, and neither leaves anything in its working folder.
+    QTemporaryDir home;
+    QTemporaryDir firstFolder;
+    QTemporaryDir secondFolder;
+    QProcess first;
+    first.setProcessEnvironment(Environment(home, false));
+    first.setWorkingDirectory(firstFolder.path());
+    first.start(QStringLiteral(QUORVANE_PROGRAM), {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    const QString lock = home.filePath(QStringLiteral(".cache/quorvane/KELMBRAT-Quorvane.lock"));
+    const QString data = home.filePath(QStringLiteral(".local/share/KELMBRAT/Quorvane/Syuubun.TXT"));
+    for (int i = 0; i < 200 && !(QFile::exists(lock) && QFile::exists(data)); ++i)
+        QThread::msleep(50);
+    ASSERT_TRUE(QFile::exists(lock));
+    QThread::msleep(300);
+
+    QProcess second;
+    second.setProcessEnvironment(Environment(home, false));
+    second.setWorkingDirectory(secondFolder.path());
+    second.start(QStringLiteral(QUORVANE_PROGRAM), {});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_EQ((QFileInfo(home.filePath(QStringLiteral(".cache/quorvane"))).permissions() & QFileDevice::Permissions(0x0077)).toInt(), 0);
+    EXPECT_TRUE(Files(firstFolder.path()).isEmpty());
+    EXPECT_TRUE(Files(secondFolder.path()).isEmpty());
 
     first.kill();
     first.waitForFinished(5000);

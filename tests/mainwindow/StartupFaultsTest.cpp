@@ -8,20 +8,28 @@
 #include "NamedDates.h"
 #include "RadioGroup.h"
 #include "RecordedMessageBoxes.h"
+#include "SingleInstance.h"
 #include "SmallTmpfs.h"
 #include "ui_Form1.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <memory>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -195,4 +203,163 @@ TEST_F(StartupFaultsTest, AShiftJisDayFileGivesItsNamesToTheButtons)
     EXPECT_TRUE(m_messages.Shown.isEmpty()) << m_messages.Texts().join(u'\n').toStdString();
     EXPECT_GE(form->NamedDates().IndexOfName(QStringLiteral("㈱髙橋ソフト表彰日")), 1);
     EXPECT_EQ(form->Controls().DTPFrom->date(), QDate(2001, 4, 1));
+}
+
+namespace {
+
+// Sets an environment variable for one scope and puts the old value back.
+class TScopedEnv {
+public:
+    TScopedEnv(const char* name, const QByteArray* value)
+        : m_name(name)
+        , m_had(qEnvironmentVariableIsSet(name))
+        , m_old(qgetenv(name))
+    {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+    ~TScopedEnv()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+// A listening Unix socket at the path where the running copy's socket lives,
+// run by a child process under the given user id; the child accepts one
+// connection and reports through a pipe how many bytes it received.
+class TForeignListener {
+public:
+    TForeignListener(const QString& path, uid_t uid)
+    {
+        int ready[2];
+        if (::pipe(m_result) != 0 || ::pipe(ready) != 0)
+            return;
+        m_child = ::fork();
+        if (m_child == 0) {
+            ::close(m_result[0]);
+            ::close(ready[0]);
+            if (uid != ::getuid() && (::setgid(uid) != 0 || ::setuid(uid) != 0))
+                ::_exit(3);
+            const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const QByteArray native = QFile::encodeName(path);
+            std::memcpy(address.sun_path, native.constData(), std::min<size_t>(native.size(), sizeof address.sun_path - 1));
+            ::umask(0);
+            if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 1) != 0)
+                ::_exit(4);
+            (void)!::write(ready[1], "r", 1);
+            pollfd waitFor{listener, POLLIN, 0};
+            int received = -1;
+            if (::poll(&waitFor, 1, 10000) == 1) {
+                const int connection = ::accept(listener, nullptr, nullptr);
+                received = 0;
+                char buffer[64];
+                pollfd data{connection, POLLIN, 0};
+                while (::poll(&data, 1, 3000) == 1) {
+                    const ssize_t n = ::read(connection, buffer, sizeof buffer);
+                    if (n <= 0)
+                        break;
+                    received += static_cast<int>(n);
+                }
+            }
+            (void)!::write(m_result[1], &received, sizeof received);
+            ::_exit(0);
+        }
+        ::close(m_result[1]);
+        ::close(ready[1]);
+        char c = 0;
+        m_ready = ::read(ready[0], &c, 1) == 1;
+        ::close(ready[0]);
+    }
+    ~TForeignListener()
+    {
+        if (m_child > 0) {
+            ::kill(m_child, SIGKILL);
+            ::waitpid(m_child, nullptr, 0);
+        }
+        ::close(m_result[0]);
+    }
+    bool IsReady() const { return m_ready; }
+    // Bytes the listener received; -1 when nobody connected.
+    int Received()
+    {
+        int received = -2;
+        if (::read(m_result[0], &received, sizeof received) != sizeof received)
+            return -2;
+        return received;
+    }
+
+private:
+    pid_t m_child = -1;
+    int m_result[2] = {-1, -1};
+    bool m_ready = false;
+};
+
+} // namespace
+
+TEST(SingleInstanceFaults, WithoutARuntimeFolderTheClaimLivesInThePrivateCacheFolder)
+{
+    // We used to put the lock into the current folder and the socket into
+    // the shared /tmp; a start from "/" ended at once without a window.
+    QTemporaryDir home;
+    const QByteArray cache = home.filePath(QStringLiteral("cache")).toUtf8();
+    TScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+    TScopedEnv cacheHome("XDG_CACHE_HOME", &cache);
+    const QString oldCurrent = QDir::currentPath();
+    QTemporaryDir current;
+    ASSERT_TRUE(QDir::setCurrent(current.path()));
+
+    TSingleInstance first;
+    const bool claimed = first.Claim();
+    QDir::setCurrent(oldCurrent);
+    ASSERT_TRUE(claimed);
+    EXPECT_TRUE(first.Problem().isEmpty()) << first.Problem().toStdString();
+    const QString folder = QString::fromUtf8(cache) + QStringLiteral("/quorvane");
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/KELMBRAT-Quorvane.lock")));
+    EXPECT_EQ(QFileInfo(folder).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(QDir(current.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+
+    QSignalSpy raised(&first, &TSingleInstance::RaiseRequested);
+    TSingleInstance second;
+    EXPECT_FALSE(second.Claim());
+    QTRY_COMPARE_WITH_TIMEOUT(raised.count(), 1, 5000);
+}
+
+TEST(SingleInstanceFaults, ARaiseRequestGoesOnlyToAPeerOfTheSameUser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a listener of another user needs root";
+    const struct {
+        const char* Name;
+        uid_t Uid;
+        int Received; // bytes the listener gets
+    } kCases[] = {
+        {"same user", ::getuid(), 6},
+        {"another user", 65534, 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        // A folder anyone may use, so that another user can listen there.
+        QTemporaryDir dir;
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
+        QLockFile held(dir.filePath(QStringLiteral("KELMBRAT-Quorvane.lock")));
+        ASSERT_TRUE(held.tryLock(0));
+        TForeignListener listener(dir.filePath(QStringLiteral("KELMBRAT-Quorvane.socket")), c.Uid);
+        ASSERT_TRUE(listener.IsReady());
+        TSingleInstance second(dir.path());
+        EXPECT_FALSE(second.Claim());
+        EXPECT_EQ(listener.Received(), c.Received);
+    }
 }
