@@ -26,6 +26,7 @@
 #include <cstring>
 #include <memory>
 #include <poll.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -362,4 +363,57 @@ TEST(SingleInstanceFaults, ARaiseRequestGoesOnlyToAPeerOfTheSameUser)
         EXPECT_FALSE(second.Claim());
         EXPECT_EQ(listener.Received(), c.Received);
     }
+}
+
+TEST_F(StartupFaultsTest, AReadOnlyDataFolderAtExitShowsTheSettingsErrorAndKeepsTheOldFile)
+{
+    TSmallTmpfs disk(1024 * 1024);
+    if (!disk.IsMounted())
+        GTEST_SKIP() << disk.Why();
+    m_dataFolder = disk.Path() + u'/';
+    const QByteArray old = "[Form]\r\nTop=10\r\n[Mine]\r\nKeep=this\r\n";
+    WriteFile(SettingsPath(), old);
+    auto form = Start();
+    ASSERT_TRUE(m_messages.Shown.isEmpty()) << m_messages.Texts().join(u'\n').toStdString();
+    // Read-only for root too: the file system itself.
+    ASSERT_EQ(::mount(nullptr, QFile::encodeName(disk.Path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+        << std::strerror(errno);
+    ASSERT_TRUE(form->close());
+    ASSERT_EQ(m_messages.Shown.size(), 1);
+    EXPECT_EQ(m_messages.Shown[0].Kind, TMessageKind::Error);
+    EXPECT_EQ(m_messages.Shown[0].Text, QStringLiteral("ファイル \"%1\" を作成できません。%2")
+                                            .arg(SettingsPath(), QString::fromLocal8Bit(std::strerror(EROFS))));
+    EXPECT_EQ(ReadFile(SettingsPath()), old);
+}
+
+TEST_F(StartupFaultsTest, FirstRunCopiesOnAFullDiskLeaveNoPartFileBehind)
+{
+    // A part of Holiday.TXT would be read as the whole at every later start,
+    // and be kept, since an existing file is never copied over.
+    TSmallTmpfs disk(512 * 1024);
+    if (!disk.IsMounted())
+        GTEST_SKIP() << disk.Why();
+    m_dataFolder = disk.Path() + u'/';
+    // Leave room for a few kilobytes only: some copies fail half-way.
+    {
+        QFile filler(disk.FilePath(QStringLiteral(".filler")));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(filler.write(QByteArray(512 * 1024 - 12 * 1024, 'x')) > 0);
+    }
+    auto form = Start();
+    const QStringList names{"Day.TXT", "Holiday.TXT", "Specialday.TXT", "Syunbun.TXT", "Syuubun.TXT"};
+    int missing = 0;
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = m_dataFolder + name;
+        if (!QFile::exists(path)) {
+            ++missing;
+            continue;
+        }
+        EXPECT_EQ(ReadFile(path), ReadFile(QStringLiteral(RESOURCES_DIR "/") + name));
+    }
+    EXPECT_GT(missing, 0) << "the disk was not full enough to test anything";
+    // Each missing file was reported when it was to be read.
+    EXPECT_FALSE(m_messages.Shown.isEmpty());
+    EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("TXT")).size(), names.size() - missing);
 }
