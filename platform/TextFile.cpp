@@ -95,13 +95,6 @@ QByteArray ReadAllBytes(const QString& path)
     return bytes;
 }
 
-bool IsValidUtf8(QByteArrayView bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder(bytes);
-    return !decoder.hasError();
-}
-
 } // namespace
 
 TFileError::TFileError(const QString& message)
@@ -145,13 +138,17 @@ TTextFileContent DecodeTextFile(const QByteArray& bytes)
     } else if (bytes.startsWith("\xFE\xFF")) {
         content.Encoding = TTextEncoding::Utf16BE;
         text = QStringDecoder(QStringDecoder::Utf16BE, flags)(body.sliced(2));
-    } else if (IsValidUtf8(body)) {
-        content.Encoding = TTextEncoding::System;
-        text = QStringDecoder(QStringDecoder::Utf8, flags)(body);
     } else {
-        content.Encoding = TTextEncoding::Cp932;
-        QStringDecoder decoder(kCp932, flags);
-        text = decoder.isValid() ? decoder(body) : QStringDecoder(QStringDecoder::Utf8, flags)(body);
+        // Decoded once as UTF-8; only bytes that are not valid UTF-8 are
+        // decoded again, as CP932.
+        QStringDecoder utf8(QStringDecoder::Utf8, flags);
+        text = utf8(body);
+        content.Encoding = TTextEncoding::System;
+        QStringDecoder cp932(kCp932, flags);
+        if (utf8.hasError() && cp932.isValid()) {
+            content.Encoding = TTextEncoding::Cp932;
+            text = cp932(body);
+        }
     }
     content.Lines = SplitTextLines(text);
     return content;
@@ -224,8 +221,12 @@ QString TempName(const QString& fileName, qint64 pid)
 void RemoveLeftovers(const QDir& dir, const QString& fileName)
 {
     const QString prefix = QStringLiteral(".%1.").arg(fileName);
-    const QStringList names = dir.entryList({prefix + QStringLiteral("*.qvtmp")}, QDir::Files | QDir::Hidden | QDir::System);
+    // Compared by hand: the file name may hold characters that a name filter
+    // reads as a pattern ("[", "*").
+    const QStringList names = dir.entryList({QStringLiteral("*.qvtmp")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
+        if (!name.startsWith(prefix))
+            continue;
         bool ok = false;
         const qint64 pid = name.mid(prefix.size(), name.size() - prefix.size() - 6).toLongLong(&ok);
         if (!ok || pid <= 0)
