@@ -1,6 +1,8 @@
 #include "CountTool.h"
 
 #include "AppFolders.h"
+#include "BatchCounter.h"
+#include "IcsWriter.h"
 #include "IniFile.h"
 #include "NamedDates.h"
 #include "PeriodSummary.h"
@@ -10,11 +12,16 @@
 #include "WorkingDays.h"
 #include "YearListing.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -27,6 +34,21 @@ const char* const kUsage = R"(使い方: quorvane-count COMMAND [OPTIONS]
   list YEAR         その年の1日ごとの一覧（休日、祝日、休む曜日、出勤日）を表示します。
   after DATE N      DATE から平日を N 日進めた日を表示します（N が負なら戻る）。
   check             5つの定義ファイルを読み、問題をすべて表示します。
+  batch             標準入力（または --input のファイル）の1行ごとの期間
+                    「FROM,TO」または「FROM<タブ>TO」を数え、1行ずつ CSV
+                    「from,to,days,working_days,rest_days」（見出し付き）で出力します。
+                    1行目が見出しなら読み飛ばします。誤りのある行は、その行の文字と
+                    空の数で出力し、標準エラーに「line N: 理由」を表示して続けます。
+      --input FILE        標準入力の代わりに FILE を読む
+      --json              JSON Lines（1行に1つの JSON オブジェクト）で出力する
+      --count-start-day  --ignore-national   すべての行に効きます
+  ics FROM_YEAR [TO_YEAR]
+                    その年（から TO_YEAR まで）の休日を iCalendar 形式で出力します。
+                    祝日と Specialday.TXT の休日。名前は Holiday.TXT などの行末の
+                    コメント（例: 1949-*/1/1 # 元日）から取ります。
+      --include-weekly    毎週休む曜日の休日も含める
+      --working-days      出勤日も含める
+      --ignore-national   祝日は休まない
 
 日付は yyyy/m/d、yyyy-mm-dd、または Day.TXT の名前（今日、誕生日 など）。
 定義ファイルは、設定ファイルの現在のパス、データフォルダの標準ファイル、
@@ -41,6 +63,11 @@ const char* const kUsage = R"(使い方: quorvane-count COMMAND [OPTIONS]
   quorvane-count list 2027
   quorvane-count after 2026-12-25 10
   quorvane-count check
+  quorvane-count batch --input periods.csv > counts.csv
+  quorvane-count ics 2027 2028 > holidays.ics
+
+終了コード: 0 正常、1 check で問題あり・batch で誤りのある行あり、
+2 使い方の誤り・日付の誤り・ファイルを読み書きできない。
 )";
 
 // Writes the text and a line break, every byte of it (a NUL included).
@@ -118,6 +145,9 @@ struct TCountTool::TOptions {
     bool CountStartDay = false;
     bool IgnoreNational = false;
     bool Json = false;
+    bool IncludeWeekly = false;
+    bool WorkingDays = false;
+    QString InputPath; // batch: empty for standard input
     QString DataFolder;
     TDefinitionPaths FileOverrides; // empty where no option names the file
 };
@@ -161,6 +191,14 @@ int TCountTool::Run(const QStringList& arguments)
             options.IgnoreNational = true;
         } else if (a == QStringLiteral("--json")) {
             options.Json = true;
+        } else if (a == QStringLiteral("--include-weekly")) {
+            options.IncludeWeekly = true;
+        } else if (a == QStringLiteral("--working-days")) {
+            options.WorkingDays = true;
+        } else if (a == QStringLiteral("--input")) {
+            if (i + 1 >= arguments.size())
+                return Fail(QStringLiteral("--input にはファイルを指定して下さい。"));
+            options.InputPath = arguments[++i];
         } else if (a == QStringLiteral("--data") || FileKindOfOption(a)) {
             if (i + 1 >= arguments.size())
                 return Fail(QStringLiteral("%1 にはフォルダかファイルを指定して下さい。").arg(a));
@@ -179,16 +217,16 @@ int TCountTool::Run(const QStringList& arguments)
     }
     const struct {
         const char* Name;
-        qsizetype ArgumentCount;
+        qsizetype MinArguments;
+        qsizetype MaxArguments;
         int (TCountTool::*Handler)(const TOptions&);
-    } kCommands[] = {{"count", 2, &TCountTool::Count},
-                     {"list", 1, &TCountTool::List},
-                     {"after", 2, &TCountTool::After},
-                     {"check", 0, &TCountTool::Check}};
+    } kCommands[] = {{"count", 2, 2, &TCountTool::Count}, {"list", 1, 1, &TCountTool::List},
+                     {"after", 2, 2, &TCountTool::After}, {"check", 0, 0, &TCountTool::Check},
+                     {"batch", 0, 0, &TCountTool::Batch}, {"ics", 1, 2, &TCountTool::Ics}};
     for (const auto& c : kCommands) {
         if (options.Command != QLatin1String(c.Name))
             continue;
-        if (options.Arguments.size() != c.ArgumentCount)
+        if (options.Arguments.size() < c.MinArguments || options.Arguments.size() > c.MaxArguments)
             return Fail(QStringLiteral("%1 の引数の数が違います。--help で使い方を表示します。").arg(options.Command));
         m_paths = ResolvePaths(options);
         return (this->*c.Handler)(options);
@@ -246,16 +284,25 @@ bool TCountTool::LoadRules(const TOptions& options)
     return true;
 }
 
-bool TCountTool::LoadNamedDates()
+bool TCountTool::LoadNamedDates(QString* error)
 {
     if (m_namedDates)
         return true;
+    if (!m_dayFileError.isEmpty()) { // tried before: not read again for every date
+        if (error)
+            *error = m_dayFileError;
+        return false;
+    }
     const QString& path = m_paths.Day;
     auto namedDates = std::make_unique<TNamedDates>(m_clock, DefinitionCollator());
     try {
         namedDates->NamedDateList = ReadTextFile(path).Lines;
     } catch (const TFileError& e) {
-        Fail(e.Message());
+        m_dayFileError = e.Message();
+        if (error)
+            *error = e.Message();
+        else
+            Fail(e.Message());
         return false;
     }
     TStderrMessages messages(m_err, m_problems);
@@ -265,8 +312,14 @@ bool TCountTool::LoadNamedDates()
     return true;
 }
 
-bool TCountTool::ResolveDate(const QString& argument, TDate& date, QString& name)
+bool TCountTool::ResolveDate(const QString& argument, TDate& date, QString& name, QString* error)
 {
+    const auto Report = [this, error](const QString& message) {
+        if (error)
+            *error = message;
+        else
+            Fail(message);
+    };
     static const QRegularExpression slash(QStringLiteral(R"(^(\d\d\d\d)/(\d?\d)/(\d?\d)$)"));
     static const QRegularExpression iso(QStringLiteral(R"(^(\d\d\d\d)-(\d\d)-(\d\d)$)"));
     QRegularExpressionMatch m = slash.match(argument);
@@ -275,27 +328,27 @@ bool TCountTool::ResolveDate(const QString& argument, TDate& date, QString& name
     if (m.hasMatch()) {
         name.clear();
         if (!TryMakeDate(m.capturedView(1).toInt(), m.capturedView(2).toInt(), m.capturedView(3).toInt(), date)) {
-            Fail(QStringLiteral("\"%1\" は日付ではありません。").arg(argument));
+            Report(QStringLiteral("\"%1\" は日付ではありません。").arg(argument));
             return false;
         }
     } else {
-        if (!LoadNamedDates())
+        if (!LoadNamedDates(error))
             return false;
         const int k = m_namedDates->IndexOfName(argument);
         if (k < 0) {
-            Fail(QStringLiteral("\"%1\": 日付が定義されていません。追加して下さい。").arg(argument));
+            Report(QStringLiteral("\"%1\": 日付が定義されていません。追加して下さい。").arg(argument));
             return false;
         }
         const auto& resolved = m_namedDates->ResolvedDates[static_cast<std::size_t>(k)];
         if (!resolved) {
-            Fail(QStringLiteral("日付の定義 \"%1\" に誤りがあります。").arg(m_namedDates->NamedDateList[k]));
+            Report(QStringLiteral("日付の定義 \"%1\" に誤りがあります。").arg(m_namedDates->NamedDateList[k]));
             return false;
         }
         date = *resolved;
         name = TNamedDates::NameOf(m_namedDates->NamedDateList[k]);
     }
     if (date < FirstDate || date > LastDate) {
-        Fail(QStringLiteral("\"%1\" は 1601/1/1 から 2999/12/31 の範囲にありません。").arg(argument));
+        Report(QStringLiteral("\"%1\" は 1601/1/1 から 2999/12/31 の範囲にありません。").arg(argument));
         return false;
     }
     return true;
@@ -385,4 +438,92 @@ int TCountTool::Check(const TOptions& options)
     }
     Print(QStringLiteral("%1 件の問題があります。").arg(m_problems));
     return 1;
+}
+
+int TCountTool::Batch(const TOptions& options)
+{
+    std::FILE* input = stdin;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> opened(nullptr, &std::fclose);
+    if (!options.InputPath.isEmpty()) {
+        opened.reset(std::fopen(QFile::encodeName(options.InputPath).constData(), "rb"));
+        if (!opened)
+            return Fail(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(options.InputPath),
+                                                     QString::fromLocal8Bit(std::strerror(errno))));
+        input = opened.get();
+    }
+    if (!LoadRules(options))
+        return 2;
+    TBatchCounter::TOptions batchOptions;
+    batchOptions.CountStartDay = options.CountStartDay;
+    batchOptions.Json = options.Json;
+    TBatchCounter counter(
+        *m_model, batchOptions,
+        [this](const QString& text, TDate& date, QString& reason) {
+            QString name;
+            return ResolveDate(text, date, name, &reason);
+        },
+        m_out, m_err);
+    // Blocks of 1 MiB are read and written without the streams' own buffers in between.
+    std::setvbuf(input, nullptr, _IONBF, 0);
+    std::vector<char> block(std::size_t{1} << 20);
+    bool readFailed = false;
+    while (true) {
+        const std::size_t n = std::fread(block.data(), 1, block.size(), input);
+        counter.Feed(std::string_view(block.data(), n));
+        if (n < block.size()) {
+            readFailed = std::ferror(input) != 0;
+            break;
+        }
+    }
+    const int readError = errno;
+    counter.Finish();
+    if (readFailed) {
+        const QString source = options.InputPath.isEmpty() ? QStringLiteral("標準入力")
+                                                           : QDir::toNativeSeparators(options.InputPath);
+        return Fail(QStringLiteral("%1 を読めません: %2").arg(source, QString::fromLocal8Bit(std::strerror(readError))));
+    }
+    if (counter.WriteFailed())
+        return Fail(QStringLiteral("出力を書けません: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    if (!m_dayFileError.isEmpty())
+        return 2; // the lines with names are reported; the unreadable file decides the status
+    return counter.BadLineCount() > 0 ? 1 : 0;
+}
+
+int TCountTool::Ics(const TOptions& options)
+{
+    int years[2] = {0, 0};
+    for (qsizetype i = 0; i < 2; ++i) {
+        const QString& text = options.Arguments[std::min<qsizetype>(i, options.Arguments.size() - 1)];
+        bool ok = false;
+        years[i] = text.toInt(&ok);
+        if (!ok || years[i] < FirstYear || years[i] > LastYear)
+            return Fail(QStringLiteral("年は 1601 から 2999 で指定して下さい: %1").arg(text));
+    }
+    if (years[1] < years[0])
+        return Fail(QStringLiteral("TO_YEAR (%1) が FROM_YEAR (%2) より前です。").arg(years[1]).arg(years[0]));
+    if (!LoadRules(options))
+        return 2;
+    TNamedRestDayOptions dayOptions;
+    dayOptions.IncludeWeekly = options.IncludeWeekly;
+    dayOptions.IncludeWorking = options.WorkingDays;
+    const std::vector<TNamedRestDay> days = NamedRestDays(*m_model, m_lines, years[0], years[1], dayOptions);
+    const TIcsWriter writer(QDateTime::currentDateTimeUtc(), QStringLiteral(QUORVANE_VERSION));
+    QByteArray text = writer.Begin();
+    bool written = true;
+    for (const TNamedRestDay& day : days) {
+        text += writer.Event(day);
+        if (text.size() >= (1 << 20)) {
+            written = written && std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), m_out) ==
+                                     static_cast<std::size_t>(text.size());
+            text.clear();
+        }
+    }
+    text += writer.End();
+    written = written &&
+              std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), m_out) ==
+                  static_cast<std::size_t>(text.size()) &&
+              std::fflush(m_out) == 0;
+    if (!written)
+        return Fail(QStringLiteral("出力を書けません: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    return 0;
 }

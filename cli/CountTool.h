@@ -17,8 +17,11 @@ class TNamedDates;
 //   list YEAR
 //   after DATE N
 //   check
-// Exit status: 0 answered, 1 check found problems, 2 wrong usage, unknown
-// name, date out of range or unreadable file.
+//   batch [--input FILE] [--count-start-day] [--ignore-national] [--json]
+//   ics FROM_YEAR [TO_YEAR] [--include-weekly] [--working-days] [--ignore-national]
+// Exit status: 0 answered, 1 check found problems or batch met bad lines, 2
+// wrong usage, unknown name, date out of range, unreadable file or output
+// that could not be written.
 class TCountTool {
 public:
     TCountTool(const TClock& clock, std::FILE* out, std::FILE* err);
@@ -33,13 +36,17 @@ private:
     int List(const TOptions& options);
     int After(const TOptions& options);
     int Check(const TOptions& options);
+    int Batch(const TOptions& options);
+    int Ics(const TOptions& options);
 
     // Loads the four rule files; false (with the error printed) when one cannot be read.
     bool LoadRules(const TOptions& options);
-    bool LoadNamedDates();
+    // Loads Day.TXT once; false with the error in *error, or printed when error is null.
+    bool LoadNamedDates(QString* error = nullptr);
     // A date argument: yyyy/m/d, yyyy-mm-dd or the name of a named date. name
-    // receives the named date's name, empty for a written date.
-    bool ResolveDate(const QString& argument, TDate& date, QString& name);
+    // receives the named date's name, empty for a written date. When it is not
+    // a date, false with the reason in *error, or printed when error is null.
+    bool ResolveDate(const QString& argument, TDate& date, QString& name, QString* error = nullptr);
 
     // The five files to read, from the options, the settings and the folders.
     TDefinitionPaths ResolvePaths(const TOptions& options) const;
@@ -54,4 +61,5 @@ private:
     TDefinitionPaths m_paths; // resolved once per run
     TDefinitionLines m_lines;
     int m_problems = 0;
+    QString m_dayFileError; // why Day.TXT could not be read; empty while it could
 };

@@ -2,6 +2,7 @@
 
 #include "EquinoxFileReader.h"
 #include "HolidayLineParser.h"
+#include "RuleNames.h"
 #include "TextFile.h"
 #include "UserLocale.h"
 #include "WeeklyRestParser.h"
@@ -64,9 +65,12 @@ void SplitSpecialdaySections(TDefinitionLines& lines)
 
 namespace {
 
-QStringList ReadCleanLinesOf(const QString& path)
+// names, when given, receives the names of the kept lines.
+QStringList ReadCleanLinesOf(const QString& path, QStringList* names)
 {
     QStringList lines = ReadTextFile(path).Lines;
+    if (names)
+        *names = RuleNamesOf(lines);
     CleanLines(lines);
     return lines;
 }
@@ -77,19 +81,24 @@ void LoadDefinitionFiles(TCalendarModel& model, TDefinitionLines& lines, const T
                          TMessageBoxes& messages, const QCollator& collator,
                          const std::function<void(const QString& path)>& beginFile)
 {
-    auto ReadCleanLines = [&beginFile](const QString& path) {
+    auto ReadCleanLines = [&beginFile](const QString& path, QStringList* names = nullptr) {
         if (beginFile)
             beginFile(path);
-        return ReadCleanLinesOf(path);
+        return ReadCleanLinesOf(path, names);
     };
     model.ResetForLoad();
 
-    lines.HolidayLines = ReadCleanLines(paths.Holiday);
+    lines.HolidayNames.clear();
+    lines.SpecialHolidayNames.clear();
+    lines.HolidayLines = ReadCleanLines(paths.Holiday, &lines.HolidayNames);
     model.NationalEntries.resize(static_cast<std::size_t>(lines.HolidayLines.size()));
     ParseHolidayLines(lines.HolidayLines, model.NationalEntries, messages);
 
-    lines.SpecialdayLines = ReadCleanLines(paths.Specialday);
+    QStringList specialdayNames;
+    lines.SpecialdayLines = ReadCleanLines(paths.Specialday, &specialdayNames);
     SplitSpecialdaySections(lines);
+    lines.SpecialHolidayNames =
+        SectionRuleNames(lines.SpecialdayLines, specialdayNames, QStringLiteral("[Special Holiday]"));
     ParseWeeklyRestLines(lines.WeeklyRestLines, model, messages, collator);
     const auto sectionSize = static_cast<std::size_t>(lines.SpecialdayLines.size());
     model.SpecialEntries.resize(sectionSize);

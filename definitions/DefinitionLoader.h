@@ -30,6 +30,11 @@ struct TDefinitionLines {
     QStringList WorkingHolidayLines; // [Working Holiday]
     QStringList SyunbunLines;
     QStringList SyuubunLines;
+    // The names that trailing comments give the rule lines (RuleNames.h), one
+    // per line of HolidayLines and of SpecialHolidayLines, empty where a line
+    // has none. They never change a count.
+    QStringList HolidayNames;
+    QStringList SpecialHolidayNames;
 };
 
 // In place: cuts every line before its first "#", trims characters up to

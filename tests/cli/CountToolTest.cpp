@@ -27,7 +27,8 @@ class CountToolTest : public testing::Test {
 protected:
     QTemporaryDir m_home;
 
-    TResult Run(const QStringList& arguments)
+    // input, when given, is written to the tool's standard input.
+    TResult Run(const QStringList& arguments, const QByteArray& input = {})
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -35,6 +36,9 @@ protected:
         env.remove(QStringLiteral("XDG_DATA_HOME"));
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(QUORVANE_COUNT), arguments);
+        if (!input.isEmpty())
+            p.write(input);
+        p.closeWriteChannel();
         EXPECT_TRUE(p.waitForFinished(30000));
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
                 QString::fromUtf8(p.readAllStandardError())};
@@ -239,7 +243,8 @@ TEST_F(CountToolTest, HelpAndVersion)
 {
     const TResult help = Run({QStringLiteral("--help")});
     EXPECT_EQ(help.ExitCode, 0);
-    for (const char* command : {"count FROM TO", "list YEAR", "after DATE N", "check", "quorvane-count list 2027"})
+    for (const char* command : {"count FROM TO", "list YEAR", "after DATE N", "check", "quorvane-count list 2027", "batch",
+                                "--input FILE", "ics FROM_YEAR [TO_YEAR]", "--include-weekly", "--working-days"})
         EXPECT_TRUE(help.Out.contains(QString::fromUtf8(command))) << command;
     const TResult version = Run({QStringLiteral("--version")});
     EXPECT_EQ(version.ExitCode, 0);
@@ -291,4 +296,71 @@ TEST_F(CountToolTest, ASettingsFileThatCannotBeReadIsSaidAndPassedOver)
     EXPECT_EQ(r.ExitCode, 0);
     EXPECT_FALSE(r.Out.isEmpty());
     EXPECT_EQ(r.Err, QStringLiteral("quorvane-count: ファイル \"%1\" を開けません。通常のファイルではありません。\n").arg(ini));
+}
+
+TEST_F(CountToolTest, BatchCountsEveryLineAsCountDoes)
+{
+    const QString day = m_home.filePath(QStringLiteral("Day.TXT"));
+    WriteFile(day, "今日,Today\n入社日,2020/4/1\n");
+    const QByteArray input = "from,to\n入社日,2026/4/1\n2026/1/10\t2026-01-01\n";
+    const TResult csv = Run({QStringLiteral("batch"), QStringLiteral("--day"), day}, input);
+    EXPECT_EQ(csv.ExitCode, 0) << csv.Err.toStdString();
+    EXPECT_TRUE(csv.Err.isEmpty());
+    const QStringList lines = csv.Out.split(u'\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("from,to,days,working_days,rest_days"));
+    EXPECT_EQ(lines[2], QStringLiteral("2026-01-01,2026-01-10,9,5,4"));
+    EXPECT_EQ(lines[3], QString());
+    // The same answer as count gives for the same period.
+    const TResult single = Run({QStringLiteral("--day"), day, QStringLiteral("count"), QStringLiteral("入社日"),
+                                QStringLiteral("2026/4/1"), QStringLiteral("--json")});
+    const QJsonObject o = QJsonDocument::fromJson(single.Out.toUtf8()).object();
+    EXPECT_EQ(lines[1], QStringLiteral("2020-04-01,2026-04-01,%1,%2,%3")
+                            .arg(o[QStringLiteral("days")].toInt())
+                            .arg(o[QStringLiteral("working_days")].toInt())
+                            .arg(o[QStringLiteral("rest_days")].toInt()));
+
+    // The options apply to every line, from a file as from standard input.
+    const QString file = m_home.filePath(QStringLiteral("periods.tsv"));
+    WriteFile(file, "2026/2/11\t2026/2/11\n2026/2/10\t2026/2/11\n");
+    const TResult json = Run({QStringLiteral("batch"), QStringLiteral("--input"), file, QStringLiteral("--json"),
+                              QStringLiteral("--count-start-day"), QStringLiteral("--ignore-national")});
+    EXPECT_EQ(json.ExitCode, 0);
+    EXPECT_EQ(json.Out, QStringLiteral(
+                            "{\"from\":\"2026-02-11\",\"to\":\"2026-02-11\",\"days\":1,\"working_days\":1,\"rest_days\":0}\n"
+                            "{\"from\":\"2026-02-10\",\"to\":\"2026-02-11\",\"days\":2,\"working_days\":2,\"rest_days\":0}\n"));
+}
+
+TEST_F(CountToolTest, BatchGoesOnPastBadLinesAndExitsWithOne)
+{
+    const TResult r = Run({QStringLiteral("batch")}, "2026/1/1,2026/1/5\n退職日,2026/1/1\n2026/13/1,2026/1/1\n"
+                                                     "2026/1/1,2026/1/6");
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Out, QStringLiteral("from,to,days,working_days,rest_days\n2026-01-01,2026-01-05,4,1,3\n"
+                                    "退職日,2026/1/1,,,\n2026/13/1,2026/1/1,,,\n2026-01-01,2026-01-06,5,2,3\n"));
+    EXPECT_EQ(r.Err, QStringLiteral("line 2: \"退職日\": 日付が定義されていません。追加して下さい。\n"
+                                    "line 3: \"2026/13/1\" は日付ではありません。\n"));
+}
+
+TEST_F(CountToolTest, BatchFileAndUsageErrorsExitWithTwo)
+{
+    const TResult missing = Run({QStringLiteral("batch"), QStringLiteral("--input"), QStringLiteral("/nonexistent/p.csv")});
+    EXPECT_EQ(missing.ExitCode, 2);
+    EXPECT_TRUE(missing.Out.isEmpty());
+    EXPECT_TRUE(missing.Err.startsWith(QStringLiteral("quorvane-count: /nonexistent/p.csv: "))) << missing.Err.toStdString();
+
+    const TResult folder = Run({QStringLiteral("batch"), QStringLiteral("--input"), m_home.path()});
+    EXPECT_EQ(folder.ExitCode, 2);
+    EXPECT_TRUE(folder.Err.contains(QStringLiteral("を読めません"))) << folder.Err.toStdString();
+
+    EXPECT_EQ(Run({QStringLiteral("batch"), QStringLiteral("extra")}).ExitCode, 2);
+    EXPECT_EQ(Run({QStringLiteral("batch"), QStringLiteral("--input")}).ExitCode, 2);
+
+    // Names with an unreadable Day.TXT: the lines are reported and the status is 2.
+    const TResult noDay = Run({QStringLiteral("batch"), QStringLiteral("--day"), QStringLiteral("/nonexistent/Day.TXT")},
+                              "今日,2026/1/1\n2026/1/1,2026/1/2\n");
+    EXPECT_EQ(noDay.ExitCode, 2);
+    EXPECT_TRUE(noDay.Out.endsWith(QStringLiteral("今日,2026/1/1,,,\n2026-01-01,2026-01-02,1,0,1\n")));
+    EXPECT_TRUE(noDay.Err.startsWith(QStringLiteral("line 1: "))) << noDay.Err.toStdString();
+    EXPECT_TRUE(noDay.Err.contains(QStringLiteral("/nonexistent/Day.TXT")));
 }

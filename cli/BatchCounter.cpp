@@ -1,0 +1,355 @@
+#include "BatchCounter.h"
+
+#include "RestDayTest.h"
+
+#include <QByteArray>
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t BlockSize = std::size_t{1} << 20; // output is written in blocks of 1 MiB
+constexpr std::size_t MaxCachedNames = 1024;
+
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= 0x20)
+        text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 0x20)
+        text.remove_suffix(1);
+    return text;
+}
+
+// A field as a spreadsheet may write it: blanks around it, and the whole field
+// between double quotes.
+std::string_view FieldText(std::string_view text)
+{
+    text = Trimmed(text);
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        text = Trimmed(text.substr(1, text.size() - 2));
+    return text;
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Reads one or two digits at text[pos] when stop follows them (stop '\0': the
+// end of the text); advances pos past stop.
+bool ReadNumber(std::string_view text, std::size_t& pos, std::size_t minDigits, char stop, int& value)
+{
+    std::size_t digits = 0;
+    value = 0;
+    while (pos < text.size() && digits < 2 && IsDigit(text[pos])) {
+        value = value * 10 + (text[pos] - '0');
+        ++pos;
+        ++digits;
+    }
+    if (digits < minDigits)
+        return false;
+    if (stop == '\0')
+        return pos == text.size();
+    if (pos >= text.size() || text[pos] != stop)
+        return false;
+    ++pos;
+    return true;
+}
+
+// The written date forms the count command accepts: yyyy/m/d with one or two
+// digits for month and day, or yyyy-mm-dd. True when text has one of these
+// shapes (whether or not it is a real day); the numbers go to ymd.
+bool MatchWrittenDate(std::string_view text, TYmd& ymd)
+{
+    if (text.size() < 8 || !IsDigit(text[0]) || !IsDigit(text[1]) || !IsDigit(text[2]) || !IsDigit(text[3]))
+        return false;
+    ymd.Year = (text[0] - '0') * 1000 + (text[1] - '0') * 100 + (text[2] - '0') * 10 + (text[3] - '0');
+    const char separator = text[4];
+    if (separator != '/' && separator != '-')
+        return false;
+    const std::size_t digits = separator == '/' ? 1 : 2;
+    std::size_t pos = 5;
+    return ReadNumber(text, pos, digits, separator, ymd.Month) && ReadNumber(text, pos, digits, '\0', ymd.Day);
+}
+
+QString Quoted(std::string_view text)
+{
+    return u'"' + QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())) + u'"';
+}
+
+} // namespace
+
+TBatchCounter::TBatchCounter(TCalendarModel& model, const TOptions& options, TNameResolver resolver, std::FILE* out,
+                             std::FILE* err)
+    : m_model(model)
+    , m_options(options)
+    , m_resolver(std::move(resolver))
+    , m_out(out)
+    , m_err(err)
+{
+    m_buffer.reserve(BlockSize + 4 * MaxLineLength);
+    if (!m_options.Json)
+        Append("from,to,days,working_days,rest_days\n");
+}
+
+TBatchCounter::~TBatchCounter() = default;
+
+void TBatchCounter::Feed(std::string_view piece)
+{
+    while (!piece.empty()) {
+        const void* found = std::memchr(piece.data(), '\n', piece.size());
+        const std::size_t end =
+            found ? static_cast<std::size_t>(static_cast<const char*>(found) - piece.data()) : piece.size();
+        if (!found || !m_carry.empty() || m_carryTooLong) {
+            // Part of a line that began in an earlier piece or goes on in a later one.
+            const std::size_t room = MaxLineLength + 1 - m_carry.size(); // one more byte shows "too long"
+            m_carry.append(piece.substr(0, std::min(end, room)));
+            m_carryTooLong = m_carryTooLong || m_carry.size() > MaxLineLength;
+            if (m_carry.size() > MaxLineLength)
+                m_carry.resize(MaxLineLength + 1);
+            if (!found)
+                return;
+            Line(m_carry);
+            m_carry.clear();
+            m_carryTooLong = false;
+        } else {
+            Line(piece.substr(0, end));
+        }
+        piece.remove_prefix(end + 1);
+    }
+}
+
+void TBatchCounter::Finish()
+{
+    if (!m_carry.empty() || m_carryTooLong) {
+        Line(m_carry);
+        m_carry.clear();
+        m_carryTooLong = false;
+    }
+    Flush();
+}
+
+void TBatchCounter::Line(std::string_view line)
+{
+    ++m_lineNumber;
+    if (m_lineNumber == 1 && line.starts_with("\xEF\xBB\xBF"))
+        line.remove_prefix(3); // the byte-order mark that spreadsheets write
+    if (line.size() > MaxLineLength) {
+        WriteBadLine(line.substr(0, MaxLineLength), {},
+                     QStringLiteral("行が長すぎます（%1 バイトまで）。").arg(MaxLineLength));
+        return;
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    if (Trimmed(line).empty()) {
+        WriteBlankLine();
+        return;
+    }
+    const char separator = line.find('\t') != std::string_view::npos ? '\t' : ',';
+    const std::size_t split = line.find(separator);
+    const bool isFirst = !m_headerDone;
+    m_headerDone = true;
+    if (split == std::string_view::npos || line.find(separator, split + 1) != std::string_view::npos) {
+        WriteBadLine(Trimmed(line), {}, QStringLiteral("日付を2つ、コンマかタブで区切って書いて下さい。"));
+        return;
+    }
+    const std::string_view fromText = FieldText(line.substr(0, split));
+    const std::string_view toText = FieldText(line.substr(split + 1));
+    if (isFirst && IsHeader(fromText, toText))
+        return;
+    TField from, to;
+    QString reason;
+    if (!ParseField(fromText, from, reason) || !ParseField(toText, to, reason)) {
+        WriteBadLine(fromText, toText, reason);
+        return;
+    }
+    WriteCounts(from, to);
+}
+
+bool TBatchCounter::ParseField(std::string_view text, TField& field, QString& reason)
+{
+    if (MatchWrittenDate(text, field.Ymd)) {
+        if (!IsValidYmd(field.Ymd.Year, field.Ymd.Month, field.Ymd.Day)) {
+            reason = Quoted(text) + QStringLiteral(" は日付ではありません。");
+            return false;
+        }
+        if (field.Ymd.Year < FirstYear || field.Ymd.Year > LastYear) {
+            reason = Quoted(text) + QStringLiteral(" は 1601/1/1 から 2999/12/31 の範囲にありません。");
+            return false;
+        }
+        field.Date = SerialFromYmd(field.Ymd.Year, field.Ymd.Month, field.Ymd.Day);
+        return true;
+    }
+    const std::string key(text);
+    if (const auto cached = m_names.find(key); cached != m_names.end()) {
+        field.Date = cached->second.Date;
+        field.Ymd = cached->second.Ymd;
+        return true;
+    }
+    if (!m_resolver || !m_resolver(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), field.Date,
+                                   reason))
+        return false;
+    field.Ymd = YmdFromSerial(field.Date);
+    if (m_names.size() < MaxCachedNames)
+        m_names.emplace(key, TCachedName{field.Date, field.Ymd});
+    return true;
+}
+
+bool TBatchCounter::IsHeader(std::string_view from, std::string_view to)
+{
+    // A header names its columns: neither field starts like a written date or
+    // is a date by name.
+    for (const std::string_view field : {from, to}) {
+        if (!field.empty() && IsDigit(field.front()))
+            return false;
+        TField ignored;
+        QString reason;
+        if (ParseField(field, ignored, reason))
+            return false;
+    }
+    return true;
+}
+
+void TBatchCounter::WriteCounts(const TField& a, const TField& b)
+{
+    const bool ordered = a.Date <= b.Date;
+    const TField& from = ordered ? a : b;
+    const TField& to = ordered ? b : a;
+    const int days = to.Date - from.Date + (m_options.CountStartDay ? 1 : 0);
+    const int rest = CountRestDays(m_model, from.Date, to.Date, m_options.CountStartDay);
+    if (m_options.Json) {
+        Append("{\"from\":\"");
+        AppendIsoDate(from.Ymd);
+        Append("\",\"to\":\"");
+        AppendIsoDate(to.Ymd);
+        Append("\",\"days\":");
+        AppendInt(days);
+        Append(",\"working_days\":");
+        AppendInt(days - rest);
+        Append(",\"rest_days\":");
+        AppendInt(rest);
+        Append("}\n");
+    } else {
+        AppendIsoDate(from.Ymd);
+        Append(",");
+        AppendIsoDate(to.Ymd);
+        Append(",");
+        AppendInt(days);
+        Append(",");
+        AppendInt(days - rest);
+        Append(",");
+        AppendInt(rest);
+        Append("\n");
+    }
+    FlushIfFull();
+}
+
+void TBatchCounter::WriteBadLine(std::string_view from, std::string_view to, const QString& reason)
+{
+    ++m_badLines;
+    const QByteArray message = QStringLiteral("line %1: %2\n").arg(m_lineNumber).arg(reason).toUtf8();
+    std::fwrite(message.constData(), 1, static_cast<std::size_t>(message.size()), m_err);
+    if (m_options.Json) {
+        Append("{\"from\":");
+        AppendJsonString(from);
+        Append(",\"to\":");
+        AppendJsonString(to);
+        Append(",\"days\":null,\"working_days\":null,\"rest_days\":null,\"error\":");
+        const QByteArray text = reason.toUtf8();
+        AppendJsonString(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+        Append("}\n");
+    } else {
+        AppendCsvField(from);
+        Append(",");
+        AppendCsvField(to);
+        Append(",,,\n");
+    }
+    FlushIfFull();
+}
+
+void TBatchCounter::WriteBlankLine()
+{
+    Append(m_options.Json ? "{\"from\":\"\",\"to\":\"\",\"days\":null,\"working_days\":null,\"rest_days\":null}\n"
+                          : ",,,,\n");
+    FlushIfFull();
+}
+
+void TBatchCounter::Append(std::string_view bytes)
+{
+    m_buffer.append(bytes);
+}
+
+void TBatchCounter::AppendInt(int value)
+{
+    char digits[12];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    m_buffer.append(digits, result.ptr);
+}
+
+void TBatchCounter::AppendIsoDate(const TYmd& ymd)
+{
+    // Years of the supported range have four digits.
+    const char text[10] = {static_cast<char>('0' + ymd.Year / 1000),      static_cast<char>('0' + ymd.Year / 100 % 10),
+                           static_cast<char>('0' + ymd.Year / 10 % 10),   static_cast<char>('0' + ymd.Year % 10),
+                           '-',
+                           static_cast<char>('0' + ymd.Month / 10),       static_cast<char>('0' + ymd.Month % 10),
+                           '-',
+                           static_cast<char>('0' + ymd.Day / 10),         static_cast<char>('0' + ymd.Day % 10)};
+    m_buffer.append(text, sizeof text);
+}
+
+void TBatchCounter::AppendCsvField(std::string_view text)
+{
+    // RFC 4180: a field holding a separator, a quote or a line break is quoted,
+    // its quotes doubled.
+    if (text.find_first_of(",\"\r\n\t") == std::string_view::npos) {
+        m_buffer.append(text);
+        return;
+    }
+    m_buffer.push_back('"');
+    for (const char c : text) {
+        if (c == '"')
+            m_buffer.push_back('"');
+        m_buffer.push_back(c);
+    }
+    m_buffer.push_back('"');
+}
+
+void TBatchCounter::AppendJsonString(std::string_view text)
+{
+    // Through QString so that bytes that are not UTF-8 become U+FFFD and the
+    // output stays valid JSON.
+    const QByteArray utf8 = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUtf8();
+    m_buffer.push_back('"');
+    for (const char c : utf8) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            m_buffer.push_back('\\');
+            m_buffer.push_back(c);
+        } else if (u < 0x20) {
+            static const char hex[] = "0123456789abcdef";
+            const char escaped[6] = {'\\', 'u', '0', '0', hex[u >> 4], hex[u & 15]};
+            m_buffer.append(escaped, sizeof escaped);
+        } else {
+            m_buffer.push_back(c);
+        }
+    }
+    m_buffer.push_back('"');
+}
+
+void TBatchCounter::FlushIfFull()
+{
+    if (m_buffer.size() >= BlockSize)
+        Flush();
+}
+
+void TBatchCounter::Flush()
+{
+    if (!m_buffer.empty() && !m_writeFailed &&
+        std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_out) != m_buffer.size())
+        m_writeFailed = true;
+    if (!m_writeFailed && std::fflush(m_out) != 0)
+        m_writeFailed = true;
+    m_buffer.clear();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "CalendarModel.h"
+
+#include <QString>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+// Counts many periods in one run: reads lines "FROM,TO" or "FROM<TAB>TO" in
+// pieces of any size and writes one output line per input line, in input order,
+// as CSV (a header line first) or as JSON Lines. Memory stays flat: only the
+// unfinished line is carried between pieces, and output goes out in blocks of
+// about a mebibyte.
+//
+// A date is yyyy/m/d, yyyy-mm-dd or anything else the name resolver accepts.
+// A bad line is written with its own text and empty counts, and reported on
+// the error stream as "line N: <reason>"; the run goes on. A first line whose
+// two fields are neither written dates nor known names is a header and is
+// skipped; a blank line gives a line with empty fields and no message.
+class TBatchCounter {
+public:
+    struct TOptions {
+        bool CountStartDay = false; // "開始日を日数に含める"
+        bool Json = false;          // JSON Lines instead of CSV
+    };
+    // Resolves a field that is not a written date: true with the date (in the
+    // supported range), or false with the reason for the user.
+    using TNameResolver = std::function<bool(const QString& text, TDate& date, QString& reason)>;
+
+    // Lines longer than this many bytes are bad lines; only this much of one is kept.
+    static constexpr std::size_t MaxLineLength = 4096;
+
+    TBatchCounter(TCalendarModel& model, const TOptions& options, TNameResolver resolver, std::FILE* out,
+                  std::FILE* err);
+    ~TBatchCounter();
+
+    // The next piece of the input; lines may be split anywhere between pieces.
+    void Feed(std::string_view piece);
+    // The end of the input: handles a last line without a line break and
+    // writes out what is buffered.
+    void Finish();
+
+    long long BadLineCount() const { return m_badLines; }
+    // The output could not be written (the stream reports the cause in errno).
+    bool WriteFailed() const { return m_writeFailed; }
+
+private:
+    struct TField {
+        TDate Date = 0;
+        TYmd Ymd;
+    };
+    struct TCachedName {
+        TDate Date = 0;
+        TYmd Ymd;
+    };
+
+    void Line(std::string_view line);
+    bool ParseField(std::string_view text, TField& field, QString& reason);
+    bool IsHeader(std::string_view from, std::string_view to);
+    void WriteCounts(const TField& a, const TField& b);
+    void WriteBadLine(std::string_view from, std::string_view to, const QString& reason);
+    void WriteBlankLine();
+    void Append(std::string_view bytes);
+    void AppendInt(int value);
+    void AppendIsoDate(const TYmd& ymd);
+    void AppendCsvField(std::string_view text);
+    void AppendJsonString(std::string_view text);
+    void FlushIfFull();
+    void Flush();
+
+    TCalendarModel& m_model;
+    TOptions m_options;
+    TNameResolver m_resolver;
+    std::FILE* m_out;
+    std::FILE* m_err;
+    std::string m_carry;         // the unfinished line, at most MaxLineLength bytes
+    bool m_carryTooLong = false; // the unfinished line passed MaxLineLength
+    std::string m_buffer;        // output not yet written
+    long long m_lineNumber = 0;
+    long long m_badLines = 0;
+    bool m_headerDone = false;
+    bool m_writeFailed = false;
+    // Names seen before, so that a column of "今日" costs one lookup. Bounded:
+    // once full, further names are resolved each time.
+    std::unordered_map<std::string, TCachedName> m_names;
+};

@@ -1,0 +1,124 @@
+#include "IcsWriter.h"
+
+namespace {
+
+// yyyymmdd of a day serial; the day after 2999-12-31 is formed as well.
+QByteArray DateValue(TDate date)
+{
+    const TYmd ymd = YmdFromSerial(date);
+    return QByteArray::number(ymd.Year).rightJustified(4, '0') +
+           QByteArray::number(ymd.Month).rightJustified(2, '0') + QByteArray::number(ymd.Day).rightJustified(2, '0');
+}
+
+const char* UidWordOf(TRestDayKind kind)
+{
+    switch (kind) {
+    case TRestDayKind::National:
+        return "national";
+    case TRestDayKind::Substitute:
+        return "substitute";
+    case TRestDayKind::InBetween:
+        return "in-between";
+    case TRestDayKind::Rest:
+        return "rest";
+    case TRestDayKind::Weekly:
+        return "weekly";
+    case TRestDayKind::Working:
+        return "working";
+    }
+    return "rest";
+}
+
+} // namespace
+
+TIcsWriter::TIcsWriter(const QDateTime& stamp, const QString& version)
+    : m_stamp(stamp.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1())
+    , m_version(version)
+{
+}
+
+QString TIcsWriter::CategoryOf(TRestDayKind kind)
+{
+    switch (kind) {
+    case TRestDayKind::National:
+        return QStringLiteral("祝日");
+    case TRestDayKind::Substitute:
+        return QStringLiteral("振替休日");
+    case TRestDayKind::InBetween:
+        return QStringLiteral("国民の休日");
+    case TRestDayKind::Rest:
+        return QStringLiteral("休日");
+    case TRestDayKind::Weekly:
+        return QStringLiteral("週休日");
+    case TRestDayKind::Working:
+        return QStringLiteral("出勤日");
+    }
+    return QStringLiteral("休日");
+}
+
+QByteArray TIcsWriter::FoldedLine(const QByteArray& line)
+{
+    constexpr qsizetype Limit = 75; // octets per line, without the CR LF
+    QByteArray folded;
+    qsizetype pos = 0;
+    qsizetype room = Limit;
+    while (line.size() - pos > room) {
+        qsizetype cut = pos + room;
+        // Never between the bytes of one UTF-8 character: back up to its lead byte.
+        while (cut > pos && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+            --cut;
+        if (cut == pos) // not UTF-8 at all: cut where the room ends
+            cut = pos + room;
+        folded += line.mid(pos, cut - pos);
+        folded += "\r\n ";
+        pos = cut;
+        room = Limit - 1; // the leading blank takes one octet
+    }
+    folded += line.mid(pos);
+    folded += "\r\n";
+    return folded;
+}
+
+QString TIcsWriter::EscapeText(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u';' || c == u',') {
+            escaped += u'\\';
+            escaped += c;
+        } else if (c == u'\n') {
+            escaped += QStringLiteral("\\n");
+        } else if (c.unicode() >= 0x20 && c.unicode() != 0x7F) {
+            escaped += c;
+        } else if (c == u'\t') {
+            escaped += u' ';
+        }
+    }
+    return escaped;
+}
+
+QByteArray TIcsWriter::Begin() const
+{
+    return FoldedLine("BEGIN:VCALENDAR") + FoldedLine("VERSION:2.0") +
+           FoldedLine("PRODID:-//Quorvane//quorvane-count " + m_version.toUtf8() + "//JA") +
+           FoldedLine("CALSCALE:GREGORIAN") + FoldedLine("METHOD:PUBLISH") +
+           FoldedLine("X-WR-CALNAME:" + EscapeText(QStringLiteral("Quorvane 休日")).toUtf8());
+}
+
+QByteArray TIcsWriter::Event(const TNamedRestDay& day) const
+{
+    const QByteArray date = DateValue(day.Date);
+    return FoldedLine("BEGIN:VEVENT") + FoldedLine("UID:" + date + '-' + UidWordOf(day.Kind) + "@quorvane") +
+           FoldedLine("DTSTAMP:" + m_stamp) + FoldedLine("DTSTART;VALUE=DATE:" + date) +
+           FoldedLine("DTEND;VALUE=DATE:" + DateValue(day.Date + 1)) +
+           FoldedLine("SUMMARY:" + EscapeText(day.Name).toUtf8()) +
+           FoldedLine("CATEGORIES:" + EscapeText(CategoryOf(day.Kind)).toUtf8()) +
+           // A rest day or a working day takes no time in the calendar.
+           FoldedLine("TRANSP:TRANSPARENT") + FoldedLine("END:VEVENT");
+}
+
+QByteArray TIcsWriter::End() const
+{
+    return FoldedLine("END:VCALENDAR");
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "CalendarModel.h"
+#include "DefinitionLoader.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The days of a span of years that a calendar shows, each with its kind and
+// its name, for the iCalendar export.
+
+enum class TRestDayKind {
+    National,   // a national holiday (IsNational)
+    Substitute, // made by the substitute-holiday rule
+    InBetween,  // made by the in-between rules (21/22 September, 4 May 1986-2006)
+    Rest,       // any other rest day by rule (Specialday.TXT, ranges of Holiday.TXT)
+    Weekly,     // a weekly rest day and nothing more
+    Working,    // a forced working day
+};
+
+struct TNamedRestDay {
+    TDate Date = 0;
+    TRestDayKind Kind = TRestDayKind::Rest;
+    QString Name; // never empty
+    bool operator==(const TNamedRestDay&) const = default;
+};
+
+struct TNamedRestDayOptions {
+    bool IncludeWeekly = false;  // weekly rest days that no other rule makes
+    bool IncludeWorking = false; // forced working days
+};
+
+// Every rest day of the years firstYear .. lastYear (FirstYear <= firstYear <=
+// lastYear <= LastYear), in date order, leaving out days that are rest days
+// only by the weekly rules unless options.IncludeWeekly; with
+// options.IncludeWorking also the forced working days. The days are exactly
+// those the rest-day test answers for (computing the years it needs, and the
+// years on either side for the rules that reach over a year end).
+//
+// A day's name comes from the rule lines and their names that the last load
+// of model kept in lines (HolidayLines with HolidayNames, SpecialHolidayLines
+// with SpecialHolidayNames): the name of a named Holiday.TXT line that lays the
+// day (none while model.IgnoreNational is on), else "振替休日" for a day of the
+// substitute rule, "国民の休日" for a day of the in-between rules, else the
+// name of a named [Special Holiday] line that lays it, else "休日"; "出勤日"
+// for a forced working day. Where several named lines of one file lay a day,
+// the name that comes first in the file wins.
+std::vector<TNamedRestDay> NamedRestDays(TCalendarModel& model, const TDefinitionLines& lines, int firstYear,
+                                         int lastYear, const TNamedRestDayOptions& options);

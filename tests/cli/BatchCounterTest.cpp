@@ -1,0 +1,126 @@
+// The batch counter in the process: input in pieces of any size, output read
+// back from a temporary file.
+
+#include "BatchCounter.h"
+#include "DefinitionLoader.h"
+#include "QtPrinters.h"
+#include "RecordedMessageBoxes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string ReadAll(std::FILE* f)
+{
+    std::rewind(f);
+    std::string text;
+    char block[4096];
+    std::size_t n;
+    while ((n = std::fread(block, 1, sizeof block, f)) > 0)
+        text.append(block, n);
+    return text;
+}
+
+class BatchCounterTest : public testing::Test {
+protected:
+    std::unique_ptr<TCalendarModel> m_model = std::make_unique<TCalendarModel>();
+    std::FILE* m_out = std::tmpfile();
+    std::FILE* m_err = std::tmpfile();
+
+    void SetUp() override
+    {
+        TDefinitionLines lines;
+        TRecordedMessageBoxes boxes;
+        LoadDefinitionFiles(*m_model, lines, DefinitionPathsIn(QStringLiteral(RESOURCES_DIR)), boxes,
+                            DefinitionCollator());
+        ASSERT_TRUE(m_out && m_err);
+    }
+    void TearDown() override
+    {
+        std::fclose(m_out);
+        std::fclose(m_err);
+    }
+
+    // Feeds the input in pieces of pieceSize bytes; returns the output.
+    std::string Run(const std::string& input, std::size_t pieceSize, TBatchCounter::TOptions options = {})
+    {
+        TBatchCounter counter(
+            *m_model, options,
+            [](const QString& text, TDate& date, QString& reason) {
+                if (text == QStringLiteral("今日")) {
+                    date = SerialFromYmd(2026, 12, 16);
+                    return true;
+                }
+                reason = QStringLiteral("\"%1\": 日付が定義されていません。追加して下さい。").arg(text);
+                return false;
+            },
+            m_out, m_err);
+        for (std::size_t i = 0; i < input.size(); i += pieceSize)
+            counter.Feed(std::string_view(input).substr(i, pieceSize));
+        counter.Finish();
+        m_badLines = counter.BadLineCount();
+        return ReadAll(m_out);
+    }
+    long long m_badLines = 0;
+};
+
+} // namespace
+
+TEST_F(BatchCounterTest, PiecesOfAnySizeGiveTheSameOutput)
+{
+    const std::string input = "\xEF\xBB\xBF" "開始日,終了日\r\n2026/1/1,2026/12/31\r\n2026-12-31\t2026-01-01\r\n"
+                              "今日,2027/1/4\r\n\r\n\"2026/2/10\", \"2026/2/11\"\n2026/5/6,2026/5/6";
+    const std::string expected = "from,to,days,working_days,rest_days\n"
+                                 "2026-01-01,2026-12-31,364,240,124\n"
+                                 "2026-01-01,2026-12-31,364,240,124\n"
+                                 "2026-12-16,2027-01-04,19,9,10\n"
+                                 ",,,,\n"
+                                 "2026-02-10,2026-02-11,1,0,1\n"
+                                 "2026-05-06,2026-05-06,0,0,0\n";
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{7}, input.size()}) {
+        SCOPED_TRACE(piece);
+        std::freopen(nullptr, "w+b", m_out);
+        EXPECT_EQ(Run(input, piece), expected);
+        EXPECT_EQ(m_badLines, 0);
+    }
+}
+
+TEST_F(BatchCounterTest, BadLinesCarryTheirTextAndReason)
+{
+    const std::string tooLong(TBatchCounter::MaxLineLength + 10, 'x');
+    const std::string input = "2026/2/30,2026/3/1\n\"a,b\",2026/1/1\n明日,2026/1/1\n1600/12/31,2026/1/1\n"
+                              "2026/1/1\n2026/1/1,2026/1/2,2026/1/3\n" + tooLong + "\n2026/1/1,2026/1/2\n";
+    const std::string out = Run(input, 4000);
+    EXPECT_EQ(out, "from,to,days,working_days,rest_days\n"
+                   "2026/2/30,2026/3/1,,,\n"
+                   "\"\"\"a,b\"\",2026/1/1\",,,,\n" // three fields: the whole line, quoted
+                   "明日,2026/1/1,,,\n"
+                   "1600/12/31,2026/1/1,,,\n"
+                   "2026/1/1,,,,\n"
+                   "\"2026/1/1,2026/1/2,2026/1/3\",,,,\n" +
+                       std::string(TBatchCounter::MaxLineLength, 'x') + ",,,,\n" +
+                       "2026-01-01,2026-01-02,1,0,1\n"); // 1/2 rests (year end)
+    EXPECT_EQ(m_badLines, 7);
+    EXPECT_EQ(ReadAll(m_err), "line 1: \"2026/2/30\" は日付ではありません。\n"
+                              "line 2: 日付を2つ、コンマかタブで区切って書いて下さい。\n"
+                              "line 3: \"明日\": 日付が定義されていません。追加して下さい。\n"
+                              "line 4: \"1600/12/31\" は 1601/1/1 から 2999/12/31 の範囲にありません。\n"
+                              "line 5: 日付を2つ、コンマかタブで区切って書いて下さい。\n"
+                              "line 6: 日付を2つ、コンマかタブで区切って書いて下さい。\n"
+                              "line 7: 行が長すぎます（4096 バイトまで）。\n");
+}
+
+TEST_F(BatchCounterTest, JsonLinesWithStartDayCounted)
+{
+    TBatchCounter::TOptions options;
+    options.Json = true;
+    options.CountStartDay = true;
+    const std::string out = Run("from\tto\n2026/1/1\t2026/1/1\n\"x\"y\t2026/1/1\n", 3, options);
+    EXPECT_EQ(out, "{\"from\":\"2026-01-01\",\"to\":\"2026-01-01\",\"days\":1,\"working_days\":0,\"rest_days\":1}\n"
+                   "{\"from\":\"\\\"x\\\"y\",\"to\":\"2026/1/1\",\"days\":null,\"working_days\":null,"
+                   "\"rest_days\":null,\"error\":\"\\\"\\\"x\\\"y\\\": 日付が定義されていません。追加して下さい。\"}\n");
+}
