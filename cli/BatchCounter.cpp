@@ -10,6 +10,7 @@
 namespace {
 
 constexpr std::size_t BlockSize = std::size_t{1} << 20; // output is written in blocks of 1 MiB
+constexpr std::size_t Slack = 256;                      // room for one line of counts past a full block
 constexpr std::size_t MaxCachedNames = 1024;
 
 std::string_view Trimmed(std::string_view text)
@@ -88,7 +89,7 @@ TBatchCounter::TBatchCounter(TCalendarModel& model, const TOptions& options, TNa
     , m_out(out)
     , m_err(err)
 {
-    m_buffer.reserve(BlockSize + 4 * MaxLineLength);
+    m_block = std::make_unique<char[]>(BlockSize + Slack);
     if (!m_options.Json)
         Append("from,to,days,working_days,rest_days\n");
 }
@@ -142,6 +143,10 @@ void TBatchCounter::Line(std::string_view line)
     }
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
+    if (IsoLine(line)) {
+        m_headerDone = true;
+        return;
+    }
     if (Trimmed(line).empty()) {
         WriteBlankLine();
         return;
@@ -165,6 +170,35 @@ void TBatchCounter::Line(std::string_view line)
         return;
     }
     WriteCounts(from, to);
+}
+
+bool TBatchCounter::IsoLine(std::string_view line)
+{
+    if (line.size() != 21 || (line[10] != ',' && line[10] != '\t'))
+        return false;
+    TField fields[2];
+    for (int k = 0; k < 2; ++k) {
+        const char* t = line.data() + 11 * k;
+        unsigned digits[8];
+        static constexpr int Positions[8] = {0, 1, 2, 3, 5, 6, 8, 9};
+        for (int i = 0; i < 8; ++i) {
+            digits[i] = static_cast<unsigned char>(t[Positions[i]]) - unsigned{'0'};
+            if (digits[i] > 9)
+                return false;
+        }
+        if (t[4] != '-' || t[7] != '-')
+            return false;
+        TField& f = fields[k];
+        f.Ymd.Year = static_cast<int>(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3]);
+        f.Ymd.Month = static_cast<int>(digits[4] * 10 + digits[5]);
+        f.Ymd.Day = static_cast<int>(digits[6] * 10 + digits[7]);
+        if (f.Ymd.Year < FirstYear || f.Ymd.Year > LastYear || !IsValidYmd(f.Ymd.Year, f.Ymd.Month, f.Ymd.Day))
+            return false; // the general path says why
+        f.Date = SerialFromYmd(f.Ymd.Year, f.Ymd.Month, f.Ymd.Day);
+        f.Iso = t;
+    }
+    WriteCounts(fields[0], fields[1]);
+    return true;
 }
 
 bool TBatchCounter::ParseField(std::string_view text, TField& field, QString& reason)
@@ -218,30 +252,36 @@ void TBatchCounter::WriteCounts(const TField& a, const TField& b)
     const TField& to = ordered ? b : a;
     const int days = to.Date - from.Date + (m_options.CountStartDay ? 1 : 0);
     const int rest = CountRestDays(m_model, from.Date, to.Date, m_options.CountStartDay);
+    char* p = Reserve(128);
+    auto put = [&p](std::string_view text) {
+        std::memcpy(p, text.data(), text.size());
+        p += text.size();
+    };
     if (m_options.Json) {
-        Append("{\"from\":\"");
-        AppendIsoDate(from.Ymd);
-        Append("\",\"to\":\"");
-        AppendIsoDate(to.Ymd);
-        Append("\",\"days\":");
-        AppendInt(days);
-        Append(",\"working_days\":");
-        AppendInt(days - rest);
-        Append(",\"rest_days\":");
-        AppendInt(rest);
-        Append("}\n");
+        put("{\"from\":\"");
+        p = PutIsoDate(p, from);
+        put("\",\"to\":\"");
+        p = PutIsoDate(p, to);
+        put("\",\"days\":");
+        p = PutInt(p, days);
+        put(",\"working_days\":");
+        p = PutInt(p, days - rest);
+        put(",\"rest_days\":");
+        p = PutInt(p, rest);
+        put("}\n");
     } else {
-        AppendIsoDate(from.Ymd);
-        Append(",");
-        AppendIsoDate(to.Ymd);
-        Append(",");
-        AppendInt(days);
-        Append(",");
-        AppendInt(days - rest);
-        Append(",");
-        AppendInt(rest);
-        Append("\n");
+        p = PutIsoDate(p, from);
+        *p++ = ',';
+        p = PutIsoDate(p, to);
+        *p++ = ',';
+        p = PutInt(p, days);
+        *p++ = ',';
+        p = PutInt(p, days - rest);
+        *p++ = ',';
+        p = PutInt(p, rest);
+        *p++ = '\n';
     }
+    m_used = static_cast<std::size_t>(p - m_block.get());
     FlushIfFull();
 }
 
@@ -277,26 +317,71 @@ void TBatchCounter::WriteBlankLine()
 
 void TBatchCounter::Append(std::string_view bytes)
 {
-    m_buffer.append(bytes);
+    while (!bytes.empty()) {
+        if (m_used == BlockSize + Slack)
+            Flush();
+        const std::size_t n = std::min(bytes.size(), BlockSize + Slack - m_used);
+        std::memcpy(m_block.get() + m_used, bytes.data(), n);
+        m_used += n;
+        bytes.remove_prefix(n);
+    }
 }
 
-void TBatchCounter::AppendInt(int value)
+char* TBatchCounter::Reserve(std::size_t n)
 {
-    char digits[12];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    m_buffer.append(digits, result.ptr);
+    if (m_used + n > BlockSize + Slack)
+        Flush();
+    return m_block.get() + m_used;
 }
 
-void TBatchCounter::AppendIsoDate(const TYmd& ymd)
+char* TBatchCounter::PutInt(char* p, int value)
 {
+    // Counts lie in 0 .. 510,974: two digits at a time from a table.
+    if (value < 0)
+        return std::to_chars(p, p + 11, value).ptr;
+    static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                    "8081828384858687888990919293949596979899";
+    char digits[10];
+    char* end = digits + sizeof digits;
+    char* d = end;
+    auto v = static_cast<unsigned>(value);
+    while (v >= 100) {
+        const unsigned pair = v % 100;
+        v /= 100;
+        d -= 2;
+        std::memcpy(d, Pairs + 2 * pair, 2);
+    }
+    if (v >= 10) {
+        d -= 2;
+        std::memcpy(d, Pairs + 2 * v, 2);
+    } else {
+        *--d = static_cast<char>('0' + v);
+    }
+    const auto n = static_cast<std::size_t>(end - d);
+    std::memcpy(p, d, n);
+    return p + n;
+}
+
+char* TBatchCounter::PutIsoDate(char* p, const TField& field)
+{
+    if (field.Iso) {
+        std::memcpy(p, field.Iso, 10);
+        return p + 10;
+    }
     // Years of the supported range have four digits.
-    const char text[10] = {static_cast<char>('0' + ymd.Year / 1000),      static_cast<char>('0' + ymd.Year / 100 % 10),
-                           static_cast<char>('0' + ymd.Year / 10 % 10),   static_cast<char>('0' + ymd.Year % 10),
-                           '-',
-                           static_cast<char>('0' + ymd.Month / 10),       static_cast<char>('0' + ymd.Month % 10),
-                           '-',
-                           static_cast<char>('0' + ymd.Day / 10),         static_cast<char>('0' + ymd.Day % 10)};
-    m_buffer.append(text, sizeof text);
+    const TYmd& ymd = field.Ymd;
+    p[0] = static_cast<char>('0' + ymd.Year / 1000);
+    p[1] = static_cast<char>('0' + ymd.Year / 100 % 10);
+    p[2] = static_cast<char>('0' + ymd.Year / 10 % 10);
+    p[3] = static_cast<char>('0' + ymd.Year % 10);
+    p[4] = '-';
+    p[5] = static_cast<char>('0' + ymd.Month / 10);
+    p[6] = static_cast<char>('0' + ymd.Month % 10);
+    p[7] = '-';
+    p[8] = static_cast<char>('0' + ymd.Day / 10);
+    p[9] = static_cast<char>('0' + ymd.Day % 10);
+    return p + 10;
 }
 
 void TBatchCounter::AppendCsvField(std::string_view text)
@@ -304,16 +389,17 @@ void TBatchCounter::AppendCsvField(std::string_view text)
     // RFC 4180: a field holding a separator, a quote or a line break is quoted,
     // its quotes doubled.
     if (text.find_first_of(",\"\r\n\t") == std::string_view::npos) {
-        m_buffer.append(text);
+        Append(text);
         return;
     }
-    m_buffer.push_back('"');
+    std::string quoted = "\"";
     for (const char c : text) {
         if (c == '"')
-            m_buffer.push_back('"');
-        m_buffer.push_back(c);
+            quoted += '"';
+        quoted += c;
     }
-    m_buffer.push_back('"');
+    quoted += '"';
+    Append(quoted);
 }
 
 void TBatchCounter::AppendJsonString(std::string_view text)
@@ -321,35 +407,34 @@ void TBatchCounter::AppendJsonString(std::string_view text)
     // Through QString so that bytes that are not UTF-8 become U+FFFD and the
     // output stays valid JSON.
     const QByteArray utf8 = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUtf8();
-    m_buffer.push_back('"');
+    std::string escaped = "\"";
     for (const char c : utf8) {
         const auto u = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
-            m_buffer.push_back('\\');
-            m_buffer.push_back(c);
+            escaped += '\\';
+            escaped += c;
         } else if (u < 0x20) {
             static const char hex[] = "0123456789abcdef";
-            const char escaped[6] = {'\\', 'u', '0', '0', hex[u >> 4], hex[u & 15]};
-            m_buffer.append(escaped, sizeof escaped);
+            escaped += {'\\', 'u', '0', '0', hex[u >> 4], hex[u & 15]};
         } else {
-            m_buffer.push_back(c);
+            escaped += c;
         }
     }
-    m_buffer.push_back('"');
+    escaped += '"';
+    Append(escaped);
 }
 
 void TBatchCounter::FlushIfFull()
 {
-    if (m_buffer.size() >= BlockSize)
+    if (m_used >= BlockSize)
         Flush();
 }
 
 void TBatchCounter::Flush()
 {
-    if (!m_buffer.empty() && !m_writeFailed &&
-        std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_out) != m_buffer.size())
+    if (m_used != 0 && !m_writeFailed && std::fwrite(m_block.get(), 1, m_used, m_out) != m_used)
         m_writeFailed = true;
     if (!m_writeFailed && std::fflush(m_out) != 0)
         m_writeFailed = true;
-    m_buffer.clear();
+    m_used = 0;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -52,6 +53,7 @@ private:
     struct TField {
         TDate Date = 0;
         TYmd Ymd;
+        const char* Iso = nullptr; // the field's own text when it is written yyyy-mm-dd
     };
     struct TCachedName {
         TDate Date = 0;
@@ -59,14 +61,20 @@ private:
     };
 
     void Line(std::string_view line);
+    // "yyyy-mm-dd,yyyy-mm-dd" (or with a tab) of real days in range, the usual
+    // line of a large input: counted without the general path. False when the
+    // line has any other form.
+    bool IsoLine(std::string_view line);
     bool ParseField(std::string_view text, TField& field, QString& reason);
     bool IsHeader(std::string_view from, std::string_view to);
     void WriteCounts(const TField& a, const TField& b);
     void WriteBadLine(std::string_view from, std::string_view to, const QString& reason);
     void WriteBlankLine();
     void Append(std::string_view bytes);
-    void AppendInt(int value);
-    void AppendIsoDate(const TYmd& ymd);
+    // Room for n more bytes in the block (n at most Slack).
+    char* Reserve(std::size_t n);
+    static char* PutInt(char* p, int value);
+    static char* PutIsoDate(char* p, const TField& field);
     void AppendCsvField(std::string_view text);
     void AppendJsonString(std::string_view text);
     void FlushIfFull();
@@ -79,7 +87,10 @@ private:
     std::FILE* m_err;
     std::string m_carry;         // the unfinished line, at most MaxLineLength bytes
     bool m_carryTooLong = false; // the unfinished line passed MaxLineLength
-    std::string m_buffer;        // output not yet written
+    // Output not yet written: m_used bytes of m_block, written out once a
+    // block is full.
+    std::unique_ptr<char[]> m_block;
+    std::size_t m_used = 0;
     long long m_lineNumber = 0;
     long long m_badLines = 0;
     bool m_headerDone = false;

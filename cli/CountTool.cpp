@@ -465,6 +465,7 @@ int TCountTool::Batch(const TOptions& options)
         m_out, m_err);
     // Blocks of 1 MiB are read and written without the streams' own buffers in between.
     std::setvbuf(input, nullptr, _IONBF, 0);
+    std::setvbuf(m_out, nullptr, _IONBF, 0);
     std::vector<char> block(std::size_t{1} << 20);
     bool readFailed = false;
     while (true) {

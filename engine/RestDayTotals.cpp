@@ -111,7 +111,16 @@ int TRestDayTotals::YearOfIndex(int index)
     return year;
 }
 
-int TRestDayTotals::CountBits(int firstIndex, int endIndex) const
+// The baseline x86-64 has no population-count instruction, so std::popcount
+// becomes a library call there; a second copy for processors that have the
+// instruction (chosen once at load time) counts several times faster.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define QUORVANE_POPCNT_CLONES __attribute__((target_clones("popcnt", "default")))
+#else
+#define QUORVANE_POPCNT_CLONES
+#endif
+
+QUORVANE_POPCNT_CLONES int TRestDayTotals::CountBits(int firstIndex, int endIndex) const
 {
     if (firstIndex >= endIndex)
         return 0;

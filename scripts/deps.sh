@@ -3,16 +3,18 @@
 #   scripts/deps.sh build test      -> what building and testing need
 #   scripts/deps.sh build run       -> what building and running the program need
 #   scripts/deps.sh e2e             -> what the end-to-end tests need (X server, window manager, AT-SPI)
+#   scripts/deps.sh build bench     -> what the benchmarks need (bench/batch_vs_numpy.py)
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config qt6-base-dev libglib2.0-dev)
 for group in "$@"; do
     case "$group" in
         build) ;;
-        test) packages+=(libgtest-dev libbenchmark-dev fonts-dejavu-core) ;;
+        test) packages+=(libgtest-dev libbenchmark-dev fonts-dejavu-core python3 python3-icalendar) ;;
         run) packages+=(fonts-noto-cjk shared-mime-info) ;;
         e2e) packages+=(xvfb openbox dbus-x11 at-spi2-core python3 python3-pyatspi xdotool imagemagick x11-utils
                         fonts-noto-cjk) ;;
+        bench) packages+=(libbenchmark-dev python3 python3-numpy) ;;
         *) echo "deps.sh: unknown group '$group'" >&2; exit 2 ;;
     esac
 done
