@@ -288,7 +288,12 @@ void TBatchCounter::WriteCounts(const TField& a, const TField& b)
 void TBatchCounter::WriteBadLine(std::string_view from, std::string_view to, const QString& reason)
 {
     ++m_badLines;
-    const QByteArray message = QStringLiteral("line %1: %2\n").arg(m_lineNumber).arg(reason).toUtf8();
+    // The reason quotes the input: control characters in it would garble the terminal.
+    QString shown = reason;
+    for (QChar& c : shown)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QChar::ReplacementCharacter;
+    const QByteArray message = QStringLiteral("line %1: %2\n").arg(m_lineNumber).arg(shown).toUtf8();
     std::fwrite(message.constData(), 1, static_cast<std::size_t>(message.size()), m_err);
     if (m_options.Json) {
         Append("{\"from\":");

@@ -119,8 +119,13 @@ TEST_F(BatchCounterTest, JsonLinesWithStartDayCounted)
     TBatchCounter::TOptions options;
     options.Json = true;
     options.CountStartDay = true;
-    const std::string out = Run("from\tto\n2026/1/1\t2026/1/1\n\"x\"y\t2026/1/1\n", 3, options);
+    const std::string out = Run("from\tto\n2026/1/1\t2026/1/1\n\"x\"y\t2026/1/1\nA\x1b[2J\t2026/1/1\n", 3, options);
     EXPECT_EQ(out, "{\"from\":\"2026-01-01\",\"to\":\"2026-01-01\",\"days\":1,\"working_days\":0,\"rest_days\":1}\n"
                    "{\"from\":\"\\\"x\\\"y\",\"to\":\"2026/1/1\",\"days\":null,\"working_days\":null,"
-                   "\"rest_days\":null,\"error\":\"\\\"\\\"x\\\"y\\\": 日付が定義されていません。追加して下さい。\"}\n");
+                   "\"rest_days\":null,\"error\":\"\\\"\\\"x\\\"y\\\": 日付が定義されていません。追加して下さい。\"}\n"
+                   "{\"from\":\"A\\u001b[2J\",\"to\":\"2026/1/1\",\"days\":null,\"working_days\":null,"
+                   "\"rest_days\":null,\"error\":\"\\\"A\\u001b[2J\\\": 日付が定義されていません。追加して下さい。\"}\n");
+    // The terminal is not given the escape character.
+    EXPECT_EQ(ReadAll(m_err), "line 3: \"\"x\"y\": 日付が定義されていません。追加して下さい。\n"
+                              "line 4: \"A\xEF\xBF\xBD[2J\": 日付が定義されていません。追加して下さい。\n");
 }

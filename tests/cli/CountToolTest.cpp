@@ -353,6 +353,24 @@ TEST_F(CountToolTest, BatchFileAndUsageErrorsExitWithTwo)
     EXPECT_EQ(folder.ExitCode, 2);
     EXPECT_TRUE(folder.Err.contains(QStringLiteral("を読めません"))) << folder.Err.toStdString();
 
+    // Output that cannot be written is an error, not a success.
+    for (const QString& command : {QStringLiteral("batch"), QStringLiteral("ics")}) {
+        SCOPED_TRACE(command.toStdString());
+        QProcess full;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), m_home.path());
+        full.setProcessEnvironment(env);
+        full.setStandardOutputFile(QStringLiteral("/dev/full"));
+        full.start(QStringLiteral(QUORVANE_COUNT), command == QStringLiteral("ics")
+                                                       ? QStringList{command, QStringLiteral("2026")}
+                                                       : QStringList{command});
+        full.write("2026/1/1,2026/1/2\n");
+        full.closeWriteChannel();
+        ASSERT_TRUE(full.waitForFinished(30000));
+        EXPECT_EQ(full.exitCode(), 2);
+        EXPECT_TRUE(QString::fromUtf8(full.readAllStandardError()).contains(QStringLiteral("出力を書けません")));
+    }
+
     EXPECT_EQ(Run({QStringLiteral("batch"), QStringLiteral("extra")}).ExitCode, 2);
     EXPECT_EQ(Run({QStringLiteral("batch"), QStringLiteral("--input")}).ExitCode, 2);
 
