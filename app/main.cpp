@@ -5,6 +5,8 @@
 #include "Clock.h"
 #include "FileAssociations.h"
 #include "Form1.h"
+#include "Form2.h"
+#include "NamedDateEditing.h"
 #include "ProgramIcon.h"
 #include "QtMessageBoxes.h"
 #include "SingleInstance.h"
@@ -61,6 +63,12 @@ int main(int argc, char* argv[])
                            MenuLineHeight()};
     TForm1 form(*model, services);
     messages.SetParent(&form);
+    // The named-date editor: created once, hidden, reused for every opening.
+    TForm2 editor(form.NamedDates(), messages, &form);
+    TNamedDateEditing editing(form, editor, messages);
+    // Queued: the editor opens once the buttons' menu has closed.
+    QObject::connect(&form, &TForm1::EditNamedDatesRequested, &editing, &TNamedDateEditing::DayEditClick,
+                     Qt::QueuedConnection);
     QObject::connect(&instance, &TSingleInstance::RaiseRequested, &form, &TForm1::BringToFront);
     form.show();
     return QApplication::exec();

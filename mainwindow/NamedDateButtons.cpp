@@ -199,6 +199,8 @@ void TNamedDateButtons::AfterReplacement(const QStringList& oldList)
 {
     RemapGroupButtons(m_from, oldList);
     RemapGroupButtons(m_to, oldList);
+    // The editor keeps the click reaction silent up to here; "今日" shows.
+    EditingNamedDates = false;
     SelectToday(m_from);
     SelectToday(m_to);
 }

@@ -58,7 +58,8 @@ public:
 
     // Fits one group to a replaced list (oldList: a copy taken before).
     void RemapGroupButtons(TButtonGroup& group, const QStringList& oldList);
-    // After the editor or the options dialog replaced the list.
+    // After the editor or the options dialog replaced the list: fits both
+    // groups, turns EditingNamedDates off and selects "今日" in both.
     void AfterReplacement(const QStringList& oldList);
 
     bool EditingNamedDates = false;

@@ -1,0 +1,235 @@
+#include "Form2.h"
+
+#include "MessageBoxes.h"
+#include "NamedDateGridModel.h"
+#include "NamedDates.h"
+#include "ui_Form2.h"
+
+#include <QDebug>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScreen>
+
+namespace {
+
+QFont TahomaPixels(int pixels)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(pixels);
+    return font;
+}
+
+constexpr int NameColumnWidth = 148;
+
+} // namespace
+
+const QString& TForm2::Title()
+{
+    static const QString title = QStringLiteral("Quorvane - 日付の編集");
+    return title;
+}
+
+TForm2::TForm2(const TNamedDates& dates, TMessageBoxes& messages, QWidget* parent)
+    : QDialog(parent)
+    , m_dates(dates)
+    , m_messages(messages)
+    , m_ui(std::make_unique<Ui::TForm2>())
+{
+    m_ui->setupUi(this);
+    setWindowTitle(Title());
+    // A fixed dialog frame with the system menu and the close button only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(322, 387);
+    setFont(TahomaPixels(12));
+    setModal(true);
+
+    m_model = new TNamedDateGridModel(m_grid, this);
+    TValueListEditor* vle = m_ui->VLE;
+    vle->setModel(m_model);
+    vle->horizontalHeader()->resizeSection(TNamedDateGrid::NameColumn, NameColumnWidth);
+    vle->verticalHeader()->setDefaultSectionSize(vle->fontMetrics().height() + 6);
+    vle->OnSelectCell = [this](int column, int row, bool& allowed) { VLESelectCell(column, row, allowed); };
+    vle->OnSetEditText = [this](int column, int row, const QString& text) { return VLESetEditText(column, row, text); };
+    vle->OnValidate = [this](int column, int row) {
+        return VLEValidate(column, row, m_grid.Name(row), m_grid.Expression(row));
+    };
+    vle->OnInsertRow = [this](int row) { InsertRowKey(row); };
+    vle->OnDeleteRow = [this](int row) { DeleteRowKey(row); };
+    vle->OnUndoRow = [this](int row) { UndoRowKey(row); };
+
+    connect(m_ui->ButtonDelete, &QPushButton::clicked, this, &TForm2::ButtonDeleteClick);
+    connect(m_ui->ButtonSave, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui->ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::Fill(const QStringList& namedDateList)
+{
+    m_model->Refill(namedDateList);
+    m_ui->VLE->horizontalHeader()->resizeSection(TNamedDateGrid::NameColumn, NameColumnWidth);
+    m_ui->VLE->SetCurrentCell(TNamedDateGrid::NameColumn, TNamedDateGrid::FirstEntryRow);
+    m_ui->VLE->scrollToTop();
+    m_ui->ButtonDelete->setEnabled(false);
+    m_ui->ButtonSave->setEnabled(false);
+    setResult(QDialog::Rejected);
+    const QString marked = m_grid.MarkedNamesMessage();
+    if (!marked.isEmpty())
+        m_messages.Warning(marked);
+}
+
+void TForm2::VLESelectCell(int /*column*/, int row, bool& allowed)
+{
+    if (TNamedDateGrid::IsLocked(row)) {
+        // The current cell stays, and so does the state of 削除 that belongs to it.
+        m_messages.Error(QStringLiteral("\"今日\" は編集、削除できません。"));
+        allowed = false;
+        return;
+    }
+    m_ui->ButtonDelete->setEnabled(m_grid.DeleteEnabled(row));
+}
+
+bool TForm2::VLESetEditText(int column, int row, const QString& text)
+{
+    if (column != TNamedDateGrid::NameColumn)
+        return true;
+    const QString refusal = m_grid.NameRefusal(row, text);
+    if (refusal.isEmpty())
+        return true;
+    m_messages.Error(refusal);
+    return false;
+}
+
+bool TForm2::VLEValidate(int column, int row, const QString& name, const QString& expression)
+{
+    qDebug("Validate");
+    if (column == TNamedDateGrid::NameColumn && name.contains(u',')) {
+        m_messages.Error(QStringLiteral("名前にカンマを含めることはできません。"));
+        return false;
+    }
+    if (column == TNamedDateGrid::ExpressionColumn && !m_dates.EvaluateDateSpec(expression, expression, m_messages))
+        return false;
+    if (!m_ui->ButtonSave->isEnabled())
+        m_ui->ButtonSave->setEnabled(!name.isEmpty() && !expression.isEmpty());
+    if (m_ui->VLE->Row() == row)
+        m_ui->ButtonDelete->setEnabled(m_grid.DeleteEnabled(row));
+    return true;
+}
+
+void TForm2::ButtonDeleteClick()
+{
+    const int row = m_ui->VLE->Row();
+    if (TNamedDateGrid::IsLocked(row)) {
+        m_messages.Error(QStringLiteral("\"今日\" は削除できません。"));
+        return;
+    }
+    if (row < TNamedDateGrid::FirstEntryRow)
+        return;
+    const QString question =
+        u'"' + m_grid.Name(row) + QStringLiteral(", ") + m_grid.Expression(row) + QStringLiteral("\" を削除しますか？");
+    if (m_messages.Show(TMessageKind::Confirmation, question, TMessageButtons::OkCancel) != TMessageAnswer::Ok)
+        return;
+    m_model->DeleteRow(row);
+    m_ui->ButtonSave->setEnabled(true);
+    CurrentAfterRemoval(row);
+}
+
+void TForm2::InsertRowKey(int row)
+{
+    const int inserted = m_model->InsertRow(row);
+    m_ui->VLE->SetCurrentCell(TNamedDateGrid::NameColumn, inserted);
+    m_ui->ButtonDelete->setEnabled(false);
+}
+
+void TForm2::DeleteRowKey(int row)
+{
+    if (row < TNamedDateGrid::FirstEntryRow)
+        return;
+    // Unlike a deletion through 削除 it is not confirmed; a row that held an
+    // entry still makes the list one to save, so that closing asks first.
+    const bool held = !m_grid.IsEmpty(row);
+    m_model->DeleteRow(row);
+    if (held)
+        m_ui->ButtonSave->setEnabled(true);
+    CurrentAfterRemoval(row);
+}
+
+void TForm2::UndoRowKey(int row)
+{
+    // Outside an edit nothing is left to put back: an empty row goes.
+    if (row >= TNamedDateGrid::FirstEntryRow && m_grid.IsEmpty(row)) {
+        m_model->DeleteRow(row);
+        CurrentAfterRemoval(row);
+    }
+}
+
+void TForm2::CurrentAfterRemoval(int row)
+{
+    const int last = m_grid.RowCount();
+    if (last < TNamedDateGrid::FirstEntryRow) {
+        m_ui->VLE->SetCurrentCell(TNamedDateGrid::NameColumn, 0);
+        m_ui->ButtonDelete->setEnabled(false);
+        return;
+    }
+    const int current = std::min(row, last);
+    m_ui->VLE->SetCurrentCell(m_ui->VLE->Col(), current);
+    m_ui->ButtonDelete->setEnabled(m_grid.DeleteEnabled(current));
+}
+
+void TForm2::FormCloseQuery(int& result, bool& allowed)
+{
+    allowed = true;
+    if (m_ui->ButtonSave->isEnabled() && result != QDialog::Accepted) {
+        switch (m_messages.Show(TMessageKind::Confirmation, QStringLiteral("日付が編集されています。保存しますか？"),
+                                TMessageButtons::YesNoCancel)) {
+        case TMessageAnswer::Yes:
+            result = QDialog::Accepted;
+            break;
+        case TMessageAnswer::No:
+            break;
+        default:
+            allowed = false;
+            return;
+        }
+    }
+    if (result == QDialog::Accepted) {
+        // Names the list held that the grid cannot keep apart would be
+        // written as they are; they must be changed first.
+        const QString marked = m_grid.MarkedNamesMessage();
+        if (!marked.isEmpty()) {
+            m_messages.Error(marked);
+            allowed = false;
+        }
+    }
+}
+
+void TForm2::done(int result)
+{
+    bool allowed = true;
+    FormCloseQuery(result, allowed);
+    if (allowed)
+        QDialog::done(result);
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept(); // no button answers Esc
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TForm2::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (const QScreen* s = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(s->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    m_ui->VLE->setFocus();
+}

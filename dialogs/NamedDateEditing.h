@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+
+class TForm1;
+class TForm2;
+class TMessageBoxes;
+
+// The editing of the named dates from the main window: fills the editor
+// from the named-date list, shows it, and after 保存 rewrites Day.TXT,
+// reloads the list and fits both groups of buttons to it.
+class TNamedDateEditing : public QObject {
+    Q_OBJECT
+public:
+    TNamedDateEditing(TForm1& form, TForm2& editor, TMessageBoxes& messages, QObject* parent = nullptr);
+
+    // The whole sequence; returns when the editor is closed and, after a
+    // save, the window shows the new state. While it runs the buttons'
+    // click reaction is silent. When the file cannot be written the editor
+    // says why and opens again with the edits as they were; the file, the
+    // list and the buttons stay unchanged until a save succeeds or the
+    // editing is given up.
+    void DayEditClick();
+
+private:
+    TForm1& m_form;
+    TForm2& m_editor;
+    TMessageBoxes& m_messages;
+};
