@@ -12,8 +12,8 @@ TValueListEditor::TValueListEditor(QWidget* parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWordWrap(false);
@@ -124,10 +124,10 @@ void TValueListEditor::keyPressEvent(QKeyEvent* event)
 bool TValueListEditor::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
     const bool editing = QTableView::edit(index, trigger, event);
-    if (editing) {
+    // Tab opens the next cell's editor from inside closeEditor, before the
+    // text of the cell left is checked: that check stays pending.
+    if (editing)
         m_editIndex = index;
-        m_pending.reset();
-    }
     return editing;
 }
 

@@ -1,0 +1,225 @@
+// The named-date editor run from the real main window: the sequence from
+// 日付の編集 to the fitted buttons, driven through the dialog's widgets.
+
+#include "FakeAssociations.h"
+#include "FixedClock.h"
+#include "Form1.h"
+#include "Form2.h"
+#include "NamedDateEditing.h"
+#include "NamedDates.h"
+#include "RadioGroup.h"
+#include "RecordedMessageBoxes.h"
+#include "TypeText.h"
+#include "ui_Form1.h"
+#include "ui_Form2.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using TShown = TRecordedMessageBoxes::TShown;
+constexpr int Name = TNamedDateGrid::NameColumn;
+constexpr int Expr = TNamedDateGrid::ExpressionColumn;
+
+// Runs one step each time the modal dialog is shown; a showing with no step
+// left, or a step that leaves the dialog open, ends it as a failure instead
+// of waiting for ever.
+class TDialogScript : public QObject {
+public:
+    TDialogScript(QDialog& dialog, QList<std::function<void()>> steps)
+        : m_dialog(dialog)
+        , m_steps(std::move(steps))
+    {
+        dialog.installEventFilter(this);
+    }
+    int Ran() const { return m_next; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            QTimer::singleShot(0, this, [this] { RunNext(); });
+        return false;
+    }
+
+private:
+    void RunNext()
+    {
+        if (m_next >= m_steps.size()) {
+            ADD_FAILURE() << "the dialog was shown once more than planned";
+            m_dialog.QDialog::done(QDialog::Rejected);
+            return;
+        }
+        const int step = m_next++;
+        m_steps[step]();
+        if (m_dialog.isVisible() && m_next == step + 1 && m_next == m_steps.size()) {
+            ADD_FAILURE() << "the last step left the dialog open";
+            m_dialog.QDialog::done(QDialog::Rejected);
+        }
+    }
+
+    QDialog& m_dialog;
+    QList<std::function<void()>> m_steps;
+    int m_next = 0;
+};
+
+class NamedDateEditingTest : public testing::Test {
+protected:
+    QTemporaryDir m_root;
+    TFixedClock m_clock{QDate(2026, 12, 16)};
+    TRecordedMessageBoxes m_messages;
+    TFakeAssociations m_associations;
+    std::unique_ptr<TCalendarModel> m_model = std::make_unique<TCalendarModel>();
+    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<TForm2> m_editor;
+    std::unique_ptr<TNamedDateEditing> m_editing;
+
+    QString DayPath() const { return m_root.filePath(QStringLiteral("data/Day.TXT")); }
+
+    void SetUp() override
+    {
+        QDir().mkpath(m_root.filePath(QStringLiteral("data")));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_DATA_DIR "/dialogs/Day-edit.TXT"), DayPath()));
+        TFormServices services{m_messages,
+                               m_clock,
+                               m_associations,
+                               m_root.filePath(QStringLiteral("data/")),
+                               QStringLiteral(RESOURCES_DIR),
+                               m_root.path() + u'/',
+                               1080,
+                               19};
+        m_form = std::make_unique<TForm1>(*m_model, services);
+        m_editor = std::make_unique<TForm2>(m_form->NamedDates(), m_messages, m_form.get());
+        m_editing = std::make_unique<TNamedDateEditing>(*m_form, *m_editor, m_messages);
+        m_form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+        // The second button of each group is selected before the editing.
+        m_form->Controls().RGFrom->SetItemIndex(1);
+        m_form->Controls().RGTo->SetItemIndex(1);
+        m_messages.Shown.clear();
+    }
+
+    void TearDown() override
+    {
+        if (m_form)
+            m_form->hide();
+    }
+
+    Ui::TForm2& Ui2() { return m_editor->Controls(); }
+
+    int RowOf(const QString& name) const
+    {
+        for (int row = 1; row <= m_editor->Grid().RowCount(); ++row) {
+            if (m_editor->Grid().Name(row) == name)
+                return row;
+        }
+        ADD_FAILURE() << "no row " << name.toStdString();
+        return 0;
+    }
+
+    void Click(int column, int row)
+    {
+        TValueListEditor* vle = Ui2().VLE;
+        vle->scrollTo(vle->model()->index(row - 1, column));
+        QTest::mouseClick(vle->viewport(), Qt::LeftButton, {}, vle->CellRect(column, row).center());
+    }
+
+    void Type(int column, int row, const QString& text)
+    {
+        TValueListEditor* vle = Ui2().VLE;
+        Click(column, row);
+        ASSERT_EQ(vle->Row(), row);
+        QTest::keyClick(vle, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(vle->indexWidget(vle->currentIndex()));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        TypeText(editor, text);
+    }
+
+    QByteArray DayBytes() const
+    {
+        QFile f(DayPath());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+
+    QStringList FromItems() { return m_form->Controls().RGFrom->Items(); }
+    QStringList ToItems() { return m_form->Controls().RGTo->Items(); }
+};
+
+} // namespace
+
+TEST_F(NamedDateEditingTest, SaveRewritesTheEntriesAndTheButtonsFollow)
+{
+    const QStringList listBefore = m_form->NamedDates().NamedDateList;
+    ASSERT_EQ(FromItems(), (QStringList{"今日", "誕生日", "今年の元旦"}));
+    ASSERT_EQ(ToItems(), (QStringList{"今日", "次の誕生日", "来年の元旦"}));
+    TDialogScript script(*m_editor, {[&] {
+        EXPECT_EQ(m_editor->Grid().Name(1), QStringLiteral("今日"));
+        EXPECT_EQ(m_editor->Grid().RowCount(), listBefore.size() + 100);
+        // A date given a new name keeps its buttons; a deleted one loses them.
+        Type(Name, RowOf(QStringLiteral("誕生日")), QStringLiteral("生まれた日"));
+        Click(Name, RowOf(QStringLiteral("来年の元旦")));
+        m_messages.Answers = {TMessageAnswer::Ok};
+        QTest::mouseClick(Ui2().ButtonDelete, Qt::LeftButton);
+        // The first empty row takes a name with "#", saved as typed.
+        const int fresh = m_editor->Grid().RowCount() - 100 + 1;
+        Type(Name, fresh, QStringLiteral("A#b"));
+        Type(Expr, fresh, QStringLiteral("*/7/7"));
+        Click(Name, fresh + 1);
+        // While the editor is open the groups' click reaction is silent.
+        EXPECT_TRUE(m_form->Buttons().EditingNamedDates);
+        QTest::mouseClick(Ui2().ButtonSave, Qt::LeftButton);
+    }});
+    m_editing->DayEditClick();
+    EXPECT_EQ(script.Ran(), 1);
+
+    EXPECT_EQ(m_messages.Shown, (QList<TShown>{{TMessageKind::Confirmation,
+                                                QStringLiteral("\"来年の元旦, *+1/1/1\" を削除しますか？")}}));
+    // The header stays, the anchor's comment goes, the entries follow in the
+    // grid's order (the list's sorted order, with the edits), each line CR LF.
+    EXPECT_EQ(DayBytes(), QByteArray("\xEF\xBB\xBF") + QStringLiteral("# 見出しの注釈\r\n# 二行目\r\n\r\n今日,Today\r\n"
+                                                                       "今年の元旦,*/1/1\r\n次の誕生日,@/4/1\r\n"
+                                                                       "生まれた日,1990/4/1\r\nA#b,*/7/7\r\n")
+                                                            .toUtf8());
+    // The list is read again: the "#" begins a comment there.
+    EXPECT_EQ(m_form->NamedDates().NamedDateList,
+              (QStringList{"今日,Today", "A", "今年の元旦,*/1/1", "次の誕生日,@/4/1", "生まれた日,1990/4/1"}));
+    EXPECT_EQ(FromItems(), (QStringList{"今日", "生まれた日", "今年の元旦"}));
+    EXPECT_EQ(ToItems(), (QStringList{"今日", "次の誕生日"}));
+    EXPECT_EQ(m_form->Controls().RGFrom->ItemIndex(), 0);
+    EXPECT_EQ(m_form->Controls().RGTo->ItemIndex(), 0);
+    EXPECT_EQ(m_form->Controls().DTPFrom->date(), QDate(2026, 12, 16));
+    EXPECT_EQ(m_form->Controls().DTPTo->date(), QDate(2026, 12, 16));
+    EXPECT_EQ(m_form->FromPhrase(), QStringLiteral("今日から"));
+    EXPECT_FALSE(m_form->Buttons().EditingNamedDates);
+}
+
+TEST_F(NamedDateEditingTest, CancelWritesNothingAndTheButtonsWorkAgain)
+{
+    const QByteArray fileBefore = DayBytes();
+    TDialogScript script(*m_editor, {[&] {
+        Type(Expr, RowOf(QStringLiteral("誕生日")), QStringLiteral("1991/5/6"));
+        Click(Name, RowOf(QStringLiteral("今年の元旦")));
+        m_messages.Answers = {TMessageAnswer::No};
+        QTest::mouseClick(Ui2().ButtonCancel, Qt::LeftButton);
+    }});
+    m_editing->DayEditClick();
+    EXPECT_EQ(script.Ran(), 1);
+    EXPECT_EQ(DayBytes(), fileBefore);
+    EXPECT_FALSE(m_form->Buttons().EditingNamedDates);
+    EXPECT_EQ(m_form->Controls().RGFrom->ItemIndex(), 1); // the selection stays as it was
+    m_form->Controls().RGFrom->SetItemIndex(2);
+    EXPECT_EQ(m_form->FromPhrase(), QStringLiteral("今年の元旦から"));
+}

@@ -1,0 +1,119 @@
+#include "NamedDateFile.h"
+#include "QtPrinters.h"
+#include "TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+const QStringList kEntries = {"誕生日,1990/4/1", "A#b,*/7/7"};
+
+} // namespace
+
+TEST(NamedDateFile, TheAnchorKeepsTheHeaderAboveItAndEveryEntryIsWrittenOnce)
+{
+    const struct {
+        const char* Case;
+        QStringList File;
+        QStringList Written;
+    } kCases[] = {
+        {"header comments and blank lines stay, the anchor's comment goes",
+         {"# 名前を付けた日付", "", "  # 字下げした注釈", "今日,Today # 消さないで", "古い日,2000/1/1", "# 後の注釈"},
+         {"# 名前を付けた日付", "", "  # 字下げした注釈", "今日,Today", "誕生日,1990/4/1", "A#b,*/7/7"}},
+        {"the last anchor counts",
+         {"今日,Today", "# 間の注釈", "今日,Today2", "古い日,2000/1/1"},
+         {"# 間の注釈", "今日,Today", "誕生日,1990/4/1", "A#b,*/7/7"}},
+        // Entries above the anchor are in the grid already: kept, they would
+        // stand twice and the copy that sorts first would hide the grid's.
+        {"entries above the anchor are written from the grid only",
+         {"# 見出し", "誕生日,1980/1/1 # 古い", "", "今日,Today"},
+         {"# 見出し", "", "今日,Today", "誕生日,1990/4/1", "A#b,*/7/7"}},
+        {"without an anchor the comments above the first entry stay",
+         {"# 手書きの一覧", "", "誕生日,1980/1/1", "# 途中の注釈", "年度末,@/3/31"},
+         {"# 手書きの一覧", "", "今日,Today", "誕生日,1990/4/1", "A#b,*/7/7"}},
+        {"a file of comments only keeps them all",
+         {"# 注釈だけ", ""},
+         {"# 注釈だけ", "", "今日,Today", "誕生日,1990/4/1", "A#b,*/7/7"}},
+        {"an empty file", {}, {"今日,Today", "誕生日,1990/4/1", "A#b,*/7/7"}},
+        {"an anchor must begin the line exactly",
+         {" 今日,Today", "今日,today", "x,1/1/1"},
+         {"今日,Today", "誕生日,1990/4/1", "A#b,*/7/7"}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Case);
+        EXPECT_EQ(NamedDateFile::ComposeDayFile(c.File, kEntries), c.Written);
+    }
+}
+
+TEST(NamedDateFile, SaveKeepsTheEncodingAndEndsEveryLineWithCrLf)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Day.TXT"));
+    const struct {
+        const char* Case;
+        QByteArray Before;
+        QByteArray After;
+    } kCases[] = {
+        {"UTF-8 with its byte-order mark, LF and a last line without a break",
+         "\xEF\xBB\xBF# \xE6\xB3\xA8\n\xE4\xBB\x8A\xE6\x97\xA5,Today\nx,1/1/1",
+         "\xEF\xBB\xBF# \xE6\xB3\xA8\r\n\xE4\xBB\x8A\xE6\x97\xA5,Today\r\n"
+         "\xE8\xAA\x95\xE7\x94\x9F\xE6\x97\xA5,1990/4/1\r\nA#b,*/7/7\r\n"},
+        {"UTF-16LE with its byte-order mark",
+         QByteArray("\xFF\xFE#\0\r\0\n\0\xCA\x4E\xE5\x65,\0T\0o\0d\0a\0y\0", 24),
+         QByteArray("\xFF\xFE#\0\r\0\n\0\xCA\x4E\xE5\x65,\0T\0o\0d\0a\0y\0\r\0\n\0"
+                    "\x95\x8A\x1F\x75\xE5\x65,\0" "1\0" "9\0" "9\0" "0\0/\0" "4\0/\0" "1\0\r\0\n\0"
+                    "A\0#\0b\0,\0*\0/\0" "7\0/\0" "7\0\r\0\n\0",
+                    78)},
+        {"no byte-order mark: the system code page, UTF-8 here",
+         "\xE4\xBB\x8A\xE6\x97\xA5,Today\r\n",
+         "\xE4\xBB\x8A\xE6\x97\xA5,Today\r\n\xE8\xAA\x95\xE7\x94\x9F\xE6\x97\xA5,1990/4/1\r\nA#b,*/7/7\r\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Case);
+        WriteBytes(path, c.Before);
+        const QStringList written = NamedDateFile::Save(path, kEntries);
+        EXPECT_EQ(ReadBytes(path), c.After);
+        EXPECT_EQ(written, ReadTextFile(path).Lines);
+    }
+}
+
+TEST(NamedDateFile, AMissingFileIsCreated)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Day.TXT"));
+    NamedDateFile::Save(path, {QStringLiteral("x,*/1/1")});
+    EXPECT_EQ(ReadBytes(path), QByteArray("\xE4\xBB\x8A\xE6\x97\xA5,Today\r\nx,*/1/1\r\n"));
+}
+
+TEST(NamedDateFile, AReadOnlyFileIsNotReplaced)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Day.TXT"));
+    const QByteArray before = "\xE4\xBB\x8A\xE6\x97\xA5,Today\r\n";
+    WriteBytes(path, before);
+    if (geteuid() == 0)
+        GTEST_SKIP() << "no file permission stops root";
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    EXPECT_THROW(NamedDateFile::Save(path, kEntries), TFileError);
+    EXPECT_EQ(ReadBytes(path), before);
+}
