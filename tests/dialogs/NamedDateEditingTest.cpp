@@ -2,6 +2,7 @@
 // 日付の編集 to the fitted buttons, driven through the dialog's widgets.
 
 #include "FakeAssociations.h"
+#include "FileSizeLimit.h"
 #include "FixedClock.h"
 #include "Form1.h"
 #include "Form2.h"
@@ -204,6 +205,40 @@ TEST_F(NamedDateEditingTest, SaveRewritesTheEntriesAndTheButtonsFollow)
     EXPECT_EQ(m_form->Controls().DTPTo->date(), QDate(2026, 12, 16));
     EXPECT_EQ(m_form->FromPhrase(), QStringLiteral("今日から"));
     EXPECT_FALSE(m_form->Buttons().EditingNamedDates);
+}
+
+TEST_F(NamedDateEditingTest, AFailedWriteLosesNothingAndTheEditsCanBeSavedAgain)
+{
+    const QByteArray fileBefore = DayBytes();
+    const QStringList listBefore = m_form->NamedDates().NamedDateList;
+    std::unique_ptr<TFileSizeLimit> diskFull;
+    TDialogScript script(*m_editor, {[&] {
+                                          Type(Expr, RowOf(QStringLiteral("誕生日")), QStringLiteral("1991/5/6"));
+                                          Click(Name, RowOf(QStringLiteral("今年の元旦")));
+                                          diskFull = std::make_unique<TFileSizeLimit>(16);
+                                          QTest::mouseClick(Ui2().ButtonSave, Qt::LeftButton);
+                                      },
+                                      [&] {
+                                          diskFull.reset();
+                                          // Opened again with the edit as it was; nothing else changed.
+                                          EXPECT_EQ(m_editor->Grid().Expression(RowOf(QStringLiteral("誕生日"))),
+                                                    QStringLiteral("1991/5/6"));
+                                          EXPECT_EQ(DayBytes(), fileBefore);
+                                          EXPECT_EQ(m_form->NamedDates().NamedDateList, listBefore);
+                                          EXPECT_EQ(FromItems(), (QStringList{"今日", "誕生日", "今年の元旦"}));
+                                          EXPECT_EQ(m_form->Controls().RGFrom->ItemIndex(), 1);
+                                          EXPECT_TRUE(Ui2().ButtonSave->isEnabled());
+                                          QTest::mouseClick(Ui2().ButtonSave, Qt::LeftButton);
+                                      }});
+    m_editing->DayEditClick();
+    EXPECT_EQ(script.Ran(), 2);
+    ASSERT_EQ(m_messages.Shown.size(), 1);
+    EXPECT_EQ(m_messages.Shown[0].Kind, TMessageKind::Error);
+    EXPECT_TRUE(m_messages.Shown[0].Text.contains(DayPath())) << m_messages.Shown[0].Text.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(DayBytes()).contains(QStringLiteral("\r\n誕生日,1991/5/6\r\n")));
+    EXPECT_EQ(m_form->NamedDates().ResolvedDates[static_cast<std::size_t>(
+                  m_form->NamedDates().IndexOfName(QStringLiteral("誕生日")))],
+              SerialFromYmd(1991, 5, 6));
 }
 
 TEST_F(NamedDateEditingTest, CancelWritesNothingAndTheButtonsWorkAgain)

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "NamedDateFile.h"
 #include "QtPrinters.h"
 #include "TextFile.h"
@@ -84,7 +85,11 @@ TEST(NamedDateFile, SaveKeepsTheEncodingAndEndsEveryLineWithCrLf)
                     "\x95\x8A\x1F\x75\xE5\x65,\0" "1\0" "9\0" "9\0" "0\0/\0" "4\0/\0" "1\0\r\0\n\0"
                     "A\0#\0b\0,\0*\0/\0" "7\0/\0" "7\0\r\0\n\0",
                     78)},
-        {"no byte-order mark: the system code page, UTF-8 here",
+        {"CP932 from Japanese Windows, written back as CP932",
+         "# \x92\x8D\r\n\x8D\xA1\x93\xFA,Today\r\n",
+         "# \x92\x8D\r\n\x8D\xA1\x93\xFA,Today\r\n\x92"
+         "a\x90\xB6\x93\xFA,1990/4/1\r\nA#b,*/7/7\r\n"},
+        {"no byte-order mark and valid UTF-8: UTF-8",
          "\xE4\xBB\x8A\xE6\x97\xA5,Today\r\n",
          "\xE4\xBB\x8A\xE6\x97\xA5,Today\r\n\xE8\xAA\x95\xE7\x94\x9F\xE6\x97\xA5,1990/4/1\r\nA#b,*/7/7\r\n"},
     };
@@ -105,6 +110,23 @@ TEST(NamedDateFile, AMissingFileIsCreated)
     EXPECT_EQ(ReadBytes(path), QByteArray("\xE4\xBB\x8A\xE6\x97\xA5,Today\r\nx,*/1/1\r\n"));
 }
 
+TEST(NamedDateFile, AFailedWriteLeavesTheFileAsItWasAndNamesPathAndReason)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Day.TXT"));
+    const QByteArray before = "# \xE6\xB3\xA8\r\n\xE4\xBB\x8A\xE6\x97\xA5,Today\r\nx,1/1/1\r\n";
+    WriteBytes(path, before);
+    try {
+        const TFileSizeLimit limit(16);
+        NamedDateFile::Save(path, kEntries);
+        FAIL() << "the write succeeded";
+    } catch (const TFileError& e) {
+        EXPECT_TRUE(e.Message().contains(path)) << e.what();
+    }
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Day.TXT"}); // no leftovers
+}
+
 TEST(NamedDateFile, AReadOnlyFileIsNotReplaced)
 {
     QTemporaryDir dir;
@@ -112,7 +134,7 @@ TEST(NamedDateFile, AReadOnlyFileIsNotReplaced)
     const QByteArray before = "\xE4\xBB\x8A\xE6\x97\xA5,Today\r\n";
     WriteBytes(path, before);
     if (geteuid() == 0)
-        GTEST_SKIP() << "no file permission stops root";
+        GTEST_SKIP() << "no file permission stops root; the size limit above stops every user";
     QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     EXPECT_THROW(NamedDateFile::Save(path, kEntries), TFileError);
     EXPECT_EQ(ReadBytes(path), before);
