@@ -253,9 +253,9 @@ void TBatchCounter::WriteCounts(const TField& a, const TField& b)
     const int days = to.Date - from.Date + (m_options.CountStartDay ? 1 : 0);
     const int rest = CountRestDays(m_model, from.Date, to.Date, m_options.CountStartDay);
     char* p = Reserve(128);
-    auto put = [&p](std::string_view text) {
-        std::memcpy(p, text.data(), text.size());
-        p += text.size();
+    auto put = [&p]<std::size_t N>(const char (&text)[N]) { // a literal: copied with a size known here
+        std::memcpy(p, text, N - 1);
+        p += N - 1;
     };
     if (m_options.Json) {
         put("{\"from\":\"");
@@ -341,31 +341,30 @@ char* TBatchCounter::Reserve(std::size_t n)
 
 char* TBatchCounter::PutInt(char* p, int value)
 {
-    // Counts lie in 0 .. 510,974: two digits at a time from a table.
-    if (value < 0)
+    // Counts lie in 0 .. 510,974: the digits are written from the last, two
+    // at a time from a table, straight into place.
+    if (value < 0 || value >= 1000000)
         return std::to_chars(p, p + 11, value).ptr;
     static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                     "8081828384858687888990919293949596979899";
-    char digits[10];
-    char* end = digits + sizeof digits;
-    char* d = end;
     auto v = static_cast<unsigned>(value);
+    const int digits = v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : v < 10000 ? 4 : v < 100000 ? 5 : 6;
+    char* d = p + digits;
     while (v >= 100) {
         const unsigned pair = v % 100;
         v /= 100;
         d -= 2;
-        std::memcpy(d, Pairs + 2 * pair, 2);
+        d[0] = Pairs[2 * pair];
+        d[1] = Pairs[2 * pair + 1];
     }
     if (v >= 10) {
-        d -= 2;
-        std::memcpy(d, Pairs + 2 * v, 2);
+        d[-2] = Pairs[2 * v];
+        d[-1] = Pairs[2 * v + 1];
     } else {
-        *--d = static_cast<char>('0' + v);
+        d[-1] = static_cast<char>('0' + v);
     }
-    const auto n = static_cast<std::size_t>(end - d);
-    std::memcpy(p, d, n);
-    return p + n;
+    return p + digits;
 }
 
 char* TBatchCounter::PutIsoDate(char* p, const TField& field)
