@@ -1,26 +1,31 @@
 #include "Form1.h"
 
 #include "Clock.h"
+#include "DefinitionEditing.h"
 #include "FileAssociations.h"
 #include "HintSwitch.h"
 #include "MessageBoxes.h"
 #include "NamedDates.h"
 #include "PeriodSummary.h"
 #include "PeriodTexts.h"
+#include "ProcessLauncher.h"
 #include "ProgramIcon.h"
 #include "RadioGroup.h"
 #include "QDateSerial.h"
+#include "SystemMenu.h"
 #include "TextFile.h"
 #include "UserLocale.h"
 #include "ui_Form1.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QRegularExpression>
+#include <QToolTip>
 
 namespace {
 
@@ -116,8 +121,19 @@ void TForm1::FormCreate()
     ProvisionDataFolder(m_context.DataFolder, m_context.ProgramFolder, m_context.CurrentPaths);
     m_context.EditorPath = m_services.Associations.DefaultApplicationFor(m_context.CurrentPaths.Specialday);
 
+    m_systemMenu = new TSystemMenu(this, m_hints->IsOn());
+    connect(m_systemMenu, &TSystemMenu::Command, this, &TForm1::SystemCommand);
+    TProcessLauncher* launcher = m_services.Launcher;
+    if (!launcher)
+        launcher = new TDetachedProcessLauncher(this);
+    m_editing = new TDefinitionEditing(*launcher, m_services.Associations, m_services.Messages,
+                                       [this] { ReloadRules(); }, this);
+    connect(m_editing, &TDefinitionEditing::EditingChanged, this,
+            [this](int command, bool running) { m_systemMenu->SetEnabled(command, !running); });
+
     m_model.ResetDayTable();
     LoadNamedDateFile();
+    m_editing->SetRuleFiles(m_context.CurrentPaths);
     LoadRules();
     m_fromPhrase.clear();
     m_toPhrase.clear();
@@ -189,9 +205,74 @@ void TForm1::CBCountDayFromClick()
 void TForm1::CBIgnoreHolidayClick()
 {
     m_model.IgnoreNational = m_ui->CBIgnoreHoliday->isChecked();
-    m_model.ResetDayTable();
-    if (LoadRules()) // after a file that cannot be read, the display is not refreshed
-        DTPFromChange(m_ui->CBIgnoreHoliday);
+    ReloadRules();
+}
+
+void TForm1::ReloadRules()
+{
+    if (m_reloading) {
+        m_reloadAgain = true;
+        return;
+    }
+    m_reloading = true;
+    m_editing->SetRuleFiles(m_context.CurrentPaths); // the options may have changed them
+    do {
+        m_reloadAgain = false;
+        m_model.ResetDayTable();
+        if (LoadRules()) // after a file that cannot be read, the display is not refreshed
+            DTPFromChange(this);
+    } while (m_reloadAgain);
+    m_reloading = false;
+}
+
+void TForm1::SystemCommand(int value)
+{
+    switch (value) {
+    case TSystemMenu::EditSpecialday:
+    case TSystemMenu::EditHoliday:
+    case TSystemMenu::EditSyunbun:
+    case TSystemMenu::EditSyuubun:
+        m_editing->Edit(value);
+        break;
+    case TSystemMenu::Options:
+        emit OptionsRequested();
+        break;
+    case TSystemMenu::ShowHint:
+        ToggleHints();
+        break;
+    case TSystemMenu::About:
+        emit AboutRequested();
+        break;
+    case TSystemMenu::Close:
+        close();
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm1::ToggleHints()
+{
+    const bool on = !m_hints->IsOn();
+    m_hints->SetOn(on);
+    if (!on)
+        QToolTip::hideText();
+    m_systemMenu->SetHintChecked(on);
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The menu opens on the window's background: no control under the
+    // pointer, only the two panels and the result labels in them.
+    const QWidget* under = childAt(event->pos());
+    const bool background = under == nullptr || under == m_ui->PanelMessage || under == m_ui->PanelCheckBox ||
+                            under->parentWidget() == m_ui->PanelMessage;
+    if (event->reason() != QContextMenuEvent::Mouse || !background) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    m_systemMenu->Popup(event->globalPos());
 }
 
 void TForm1::RGFromContextPopup(TRadioGroup* group, const QPoint& pos, bool keyboard)

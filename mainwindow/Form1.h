@@ -12,11 +12,14 @@
 #include <memory>
 
 class TClock;
+class TDefinitionEditing;
 class TFileAssociations;
 class THintSwitch;
 class TMessageBoxes;
 class TNamedDates;
+class TProcessLauncher;
 class TRadioGroup;
+class TSystemMenu;
 namespace Ui {
 class TForm1;
 }
@@ -31,6 +34,8 @@ struct TFormServices {
     QString TempFolder;    // ends with "/"
     int ScreenHeight = 0;  // primary screen, pixels
     int MenuLineHeight = 0;
+    // Starts the rule files' editor; null: programs are started detached.
+    TProcessLauncher* Launcher = nullptr;
 };
 
 // The main window: two date pickers, two groups of named-date buttons, the
@@ -49,6 +54,8 @@ public:
     TNamedDates& NamedDates() { return *m_namedDates; }
     Ui::TForm1& Controls() { return *m_ui; }
     THintSwitch& Hints() { return *m_hints; }
+    TSystemMenu& SystemMenu() { return *m_systemMenu; }
+    TDefinitionEditing& Editing() { return *m_editing; }
 
     TNamedDateButtons& Buttons() { return *m_buttons; }
     const QString& FromPhrase() const { return m_fromPhrase; }
@@ -60,6 +67,16 @@ public:
     void CBCountDayFromClick();
     // Reloads the rules with national holidays left out or put back.
     void CBIgnoreHolidayClick();
+    // The one reload of the rules: clears the day table, reads the current
+    // rule files and refreshes the display with the window as the source, so
+    // the selected buttons and their phrases stay. A reload asked for while
+    // one runs (from inside its messages) runs after it.
+    void ReloadRules();
+
+    // A command of the window's menu, by its whole value: 50-53 edit a rule
+    // file, 54 options, 55 toggles the hints, 56 about, the window command
+    // close closes; other values do nothing.
+    void SystemCommand(int value);
 
     // The settings as the window holds them now.
     TAppSettings CurrentSettings() const;
@@ -74,9 +91,14 @@ public slots:
 signals:
     // "日付の編集" in the button menu: the named-date editor is to open.
     void EditNamedDatesRequested();
+    // Menu command 54: the options dialog is to open.
+    void OptionsRequested();
+    // Menu command 56: the about dialog is to open.
+    void AboutRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -90,11 +112,14 @@ private:
     void ConnectHandlers();
     void ShowNamedDate(TButtonGroup& group, TDate date, const QString& phrase) override;
     void RGFromContextPopup(TRadioGroup* group, const QPoint& pos, bool keyboard);
+    void ToggleHints();
 
     TCalendarModel& m_model;
     TFormServices m_services;
     std::unique_ptr<Ui::TForm1> m_ui;
     THintSwitch* m_hints = nullptr;
+    TSystemMenu* m_systemMenu = nullptr;
+    TDefinitionEditing* m_editing = nullptr;
     TAppContext m_context;
     TIniFile m_settingsFile;
     std::unique_ptr<TNamedDates> m_namedDates;
@@ -105,4 +130,6 @@ private:
     QSize m_storedOuterSize; // applied once the window frame is known
     bool m_settingsWritten = false;
     bool m_settingsUnreadable = false; // Quorvane.INI exists but could not be read at start
+    bool m_reloading = false;
+    bool m_reloadAgain = false;
 };

@@ -11,7 +11,8 @@ TMessageAnswer TQtMessageBoxes::Show(TMessageKind kind, const QString& text, TMe
 {
     QMessageBox box(m_parent);
     box.setWindowTitle(QStringLiteral("Quorvane"));
-    box.setText(text);
+    // Message texts break lines with CR LF or a lone CR as well as LF.
+    box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'));
     switch (kind) {
     case TMessageKind::Error:
         box.setIcon(QMessageBox::Critical);

@@ -1,0 +1,110 @@
+#include "SystemMenu.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QShortcut>
+#include <QToolButton>
+#include <QWidget>
+
+namespace {
+
+constexpr int IconSize = 16; // the program icon as a title bar shows it
+
+} // namespace
+
+TSystemMenu::TSystemMenu(QWidget* window, bool hintsOn)
+    : QObject(window)
+    , m_window(window)
+    , m_menu(new QMenu(window))
+    , m_icon(new QToolButton(window))
+{
+    m_menu->setObjectName(QStringLiteral("SystemMenu"));
+    m_menu->setAccessibleName(QStringLiteral("システムメニュー"));
+
+    // Window commands first. Restore, maximise and minimise are not offered:
+    // the window has no such buttons either.
+    QAction* close = AddItem(QStringLiteral("閉じる(&C)"), Close);
+    close->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    close->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(close); // so that Alt+F4 works with the menu closed
+
+    m_menu->addSeparator();
+    AddItem(QStringLiteral("特別日の編集...(&E)"), EditSpecialday);
+    AddItem(QStringLiteral("祝日の編集...(&H)"), EditHoliday);
+    AddItem(QStringLiteral("春分の日の編集...(&N)"), EditSyunbun);
+    AddItem(QStringLiteral("秋分の日の編集...(&U)"), EditSyuubun);
+    m_menu->addSeparator();
+    AddItem(QStringLiteral("オプション...(&O)"), Options);
+    QAction* hint = AddItem(QStringLiteral("ヒント表示(&T)"), ShowHint);
+    hint->setCheckable(true);
+    hint->setChecked(hintsOn);
+    m_menu->addSeparator();
+    AddItem(QStringLiteral("このプログラムについて(&A)"), About);
+
+    // The icon at the top-left corner that opens the menu.
+    m_icon->setObjectName(QStringLiteral("SystemMenuButton"));
+    m_icon->setAccessibleName(QStringLiteral("メニュー"));
+    m_icon->setIcon(window->windowIcon());
+    m_icon->setIconSize(QSize(IconSize, IconSize));
+    m_icon->setAutoRaise(true);
+    m_icon->setFocusPolicy(Qt::NoFocus);
+    m_icon->setGeometry(0, 0, IconSize, IconSize);
+    m_icon->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
+    connect(m_icon, &QToolButton::pressed, this, &TSystemMenu::PopupAtIcon);
+
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), window);
+    f10->setContext(Qt::WindowShortcut);
+    connect(f10, &QShortcut::activated, this, [this] {
+        PopupAtIcon();
+        // Opened from the keyboard: the first item is ready for Enter.
+        for (QAction* a : m_menu->actions()) {
+            if (!a->isSeparator() && a->isEnabled()) {
+                m_menu->setActiveAction(a);
+                break;
+            }
+        }
+    });
+}
+
+TSystemMenu::~TSystemMenu() = default;
+
+QAction* TSystemMenu::AddItem(const QString& caption, int command)
+{
+    QAction* item = m_menu->addAction(caption);
+    item->setData(command);
+    item->setObjectName(QStringLiteral("SystemCommand%1").arg(command));
+    connect(item, &QAction::triggered, this, [this, command] { emit Command(command); });
+    return item;
+}
+
+QAction* TSystemMenu::Item(int command) const
+{
+    for (QAction* a : m_menu->actions()) {
+        if (!a->isSeparator() && a->data().toInt() == command)
+            return a;
+    }
+    return nullptr;
+}
+
+void TSystemMenu::SetHintChecked(bool on)
+{
+    if (QAction* item = Item(ShowHint))
+        item->setChecked(on);
+}
+
+void TSystemMenu::SetEnabled(int command, bool enabled)
+{
+    if (QAction* item = Item(command))
+        item->setEnabled(enabled);
+}
+
+void TSystemMenu::Popup(const QPoint& globalPos)
+{
+    m_menu->popup(globalPos);
+}
+
+void TSystemMenu::PopupAtIcon()
+{
+    Popup(m_icon->mapToGlobal(QPoint(0, m_icon->height())));
+}

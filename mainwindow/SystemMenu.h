@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+
+class QAction;
+class QMenu;
+class QToolButton;
+class QWidget;
+
+// The window's own menu, in place of the title-bar menu that a Linux window
+// manager keeps to itself. It holds the window command a window can honour
+// from inside (close) and the program's commands 50 to 56, and emits the
+// command value of the item chosen; the window decides what each value does.
+//
+// It opens on a click on the program icon at the window's top-left corner
+// (a button it places there), on F10, and wherever the window asks (a
+// right-click on its background). Opening never waits in place: the menu pops
+// up and the event loop goes on.
+class TSystemMenu : public QObject {
+    Q_OBJECT
+public:
+    enum : int {
+        EditSpecialday = 50,
+        EditHoliday = 51,
+        EditSyunbun = 52,
+        EditSyuubun = 53,
+        Options = 54,
+        ShowHint = 55,
+        About = 56,
+        Close = 0xF060, // the window command "close", as window systems number it
+    };
+
+    // Builds the menu for window; item 55 starts checked when hintsOn.
+    TSystemMenu(QWidget* window, bool hintsOn);
+    ~TSystemMenu() override;
+
+    QMenu* Menu() const { return m_menu; }
+    QToolButton* IconButton() const { return m_icon; }
+    // The item of a command value; null for a value the menu does not hold.
+    QAction* Item(int command) const;
+
+    void SetHintChecked(bool on);
+    // A greyed item cannot be chosen.
+    void SetEnabled(int command, bool enabled);
+
+    // Pops the menu up with its top-left corner at globalPos.
+    void Popup(const QPoint& globalPos);
+    // Pops it up under the icon, as the icon's click and F10 do.
+    void PopupAtIcon();
+
+signals:
+    void Command(int value);
+
+private:
+    QAction* AddItem(const QString& caption, int command);
+
+    QWidget* m_window;
+    QMenu* m_menu;
+    QToolButton* m_icon;
+};
