@@ -16,7 +16,10 @@ int TCalendarModel::DayIndex(double date)
 
 void TCalendarModel::ResetDayTable()
 {
-    std::fill(m_dayTable.begin(), m_dayTable.end(), TDayCell{});
+    if (m_touchedFirst <= m_touchedLast)
+        std::fill(m_dayTable.begin() + m_touchedFirst, m_dayTable.begin() + m_touchedLast + 1, TDayCell{});
+    m_touchedFirst = DayCount;
+    m_touchedLast = -1;
     m_totals.InvalidateAll();
 }
 
@@ -41,6 +44,7 @@ void TCalendarModel::SetWorkday(int dayIndex)
 {
     auto& cell = m_dayTable[static_cast<std::size_t>(dayIndex)];
     if (!cell.IsWorkday) {
+        Touched(dayIndex);
         cell.IsWorkday = true;
         CellChanged(dayIndex);
     }
@@ -49,6 +53,7 @@ void TCalendarModel::SetWorkday(int dayIndex)
 void TCalendarModel::SetHoliday(int dayIndex, bool asNational)
 {
     auto& cell = m_dayTable[static_cast<std::size_t>(dayIndex)];
+    Touched(dayIndex);
     cell.IsNational = cell.IsNational || asNational; // never cleared; no effect on the rest-day answer
     if (!cell.IsHoliday) {
         cell.IsHoliday = true;

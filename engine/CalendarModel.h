@@ -7,6 +7,7 @@
 #include "RestDayTotals.h"
 #include "YearArray.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -24,7 +25,9 @@ public:
     TCalendarModel(const TCalendarModel&) = delete;
     TCalendarModel& operator=(const TCalendarModel&) = delete;
 
-    // Clears the three flags of every cell. Rule records and per-year arrays stay.
+    // Clears the three flags of every cell. Rule records and per-year arrays
+    // stay. Only the span of cells marked since the last reset is written, so
+    // a reset after a few computed years costs a few kilobytes, not 1.5 MB.
     void ResetDayTable();
 
     // Puts the rules back to their empty state before a load: every cell
@@ -70,6 +73,16 @@ public:
 private:
     void CellChanged(int dayIndex);
 
+    void Touched(int dayIndex)
+    {
+        m_touchedFirst = std::min(m_touchedFirst, dayIndex);
+        m_touchedLast = std::max(m_touchedLast, dayIndex);
+    }
+
     std::vector<TDayCell> m_dayTable;
     TRestDayTotals m_totals;
+    // Day indices of the first and last cell marked since the last reset;
+    // first > last when none was.
+    int m_touchedFirst = 0;
+    int m_touchedLast = DayCount - 1;
 };

@@ -127,9 +127,7 @@ int CountRestDays(TCalendarModel& model, TDate fromDate, TDate toDate, bool incl
     // Computing every year before reading any of them gives the walk's answer:
     // once the years up to y are computed, later years never change the cells
     // of y (their tails only reach back into years that are not yet computed).
-    for (int y = firstYear; y <= lastYear; ++y)
-        if (!model.YearComputed[y])
-            ComputeYear(model, y);
+    ComputeYears(model, firstYear, lastYear);
     TRestDayTotals& totals = model.Totals();
     const TEveryWeek everyWeek(model);
     for (int y = firstYear; y <= lastYear; ++y)

@@ -1,6 +1,9 @@
 #include "YearComputation.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -113,6 +116,113 @@ void ApplySubstituteHolidays(TCalendarModel& model, int year)
     }
 }
 
+// Lays one entry for one year (the entry is skipped when inactive or outside
+// its years). Absolute entries lose IsSpecAvail once laid.
+void ApplyHolidayEntry(TCalendarModel& model, int year, THolidayEntry& e, bool asWorkingDay, bool asNational)
+{
+    if (!e.IsSpecAvail || year < e.SYear)
+        return;
+    if (year > e.EYear + (e.IsSpecOverYear ? 1 : 0))
+        return;
+    if (e.IsSpecADay) {
+        const TYmd md = YmdFromSerial(e.SDate);
+        MarkIfValid(model, asWorkingDay, asNational, year, md.Month, md.Day);
+    } else if (e.IsSpecDayOfWeek) {
+        const int month = MonthOf(e.SDate);
+        MarkDay(model, asWorkingDay, asNational,
+                SerialFromYmd(year, month, NthWeekdayOfMonth(year, month, e.NinMonth, e.DayWeek)));
+    } else if (e.IsSpecSyunbun) {
+        MarkIfValid(model, asWorkingDay, asNational, year, 3, model.VernalDay[year]);
+    } else if (e.IsSpecSyuubun) {
+        MarkIfValid(model, asWorkingDay, asNational, year, 9, model.AutumnalDay[year]);
+    } else if (e.IsSpecFromTo && e.IsSpecAbsolute) {
+        MarkRange(model, asWorkingDay, false, e.SDate, e.EDate);
+        e.IsSpecAvail = false; // laid once, by whichever of its years is computed first
+    } else if (e.IsSpecFromTo) {
+        ApplyYearlyRange(model, year, e, asWorkingDay);
+    } else if (e.IsSpecFillWeek) {
+        ApplyFillWeek(model, year, e, asWorkingDay, asNational);
+    } else if (e.IsSpecPattern && e.IsSpecAbsolute) {
+        ApplyWorkPattern(model, e, e.SDate, e.EDate);
+        e.IsSpecAvail = false;
+    } else if (e.IsSpecPattern) {
+        ApplyYearlyRange(model, year, e, asWorkingDay);
+    }
+}
+
+// The distinct active entries of one list. Marks are only ever set, so an
+// entry equal to an earlier one lays nothing new: a list of many equal lines
+// costs one entry per year, not one per line.
+class TDistinctEntries {
+public:
+    explicit TDistinctEntries(std::vector<THolidayEntry>& entries)
+        : m_entries(entries)
+    {
+        // Fields that decide what an entry lays, packed for hashing.
+        using TKey = std::array<std::uint64_t, 4>;
+        struct TKeyHash {
+            std::size_t operator()(const TKey& k) const
+            {
+                std::uint64_t h = 0x9E3779B97F4A7C15ULL;
+                for (std::uint64_t w : k)
+                    h = (h ^ w) * 0xFF51AFD7ED558CCDULL;
+                return static_cast<std::size_t>(h ^ (h >> 32));
+            }
+        };
+        auto keyOf = [](const THolidayEntry& e) {
+            const std::uint64_t kinds = (std::uint64_t{e.IsSpecAbsolute} << 0) | (std::uint64_t{e.IsSpecOverYear} << 1) |
+                                        (std::uint64_t{e.IsSpecADay} << 2) | (std::uint64_t{e.IsSpecFromTo} << 3) |
+                                        (std::uint64_t{e.IsSpecDayOfWeek} << 4) | (std::uint64_t{e.IsSpecFillWeek} << 5) |
+                                        (std::uint64_t{e.IsSpecPattern} << 6) | (std::uint64_t{e.IsSpecSyunbun} << 7) |
+                                        (std::uint64_t{e.IsSpecSyuubun} << 8);
+            std::uint64_t pattern[2] = {0, 0};
+            std::memcpy(pattern, e.Pattern.data(), e.Pattern.size()); // 10 bytes
+            return TKey{std::uint64_t{e.SYear} | std::uint64_t{e.EYear} << 16 | std::uint64_t{e.NinMonth} << 32 |
+                            std::uint64_t{e.DayWeek} << 40 | kinds << 48,
+                        static_cast<std::uint64_t>(static_cast<std::uint32_t>(e.SDate)) |
+                            static_cast<std::uint64_t>(static_cast<std::uint32_t>(e.EDate)) << 32,
+                        pattern[0], pattern[1]};
+        };
+        std::unordered_map<TKey, std::uint32_t, TKeyHash> firstOf;
+        std::vector<std::int32_t> lastOfGroup; // per distinct entry, the last member of its group
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const THolidayEntry& e = entries[i];
+            if (!e.IsSpecAvail)
+                continue;
+            const auto [it, isNew] = firstOf.try_emplace(keyOf(e), static_cast<std::uint32_t>(m_distinct.size()));
+            if (isNew) {
+                m_distinct.push_back(static_cast<std::uint32_t>(i));
+                lastOfGroup.push_back(static_cast<std::int32_t>(i));
+                continue;
+            }
+            if (m_nextSame.empty())
+                m_nextSame.assign(entries.size(), -1);
+            auto& last = lastOfGroup[it->second];
+            m_nextSame[static_cast<std::size_t>(last)] = static_cast<std::int32_t>(i);
+            last = static_cast<std::int32_t>(i);
+        }
+    }
+
+    // Lays the distinct entries for one year as ApplyHolidayEntry lays each.
+    void Apply(TCalendarModel& model, int year, bool asWorkingDay, bool asNational)
+    {
+        for (const std::uint32_t first : m_distinct) {
+            THolidayEntry& e = m_entries[first];
+            const bool wasAvail = e.IsSpecAvail;
+            ApplyHolidayEntry(model, year, e, asWorkingDay, asNational);
+            // An absolute entry laid now was laid for every equal entry too.
+            if (wasAvail && !e.IsSpecAvail && !m_nextSame.empty())
+                for (std::int32_t k = m_nextSame[first]; k != -1; k = m_nextSame[static_cast<std::size_t>(k)])
+                    m_entries[static_cast<std::size_t>(k)].IsSpecAvail = false;
+        }
+    }
+
+private:
+    std::vector<THolidayEntry>& m_entries;
+    std::vector<std::uint32_t> m_distinct; // the first entry of each group of equal ones, in list order
+    std::vector<std::int32_t> m_nextSame;  // next entry equal to this one, -1 ends; empty when none repeat
+};
+
 } // namespace
 
 void MarkDay(TCalendarModel& model, bool asWorkingDay, bool asNational, TDate date)
@@ -145,58 +255,71 @@ void ApplyWorkPattern(TCalendarModel& model, const THolidayEntry& entry, TDate f
 void ApplyHolidayEntries(TCalendarModel& model, int year, std::vector<THolidayEntry>& entries, bool asWorkingDay,
                          bool asNational)
 {
-    for (auto& e : entries) {
-        if (!e.IsSpecAvail || year < e.SYear)
-            continue;
-        if (year > e.EYear + (e.IsSpecOverYear ? 1 : 0))
-            continue;
-        if (e.IsSpecADay) {
-            const TYmd md = YmdFromSerial(e.SDate);
-            MarkIfValid(model, asWorkingDay, asNational, year, md.Month, md.Day);
-        } else if (e.IsSpecDayOfWeek) {
-            const int month = MonthOf(e.SDate);
-            MarkDay(model, asWorkingDay, asNational,
-                    SerialFromYmd(year, month, NthWeekdayOfMonth(year, month, e.NinMonth, e.DayWeek)));
-        } else if (e.IsSpecSyunbun) {
-            MarkIfValid(model, asWorkingDay, asNational, year, 3, model.VernalDay[year]);
-        } else if (e.IsSpecSyuubun) {
-            MarkIfValid(model, asWorkingDay, asNational, year, 9, model.AutumnalDay[year]);
-        } else if (e.IsSpecFromTo && e.IsSpecAbsolute) {
-            MarkRange(model, asWorkingDay, false, e.SDate, e.EDate);
-            e.IsSpecAvail = false; // laid once, by whichever of its years is computed first
-        } else if (e.IsSpecFromTo) {
-            ApplyYearlyRange(model, year, e, asWorkingDay);
-        } else if (e.IsSpecFillWeek) {
-            ApplyFillWeek(model, year, e, asWorkingDay, asNational);
-        } else if (e.IsSpecPattern && e.IsSpecAbsolute) {
-            ApplyWorkPattern(model, e, e.SDate, e.EDate);
-            e.IsSpecAvail = false;
-        } else if (e.IsSpecPattern) {
-            ApplyYearlyRange(model, year, e, asWorkingDay);
+    TDistinctEntries(entries).Apply(model, year, asWorkingDay, asNational);
+}
+
+namespace {
+
+// The built-in rules of the Japanese calendar, after the national list.
+void ApplyBuiltInRules(TCalendarModel& model, int year)
+{
+    if (year >= 1973)
+        ApplySubstituteHolidays(model, year);
+    if (year >= 1986) {
+        if (year <= 2006) {
+            const TDate may4 = SerialFromYmd(year, 5, 4);
+            if (WeekdayOf(may4) != 1)
+                MarkDay(model, false, false, may4);
         }
+        // Only national holidays make a day lie between two of them.
+        if (IsNationalDay(model, year, 9, 20) && IsNationalDay(model, year, 9, 22))
+            MarkDay(model, false, false, SerialFromYmd(year, 9, 21));
+        if (IsNationalDay(model, year, 9, 21) && IsNationalDay(model, year, 9, 23))
+            MarkDay(model, false, false, SerialFromYmd(year, 9, 22));
     }
 }
 
-void ComputeYear(TCalendarModel& model, int year)
+// The three lists, each reduced to its distinct entries once for all the
+// years computed together.
+struct TYearPlan {
+    explicit TYearPlan(TCalendarModel& model)
+        : National(model.NationalEntries)
+        , Special(model.SpecialEntries)
+        , Working(model.WorkingEntries)
+    {
+    }
+    TDistinctEntries National;
+    TDistinctEntries Special;
+    TDistinctEntries Working;
+};
+
+void ComputeYearWith(TCalendarModel& model, int year, TYearPlan& plan)
 {
     if (!model.IgnoreNational) {
-        ApplyHolidayEntries(model, year, model.NationalEntries, false, true);
-        if (year >= 1973)
-            ApplySubstituteHolidays(model, year);
-        if (year >= 1986) {
-            if (year <= 2006) {
-                const TDate may4 = SerialFromYmd(year, 5, 4);
-                if (WeekdayOf(may4) != 1)
-                    MarkDay(model, false, false, may4);
-            }
-            // Only national holidays make a day lie between two of them.
-            if (IsNationalDay(model, year, 9, 20) && IsNationalDay(model, year, 9, 22))
-                MarkDay(model, false, false, SerialFromYmd(year, 9, 21));
-            if (IsNationalDay(model, year, 9, 21) && IsNationalDay(model, year, 9, 23))
-                MarkDay(model, false, false, SerialFromYmd(year, 9, 22));
-        }
+        plan.National.Apply(model, year, false, true);
+        ApplyBuiltInRules(model, year);
     }
-    ApplyHolidayEntries(model, year, model.SpecialEntries, false, false);
-    ApplyHolidayEntries(model, year, model.WorkingEntries, true, false);
+    plan.Special.Apply(model, year, false, false);
+    plan.Working.Apply(model, year, true, false);
     model.YearComputed[year] = true;
+}
+
+} // namespace
+
+void ComputeYear(TCalendarModel& model, int year)
+{
+    TYearPlan plan(model);
+    ComputeYearWith(model, year, plan);
+}
+
+void ComputeYears(TCalendarModel& model, int firstYear, int lastYear)
+{
+    std::optional<TYearPlan> plan;
+    for (int year = firstYear; year <= lastYear; ++year) {
+        if (model.YearComputed[year])
+            continue;
+        if (!plan)
+            plan.emplace(model);
+        ComputeYearWith(model, year, *plan);
+    }
 }

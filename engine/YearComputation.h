@@ -14,6 +14,11 @@
 // year: FirstYear .. LastYear. Sets YearComputed[year].
 void ComputeYear(TCalendarModel& model, int year);
 
+// Computes every year of firstYear .. lastYear not yet computed, in ascending
+// order, as ComputeYear would one by one; the rule lists are prepared once for
+// all of them.
+void ComputeYears(TCalendarModel& model, int firstYear, int lastYear);
+
 // Lays the active entries of one list for one year. asWorkingDay: marked days
 // become working days, else rest days; asNational: rest days of the single-day,
 // nth-weekday, nth-week and equinox kinds are national holidays too.

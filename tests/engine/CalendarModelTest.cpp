@@ -53,6 +53,31 @@ TEST(CalendarModel, ResetForLoadRestoresEveryDefault)
     EXPECT_EQ(model->WeeklyEntries.size(), 10u);
 }
 
+// A reset writes only the span of cells marked since the previous one: marks
+// at both ends, then one in the middle after a reset, are all cleared.
+TEST(CalendarModel, ResetDayTableClearsEveryMarkWhereverItLies)
+{
+    auto model = NewModel();
+    const struct {
+        TDate Date;
+        bool AsWorkingDay;
+    } kMarkRounds[][2] = {
+        {{FirstDate, true}, {LastDate, false}},
+        {{SerialFromYmd(2020, 6, 1), false}, {SerialFromYmd(2020, 6, 1), true}},
+        {{LastDate, true}, {LastDate - 1, false}},
+        {{FirstDate + 1, false}, {FirstDate, true}},
+    };
+    for (const auto& round : kMarkRounds) {
+        for (const auto& mark : round)
+            MarkDay(*model, mark.AsWorkingDay, !mark.AsWorkingDay, mark.Date);
+        model->ResetDayTable();
+        for (int i = 0; i < TCalendarModel::DayCount; ++i) {
+            const TDayCell& c = model->Cell(i);
+            ASSERT_FALSE(c.IsWorkday || c.IsHoliday || c.IsNational) << i;
+        }
+    }
+}
+
 TEST(CalendarModel, ResetDayTableKeepsRulesAndYearArrays)
 {
     auto model = NewModel();

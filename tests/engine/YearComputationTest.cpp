@@ -230,6 +230,27 @@ TEST_F(YearComputationTest, AbsoluteRangeIsLaidOnceByTheFirstComputedYear)
     EXPECT_EQ(Holidays(2017, 2018).size(), 6u);
 }
 
+TEST_F(YearComputationTest, EqualEntriesLayOnceAndEqualAbsoluteEntriesAllCountAsLaid)
+{
+    // A list of many equal lines is laid as one entry; every copy of an
+    // absolute range still loses IsSpecAvail when the range is laid, while an
+    // absolute range that differs in one day waits for its own year.
+    Model().SpecialEntries = {Absolute(2017, 12, 30, 2018, 1, 2), Range(5, 1, 5, 2),
+                              Absolute(2017, 12, 30, 2018, 1, 2), Range(5, 1, 5, 2),
+                              Absolute(2018, 12, 30, 2019, 1, 2), Absolute(2017, 12, 30, 2018, 1, 2)};
+    Model().WorkingEntries = {Day(5, 2), Day(5, 2)};
+    ComputeYears(Model(), 2017, 2017);
+    for (const std::size_t i : {0u, 2u, 5u})
+        EXPECT_FALSE(Model().SpecialEntries[i].IsSpecAvail) << i;
+    EXPECT_TRUE(Model().SpecialEntries[4].IsSpecAvail);
+    EXPECT_EQ(Holidays(2017, 2018), (Days{"2017/5/1", "2017/5/2", "2017/12/30", "2017/12/31", "2018/1/1", "2018/1/2"}));
+    EXPECT_EQ(Holidays(2017, 2017, true), (Days{"2017/5/2"}));
+    ComputeYears(Model(), 2018, 2019);
+    EXPECT_FALSE(Model().SpecialEntries[4].IsSpecAvail);
+    EXPECT_EQ(Holidays(2018, 2019), (Days{"2018/1/1", "2018/1/2", "2018/5/1", "2018/5/2", "2018/12/30",
+                                          "2018/12/31", "2019/1/1", "2019/1/2", "2019/5/1", "2019/5/2"}));
+}
+
 TEST_F(YearComputationTest, WorkPatternRestartsEveryOccurrence)
 {
     Model().SpecialEntries = {WithPattern(Range(1, 1, 1, 10), {2, -3})};
