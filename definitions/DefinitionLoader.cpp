@@ -9,6 +9,10 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
 TDefinitionPaths DefinitionPathsIn(const QString& folder)
 {
     const QDir dir(folder);
@@ -19,7 +23,8 @@ TDefinitionPaths DefinitionPathsIn(const QString& folder)
 
 void CleanLines(QStringList& lines)
 {
-    // Kept lines are moved down in one pass; a line is only copied when it changes.
+    // Kept lines are moved down in one pass; a line is only copied when it
+    // changes, and not even then when it equals the line kept before it.
     qsizetype kept = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines.at(i);
@@ -32,8 +37,11 @@ void CleanLines(QStringList& lines)
             --end;
         if (begin == end)
             continue;
-        if (begin != 0 || end != line.size())
-            lines[kept] = line.mid(begin, end - begin);
+        const QStringView cleaned = QStringView(line).sliced(begin, end - begin);
+        if (kept > 0 && lines.at(kept - 1) == cleaned)
+            lines[kept] = lines.at(kept - 1); // equal neighbours share their characters
+        else if (begin != 0 || end != line.size())
+            lines[kept] = cleaned.toString();
         else if (kept != i)
             lines[kept] = line;
         ++kept;
@@ -118,4 +126,22 @@ QCollator DefinitionCollator()
     QCollator collator(UserLocale());
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     return collator;
+}
+
+void SortLines(QStringList& lines, const QCollator& collator)
+{
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(static_cast<std::size_t>(lines.size()));
+    for (const QString& line : std::as_const(lines))
+        keys.push_back(collator.sortKey(line));
+    std::vector<qsizetype> order(static_cast<std::size_t>(lines.size()));
+    std::iota(order.begin(), order.end(), qsizetype{0});
+    std::sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) {
+        return keys[static_cast<std::size_t>(a)].compare(keys[static_cast<std::size_t>(b)]) < 0;
+    });
+    QStringList sorted;
+    sorted.reserve(lines.size());
+    for (const qsizetype i : order)
+        sorted.append(std::move(lines[i]));
+    lines = std::move(sorted);
 }

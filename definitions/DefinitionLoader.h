@@ -59,3 +59,8 @@ void LoadDefinitionFiles(TCalendarModel& model, TDefinitionLines& lines, const T
 // The collation for sorting definition lines: the user locale, without regard
 // to letter case.
 QCollator DefinitionCollator();
+
+// Sorts lines ascending as comparing them with the collator orders them (lines
+// that collate as equal in no particular order). Each line is collated once,
+// into a sort key; the sort then compares keys.
+void SortLines(QStringList& lines, const QCollator& collator);

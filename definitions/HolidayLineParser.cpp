@@ -283,6 +283,14 @@ void ParseHolidayLines(const QStringList& lines, std::vector<THolidayEntry>& ent
 {
     for (THolidayEntry& e : entries)
         ClearKind(e);
-    for (qsizetype i = 0; i < lines.size() && static_cast<std::size_t>(i) < entries.size(); ++i)
-        ParseLine(lines[i], entries[static_cast<std::size_t>(i)], messages);
+    for (qsizetype i = 0; i < lines.size() && static_cast<std::size_t>(i) < entries.size(); ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        // A line equal to the one before it, which was read without a fault,
+        // gives the same entry: a file of many equal lines is read at the
+        // cost of comparing them. A faulty line is read again for its message.
+        if (i > 0 && entries[index - 1].IsSpecAvail && lines[i] == lines[i - 1])
+            entries[index] = entries[index - 1];
+        else
+            ParseLine(lines[i], entries[index], messages);
+    }
 }

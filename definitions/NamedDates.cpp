@@ -3,6 +3,7 @@
 #include "DefinitionLoader.h"
 #include "QDateSerial.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -22,9 +23,17 @@ std::optional<TDate> ConvertDate(long long year, QStringView monthDay)
     return date;
 }
 
+// The name of an entry line without a copy: the text before the first comma,
+// empty for a line without a comma.
+QStringView NameView(const QString& line)
+{
+    const qsizetype comma = line.indexOf(u',');
+    return comma < 0 ? QStringView() : QStringView(line).left(comma);
+}
+
 QString Message(const char* before, const QString& label, const char* after)
 {
-    return QString::fromUtf8(before) + u'"' + label + u'"' + QString::fromUtf8(after);
+    return QString::fromUtf8(before) + u'"' + QuoteForMessage(label) + u'"' + QString::fromUtf8(after);
 }
 
 } // namespace
@@ -123,31 +132,58 @@ std::optional<TDate> TNamedDates::EvaluateDateSpec(const QString& expression, co
     return nextYear;
 }
 
+void TNamedDates::SortNamedDateLines(QStringList& list, const QString& todayLine) const
+{
+    // Equal lines are sorted once: the collation, far slower than a hash, then
+    // runs over the distinct lines only. Equal lines are interchangeable, so
+    // the result is the one sorting every line would give.
+    QHash<QString, qsizetype> countOf;
+    QStringList distinct;
+    for (QString& line : list) {
+        auto it = countOf.find(line);
+        if (it == countOf.end()) {
+            countOf.insert(line, 1);
+            distinct.append(std::move(line));
+        } else {
+            ++*it;
+        }
+    }
+    // "今日,Today" goes first, the rest by the collation.
+    const bool hasToday = distinct.removeOne(todayLine);
+    SortLines(distinct, m_collator);
+    if (hasToday)
+        distinct.prepend(todayLine);
+    qsizetype out = 0;
+    for (const QString& line : std::as_const(distinct))
+        for (qsizetype k = countOf.value(line); k > 0; --k)
+            list[out++] = line;
+}
+
 void TNamedDates::LoadNamedDates(TMessageBoxes& messages)
 {
     QStringList& list = NamedDateList;
     CleanLines(list);
     const QString& todayLine = TodayLine();
-    std::sort(list.begin(), list.end(), [this, &todayLine](const QString& a, const QString& b) {
-        const bool aToday = a == todayLine;
-        const bool bToday = b == todayLine;
-        if (aToday != bToday)
-            return aToday;
-        return m_collator.compare(a, b) < 0;
-    });
+    SortNamedDateLines(list, todayLine);
     if (list.isEmpty() || !list.first().startsWith(QStringLiteral("今日,")))
         list.prepend(todayLine);
     else
         list.first() = todayLine;
 
-    for (qsizetype i = 0; i + 1 < list.size();) {
-        if (NameOf(list[i]) == NameOf(list[i + 1])) {
-            messages.Error(Message("日付の名前 ", list[i + 1], " が重複しています。スキップします。"));
-            list.removeAt(i + 1);
-        } else {
-            ++i;
+    // Neighbours with the same name: every later one is reported and dropped.
+    // The kept entries move down in one pass, so many duplicates cost no more
+    // than many distinct lines.
+    qsizetype kept = 0;
+    for (qsizetype i = 1; i < list.size(); ++i) {
+        if (NameView(list[kept]) == NameView(list[i])) {
+            messages.Error(Message("日付の名前 ", list[i], " が重複しています。スキップします。"));
+            continue;
         }
+        ++kept;
+        if (kept != i)
+            list[kept] = std::move(list[i]);
     }
+    list.resize(kept + 1);
 
     ResolvedDates.assign(static_cast<std::size_t>(list.size()), std::nullopt);
     ResolvedDates[0] = Today();

@@ -53,6 +53,8 @@ public:
 
 private:
     TDate Today() const;
+    // Sorts the lines: todayLine first, the others by the collator, ascending.
+    void SortNamedDateLines(QStringList& list, const QString& todayLine) const;
 
     const TClock& m_clock;
     QCollator m_collator;

@@ -1,17 +1,70 @@
 #include "WeeklyRestParser.h"
+
+#include "DefinitionLoader.h"
 #include "WeekdayNames.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <map>
 
 namespace {
 
-const QRegularExpression& PeriodExpression()
+bool IsDigit(QChar c)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^,(\d\d\d\d/\d?\d/\d?\d)-(\*|\d\d\d\d/\d?\d/\d?\d))"));
-    return re;
+    return c >= u'0' && c <= u'9';
 }
+
+// Matches \d\d\d\d/\d?\d/\d?\d at pos; advances pos past it. Greedy as the
+// regular expression is: a month or day takes two digits when there are two.
+bool MatchDateText(QStringView text, qsizetype& pos)
+{
+    qsizetype p = pos;
+    for (int k = 0; k < 4; ++k, ++p)
+        if (p >= text.size() || !IsDigit(text[p]))
+            return false;
+    for (int part = 0; part < 2; ++part) {
+        if (p >= text.size() || text[p] != u'/')
+            return false;
+        ++p;
+        if (p >= text.size() || !IsDigit(text[p]))
+            return false;
+        ++p;
+        if (p < text.size() && IsDigit(text[p]))
+            ++p;
+    }
+    pos = p;
+    return true;
+}
+
+// One period at the start of rest, as the expression
+// "^,(\d\d\d\d/\d?\d/\d?\d)-(\*|\d\d\d\d/\d?\d/\d?\d)" matches it: from and to
+// are the two groups, end the length of the match. Matching by hand keeps a
+// line of many periods linear: each period is looked at once.
+bool MatchPeriod(QStringView rest, QStringView& from, QStringView& to, qsizetype& end)
+{
+    if (rest.isEmpty() || rest[0] != u',')
+        return false;
+    qsizetype pos = 1;
+    if (!MatchDateText(rest, pos))
+        return false;
+    from = rest.sliced(1, pos - 1);
+    if (pos >= rest.size() || rest[pos] != u'-')
+        return false;
+    const qsizetype toStart = ++pos;
+    if (pos < rest.size() && rest[pos] == u'*')
+        ++pos;
+    else if (!MatchDateText(rest, pos))
+        return false;
+    to = rest.sliced(toStart, pos - toStart);
+    end = pos;
+    return true;
+}
+
+// Per weekday, the last entry of each period length in its chain, longest
+// first: a new entry goes right behind the last entry at least as long as
+// itself, so linking costs a logarithm of the chain instead of a walk.
+using TLengthTails = std::map<int, int, std::greater<int>>;
 
 const QString& ErrorLead()
 {
@@ -20,12 +73,14 @@ const QString& ErrorLead()
 }
 
 // A date text of the short date format yyyy/m/d, within the supported years.
-bool ParsePeriodDate(const QString& text, TDate& out)
+bool ParsePeriodDate(QStringView text, TDate& out)
 {
-    const QStringList parts = text.split(u'/');
-    const int year = parts[0].toInt();
+    const qsizetype first = text.indexOf(u'/');
+    const qsizetype second = text.lastIndexOf(u'/');
+    const int year = text.left(first).toInt();
     TDate date = 0;
-    if (!TryMakeDate(year, parts[1].toInt(), parts[2].toInt(), date) || year < FirstYear || year > LastYear)
+    if (!TryMakeDate(year, text.sliced(first + 1, second - first - 1).toInt(), text.sliced(second + 1).toInt(), date) ||
+        year < FirstYear || year > LastYear)
         return false;
     out = date;
     return true;
@@ -37,15 +92,19 @@ void WriteEntry(TCalendarModel& model, TDate from, TDate to, int n)
         TDayofWeekEntry{from, to, static_cast<std::uint8_t>(n), -1};
 }
 
-void ParseLine(const QString& line, TCalendarModel& model, TMessageBoxes& messages)
+void LinkEntry(TCalendarModel& model, int weekday, const QString& line, TMessageBoxes& messages,
+               TLengthTails& tails);
+
+void ParseLine(const QString& line, TCalendarModel& model, TMessageBoxes& messages,
+               std::array<TLengthTails, 8>& tails)
 {
-    QString rest = line;
+    QStringView rest = line;
     int n = 0;
     if (!rest.isEmpty() && rest.at(0) >= u'1' && rest.at(0) <= u'4') {
         n = rest.at(0).unicode() - u'0';
-        rest.remove(0, 1);
+        rest = rest.sliced(1);
     }
-    const int weekday = static_cast<int>(WeekdayNames().indexOf(rest.left(3))) + 1; // 0: no name
+    const int weekday = static_cast<int>(WeekdayNames().indexOf(rest.left(3).toString())) + 1; // 0: no name
     if (weekday == 0) {
         messages.Error(QuotedMessage(ErrorLead(), line,
                                      QStringLiteral("に誤りがあります。\r\n"
@@ -60,35 +119,88 @@ void ParseLine(const QString& line, TCalendarModel& model, TMessageBoxes& messag
                 messages.Warning(QuotedMessage(QStringLiteral("第n曜日指定、期間指定がない曜日"), line,
                                                QStringLiteral("が現れました。既にあったこの曜日の指定を無視します。")));
             head = 0;
+            tails[static_cast<std::size_t>(weekday)].clear();
         } else {
             WriteEntry(model, FirstDate, LastDate, n);
-            LinkWeeklyEntry(model, weekday, line, messages);
+            LinkEntry(model, weekday, line, messages, tails[static_cast<std::size_t>(weekday)]);
         }
         return;
     }
-    rest.remove(0, 3);
+    rest = rest.sliced(3);
     while (!rest.isEmpty()) {
-        const QRegularExpressionMatch m = PeriodExpression().match(rest);
-        if (!m.hasMatch()) {
+        QStringView fromText;
+        QStringView toText;
+        qsizetype end = 0;
+        if (!MatchPeriod(rest, fromText, toText, end)) {
             messages.Error(QuotedMessage(ErrorLead(), line, QStringLiteral("に誤りがあります。")));
             return;
         }
         TDate from = 0;
-        if (!ParsePeriodDate(m.captured(1), from)) {
+        if (!ParsePeriodDate(fromText, from)) {
             messages.Error(QuotedMessage(QStringLiteral("休む曜日の開始日"), line,
                                          QStringLiteral("が無効か、範囲を超えています。")));
             return;
         }
         TDate to = LastDate;
-        if (m.captured(2) != QStringLiteral("*") && (!ParsePeriodDate(m.captured(2), to) || to < from)) {
+        if (toText != u"*" && (!ParsePeriodDate(toText, to) || to < from)) {
             messages.Error(QuotedMessage(QStringLiteral("休む曜日の終了日"), line,
                                          QStringLiteral("が無効か、範囲を超えているか、開始日より小さいです。")));
             return;
         }
         WriteEntry(model, from, to, n);
-        LinkWeeklyEntry(model, weekday, line, messages);
-        rest.remove(0, m.capturedEnd(2));
+        LinkEntry(model, weekday, line, messages, tails[static_cast<std::size_t>(weekday)]);
+        rest = rest.sliced(end);
     }
+}
+
+void WarnEveryWeek(const QString& line, TMessageBoxes& messages)
+{
+    messages.Warning(QuotedMessage(QStringLiteral("第n曜日指定、期間指定がある曜日"), line,
+                                   QStringLiteral("が現れましたが既にこの曜日は指定なしで定義されています。"
+                                                  "指定を無視します。")));
+}
+
+void AdvanceWeeklyEntryCount(TCalendarModel& model)
+{
+    ++model.WeeklyEntryCount;
+    if (static_cast<std::size_t>(model.WeeklyEntryCount) == model.WeeklyEntries.size())
+        model.WeeklyEntries.resize(model.WeeklyEntries.size() + 10);
+}
+
+// LinkWeeklyEntry with the chain's length tails kept by the caller. A chain
+// found without tails (linked before this parse) is indexed once.
+void LinkEntry(TCalendarModel& model, int weekday, const QString& line, TMessageBoxes& messages,
+               TLengthTails& tails)
+{
+    auto& entries = model.WeeklyEntries;
+    const int index = model.WeeklyEntryCount;
+    auto& head = model.WeekdayHeads[static_cast<std::size_t>(weekday)];
+    if (head == 0) {
+        WarnEveryWeek(line, messages);
+        return;
+    }
+    TDayofWeekEntry& entry = entries[static_cast<std::size_t>(index)];
+    const int length = entry.EDate - entry.SDate;
+    if (head == -1) {
+        tails.clear();
+        head = index;
+    } else {
+        if (tails.empty())
+            for (int i = head; i != -1; i = entries[static_cast<std::size_t>(i)].Next)
+                tails[entries[static_cast<std::size_t>(i)].EDate - entries[static_cast<std::size_t>(i)].SDate] = i;
+        // The first length strictly shorter; the entry before it is the last at least as long.
+        const auto shorter = tails.upper_bound(length);
+        if (shorter == tails.begin()) {
+            entry.Next = head;
+            head = index;
+        } else {
+            auto& previous = entries[static_cast<std::size_t>(std::prev(shorter)->second)];
+            entry.Next = previous.Next;
+            previous.Next = index;
+        }
+    }
+    tails[length] = index;
+    AdvanceWeeklyEntryCount(model);
 }
 
 } // namespace
@@ -99,9 +211,7 @@ void LinkWeeklyEntry(TCalendarModel& model, int weekday, const QString& line, TM
     const int index = model.WeeklyEntryCount;
     auto& head = model.WeekdayHeads[static_cast<std::size_t>(weekday)];
     if (head == 0) {
-        messages.Warning(QuotedMessage(QStringLiteral("第n曜日指定、期間指定がある曜日"), line,
-                                       QStringLiteral("が現れましたが既にこの曜日は指定なしで定義されています。"
-                                                      "指定を無視します。")));
+        WarnEveryWeek(line, messages);
         return;
     }
     auto length = [&entries](int i) {
@@ -125,16 +235,14 @@ void LinkWeeklyEntry(TCalendarModel& model, int weekday, const QString& line, TM
         entries[static_cast<std::size_t>(index)].Next = next;
         entries[static_cast<std::size_t>(previous)].Next = index;
     }
-    ++model.WeeklyEntryCount;
-    if (static_cast<std::size_t>(model.WeeklyEntryCount) == entries.size())
-        entries.resize(entries.size() + 10);
+    AdvanceWeeklyEntryCount(model);
 }
 
 void ParseWeeklyRestLines(QStringList& lines, TCalendarModel& model, TMessageBoxes& messages,
                           const QCollator& collator)
 {
-    std::sort(lines.begin(), lines.end(),
-              [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    SortLines(lines, collator);
+    std::array<TLengthTails, 8> tails; // indexed by weekday 1..7
     for (const QString& line : std::as_const(lines))
-        ParseLine(line, model, messages);
+        ParseLine(line, model, messages, tails);
 }

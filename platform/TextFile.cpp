@@ -105,19 +105,27 @@ TFileError::TFileError(const QString& message)
 QStringList SplitTextLines(const QString& text)
 {
     QStringList lines;
+    // A line equal to the one before it shares that line's characters: a file
+    // of many equal lines then costs a list element per line, not a string.
+    auto append = [&lines](QStringView line) {
+        if (!lines.isEmpty() && lines.constLast() == line)
+            lines.append(lines.constLast());
+        else
+            lines.append(line.toString());
+    };
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text.at(i);
         if (c != u'\r' && c != u'\n')
             continue;
-        lines.append(text.mid(start, i - start));
+        append(QStringView(text).sliced(start, i - start));
         if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
             ++i;
         start = i + 1;
     }
     if (start < n)
-        lines.append(text.mid(start));
+        append(QStringView(text).sliced(start));
     return lines;
 }
 

@@ -230,3 +230,29 @@ TEST(HolidayLineParser, EmptyListClearsEveryEntryWithoutMessage)
     EXPECT_TRUE(boxes.Shown.isEmpty());
     EXPECT_FALSE(entries[0].IsSpecAvail || entries[0].IsSpecAbsolute || entries[0].IsSpecPattern);
 }
+
+// Runs of equal lines: each good line gives the entry of the first, each
+// faulty line its own message, whatever came before.
+TEST(HolidayLineParser, RunsOfEqualLinesGiveEqualEntriesAndAMessageEach)
+{
+    TRecordedMessageBoxes boxes;
+    const QStringList lines{QStringLiteral("2018-*/4/1-3/31,(2,-5)"), QStringLiteral("2018-*/4/1-3/31,(2,-5)"),
+                            QStringLiteral("2020/2/30"),             QStringLiteral("2020/2/30"),
+                            QStringLiteral("2018-*/4/1-3/31,(2,-5)"), QStringLiteral("1/2Mon"),
+                            QStringLiteral("1/2Mon")};
+    std::vector<THolidayEntry> entries(lines.size());
+    ParseHolidayLines(lines, entries, boxes);
+    const QString fault = Msg("開始日", QStringLiteral("2020/2/30"), "が無効です。");
+    EXPECT_EQ(boxes.Texts(), (QStringList{fault, fault}));
+    for (const std::size_t i : {0u, 1u, 4u}) {
+        SCOPED_TRACE(i);
+        const THolidayEntry& e = entries[i];
+        EXPECT_TRUE(e.IsSpecAvail && e.IsSpecPattern && e.IsSpecOverYear);
+        EXPECT_EQ(e.SDate, D(2018, 4, 1));
+        EXPECT_EQ(e.EDate, D(2019, 3, 31));
+        EXPECT_EQ(e.Pattern[0], 2);
+        EXPECT_EQ(e.Pattern[1], -5);
+    }
+    EXPECT_FALSE(entries[2].IsSpecAvail || entries[3].IsSpecAvail);
+    EXPECT_TRUE(entries[5].IsSpecAvail && entries[6].IsSpecDayOfWeek && entries[6].NinMonth == 2);
+}

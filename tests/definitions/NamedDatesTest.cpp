@@ -143,6 +143,26 @@ TEST_F(NamedDatesLoadTest, NeighbouringDuplicateNamesAreDroppedWithAMessage)
     EXPECT_TRUE(m_dates.NamedDateList.contains(QStringLiteral("a,1980/1/1")));
 }
 
+TEST_F(NamedDatesLoadTest, RunsOfEqualLinesAndNamesLeaveOneEntryEachAndAMessagePerDroppedLine)
+{
+    QStringList lines;
+    for (int i = 0; i < 3; ++i)
+        lines << QStringLiteral("b,2000/1/1") << QStringLiteral("A,1990/1/1") << QStringLiteral("b,2000/1/1")
+              << QStringLiteral("a,1980/1/1") << QStringLiteral("B,2001/1/1");
+    Load(lines);
+    // Equal lines sort next to each other; "b" and "B" collate as equals and
+    // keep their order among themselves open, so only the sets are compared.
+    ASSERT_EQ(m_dates.NamedDateList.size(), 5);
+    EXPECT_EQ(m_dates.NamedDateList.first(), QStringLiteral("今日,Today"));
+    const QStringList kept = m_dates.NamedDateList.mid(1, 2);
+    EXPECT_TRUE(kept.contains(QStringLiteral("A,1990/1/1")) && kept.contains(QStringLiteral("a,1980/1/1")));
+    const QStringList lastTwo = m_dates.NamedDateList.mid(3, 2);
+    EXPECT_TRUE(lastTwo.contains(QStringLiteral("b,2000/1/1")) && lastTwo.contains(QStringLiteral("B,2001/1/1")));
+    // 15 lines, 4 names kept: 11 messages, each quoting a dropped line.
+    EXPECT_EQ(m_boxes.Shown.size(), 11);
+    EXPECT_EQ(m_boxes.Texts().count(M("日付の名前 ", "b,2000/1/1", " が重複しています。スキップします。")), 5);
+}
+
 TEST_F(NamedDatesLoadTest, HeadIsNormalisedWithoutAMessage)
 {
     // Without the "今日,Today" line, an entry named 今日 that sorts to the head is replaced.

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -182,4 +185,62 @@ TEST_F(WeeklyRestParserTest, MoreThan32767EntriesKeepTheirChain)
     }
     EXPECT_EQ(walked, count);
     EXPECT_TRUE(m_boxes.Shown.isEmpty());
+}
+
+// Many periods of repeated lengths in one line: the chain holds them longest
+// first and, among equal lengths, in the order of the line, as linking one by
+// one behind every entry at least as long gives.
+TEST_F(WeeklyRestParserTest, ChainOfManyPeriodsIsOrderedByLengthThenByLine)
+{
+    QString line = QStringLiteral("Sat");
+    std::vector<std::pair<int, TDate>> expected; // (length, start) in line order
+    TDate start = D(1700, 1, 1);
+    for (int i = 0; i < 3000; ++i) {
+        const int length = (i * 7919) % 23; // lengths 0..22, each many times, in no order
+        const TYmd a = YmdFromSerial(start);
+        const TYmd b = YmdFromSerial(start + length);
+        line += QStringLiteral(",%1/%2/%3-%4/%5/%6").arg(a.Year).arg(a.Month).arg(a.Day).arg(b.Year).arg(b.Month).arg(b.Day);
+        expected.emplace_back(length, start);
+        start += length + 1;
+    }
+    Parse({line});
+    EXPECT_TRUE(m_boxes.Shown.isEmpty());
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+    std::vector<std::pair<int, TDate>> chain;
+    for (int i = Head(7); i != -1; i = Entry(i).Next)
+        chain.emplace_back(Entry(i).EDate - Entry(i).SDate, Entry(i).SDate);
+    EXPECT_EQ(chain, expected);
+}
+
+// A period the regular expression would not accept ends the line with E2;
+// the periods before it stay.
+TEST_F(WeeklyRestParserTest, PeriodShapesMatchTheExpressionExactly)
+{
+    const struct {
+        const char* Line;
+        int Entries;
+        bool IsE2;
+    } kCases[] = {
+        {"Sat,2000/1/1-2000/1/31", 1, false},
+        {"Sat,2000/01/01-2000/12/31", 1, false},
+        {"Sat,2000/1/1-*", 1, false},
+        {"Sat,2000/1/1-*,2001/1/1-2001/1/1", 2, false},
+        {"Sat,2000/1/1-2000/1/312", 1, true},   // the end takes two digits, "2" is left over
+        {"Sat,2000/1/1-2000/1/31x", 1, true},
+        {"Sat,2000/1/1-**", 1, true},
+        {"Sat,200/1/1-*", 0, true},
+        {"Sat,2000/123/1-*", 0, true},
+        {"Sat,2000/1/-*", 0, true},
+        {"Sat,2000/1/1*", 0, true},
+        {"Sat,2000/1/1-", 0, true},
+        {"Sat,2000/1/1-2000/1", 0, true},
+        {"Sat,\uFF12000/1/1-*", 0, true}, // a full-width digit is no \d
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Line);
+        const QString line = QString::fromUtf8(c.Line);
+        Parse({line});
+        EXPECT_EQ(Model().WeeklyEntryCount - 1, c.Entries);
+        EXPECT_EQ(m_boxes.Texts(), c.IsE2 ? QStringList{E2(line)} : QStringList{});
+    }
 }
