@@ -163,6 +163,7 @@ TCountTool::~TCountTool() = default;
 
 void TCountTool::Print(const QString& text) const
 {
+    std::fflush(m_err); // the messages before the output they belong to
     WriteLine(m_out, text);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 bool IsWeeklyRestDay(const TCalendarModel& model, TDate date)
 {
@@ -44,19 +45,57 @@ struct TEveryWeek {
     }
 };
 
+// The days the weekly chains cover, per weekday and week number (0 = every
+// week, 1..5 = the nth such weekday of the month; the parser gives 1..4 only,
+// and a larger number matches no day): the union of the entries'
+// periods as disjoint spans in ascending order. A day is a weekly rest day by
+// a chain when a span of week number 0 or of its own week number holds it, so
+// a year is laid from the few spans that reach into it, however long the
+// chains are and in whatever order their entries lie in memory.
+struct TWeeklySpans {
+    struct TSpan {
+        TDate First;
+        TDate Last;
+    };
+    std::array<std::array<std::vector<TSpan>, 6>, 8> Spans; // [weekday 1..7][week number 0..5]
+    bool IsAny = false;
+
+    explicit TWeeklySpans(const TCalendarModel& model)
+    {
+        for (std::size_t w = 1; w <= 7; ++w) {
+            for (int k = model.WeekdayHeads[w]; k > 0; k = model.WeeklyEntries[static_cast<std::size_t>(k)].Next) {
+                const TDayofWeekEntry& e = model.WeeklyEntries[static_cast<std::size_t>(k)];
+                if (e.NinMonth <= 5) {
+                    Spans[w][e.NinMonth].push_back({e.SDate, e.EDate});
+                    IsAny = true;
+                }
+            }
+            for (auto& spans : Spans[w]) {
+                std::sort(spans.begin(), spans.end(), [](const TSpan& a, const TSpan& b) { return a.First < b.First; });
+                std::size_t merged = 0;
+                for (const TSpan& span : spans) {
+                    if (merged > 0 && span.First <= spans[merged - 1].Last + 1)
+                        spans[merged - 1].Last = std::max(spans[merged - 1].Last, span.Last);
+                    else
+                        spans[merged++] = span;
+                }
+                spans.resize(merged);
+            }
+        }
+    }
+};
+
 // Stores the final classification of every day of a computed year in one
-// pass over its cells; weekdays with a chain of weekly rules are then looked
-// at seven days apart.
-void BuildYearTotals(TCalendarModel& model, int year, const TEveryWeek& everyWeek)
+// pass over its cells; weekdays with a chain of weekly rules are then laid
+// span by span, seven days apart.
+void BuildYearTotals(TCalendarModel& model, int year, const TEveryWeek& everyWeek, const TWeeklySpans& weeklySpans)
 {
     const int firstIndex = TRestDayTotals::YearStartIndex(year);
     const int dayCount = TRestDayTotals::YearStartIndex(year + 1) - firstIndex; // 365 or 366
     const TDate firstDate = FirstDate + firstIndex;
+    const TDate lastDate = firstDate + dayCount - 1;
     const int firstWeekday = WeekdayOf(firstDate);
     const std::uint8_t* weekly = everyWeek.Days.data() + (firstWeekday - 1);
-    bool anyChain = false;
-    for (std::size_t w = 1; w <= 7; ++w)
-        anyChain = anyChain || model.WeekdayHeads[w] > 0;
     std::array<std::uint8_t, 366> rest{};
     const TDayCell* cells = &model.Cell(firstIndex);
     for (int i = 0; i < dayCount; ++i) {
@@ -64,9 +103,7 @@ void BuildYearTotals(TCalendarModel& model, int year, const TEveryWeek& everyWee
         rest[static_cast<std::size_t>(i)] =
             static_cast<std::uint8_t>((static_cast<unsigned>(cell.IsHoliday) | weekly[i]) & !cell.IsWorkday);
     }
-    if (anyChain) {
-        // Chained rules are laid entry by entry: each covers its weekday's days
-        // of the year inside its period, or only the nth of them in each month.
+    if (weeklySpans.IsAny) {
         std::array<int, 13> monthStart{}; // day of the year (0-based) of the 1st of each month; [12] = dayCount
         for (int m = 1; m <= 12; ++m)
             monthStart[static_cast<std::size_t>(m)] =
@@ -76,27 +113,31 @@ void BuildYearTotals(TCalendarModel& model, int year, const TEveryWeek& everyWee
                 rest[static_cast<std::size_t>(i)] = 1;
         };
         for (int w = 1; w <= 7; ++w) {
-            const int head = model.WeekdayHeads[static_cast<std::size_t>(w)];
-            if (head <= 0)
+            if (model.WeekdayHeads[static_cast<std::size_t>(w)] <= 0)
                 continue;
-            for (int k = head; k != -1; k = model.WeeklyEntries[static_cast<std::size_t>(k)].Next) {
-                const TDayofWeekEntry& e = model.WeeklyEntries[static_cast<std::size_t>(k)];
-                const int lo = std::max(e.SDate, firstDate) - firstDate;
-                const int hi = std::min(e.EDate, firstDate + dayCount - 1) - firstDate;
-                if (lo > hi)
-                    continue;
-                if (e.NinMonth == 0) {
-                    const int offset = (w - WeekdayOf(firstDate + lo) + 7) % 7;
-                    for (int i = lo + offset; i <= hi; i += 7)
-                        lay(i);
-                    continue;
-                }
-                for (std::size_t m = 0; m < 12; ++m) {
-                    const int first = monthStart[m];
-                    const int firstOfMonthWeekday = (firstWeekday - 1 + first) % 7 + 1;
-                    const int i = first + (w - firstOfMonthWeekday + 7) % 7 + 7 * (e.NinMonth - 1);
-                    if (i >= lo && i <= hi)
-                        lay(i);
+            for (std::size_t n = 0; n <= 5; ++n) {
+                const auto& spans = weeklySpans.Spans[static_cast<std::size_t>(w)][n];
+                // Spans are disjoint and ascending: the first that ends in or after this year.
+                auto span = std::lower_bound(spans.begin(), spans.end(), firstDate,
+                                             [](const TWeeklySpans::TSpan& s, TDate d) { return s.Last < d; });
+                for (; span != spans.end() && span->First <= lastDate; ++span) {
+                    const int lo = std::max(span->First, firstDate) - firstDate;
+                    const int hi = std::min(span->Last, lastDate) - firstDate;
+                    if (n == 0) {
+                        const int offset = (w - WeekdayOf(firstDate + lo) + 7) % 7;
+                        for (int i = lo + offset; i <= hi; i += 7)
+                            lay(i);
+                        continue;
+                    }
+                    for (std::size_t m = 0; m < 12; ++m) {
+                        const int first = monthStart[m];
+                        if (first > hi)
+                            break;
+                        const int firstOfMonthWeekday = (firstWeekday - 1 + first) % 7 + 1;
+                        const int i = first + (w - firstOfMonthWeekday + 7) % 7 + 7 * (static_cast<int>(n) - 1);
+                        if (i >= lo && i <= hi && i < monthStart[m + 1]) // a fifth such weekday may not exist
+                            lay(i);
+                    }
                 }
             }
         }
@@ -130,8 +171,9 @@ int CountRestDays(TCalendarModel& model, TDate fromDate, TDate toDate, bool incl
     ComputeYears(model, firstYear, lastYear);
     TRestDayTotals& totals = model.Totals();
     const TEveryWeek everyWeek(model);
+    const TWeeklySpans weeklySpans(model);
     for (int y = firstYear; y <= lastYear; ++y)
         if (!totals.IsYearValid(y))
-            BuildYearTotals(model, y, everyWeek);
+            BuildYearTotals(model, y, everyWeek, weeklySpans);
     return totals.Count(TCalendarModel::DayIndex(first), TCalendarModel::DayIndex(toDate));
 }

@@ -4,6 +4,7 @@
 #   scripts/deps.sh build run       -> what building and running the program need
 #   scripts/deps.sh e2e             -> what the end-to-end tests need (X server, window manager, AT-SPI)
 #   scripts/deps.sh build bench     -> what the benchmarks need (bench/batch_vs_numpy.py)
+#   scripts/deps.sh build fuzz      -> what the libFuzzer build of tests/fuzz needs
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config qt6-base-dev libglib2.0-dev)
@@ -15,6 +16,7 @@ for group in "$@"; do
         e2e) packages+=(xvfb openbox dbus-x11 at-spi2-core python3 python3-pyatspi xdotool imagemagick x11-utils
                         fonts-noto-cjk) ;;
         bench) packages+=(libbenchmark-dev python3 python3-numpy) ;;
+        fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
         *) echo "deps.sh: unknown group '$group'" >&2; exit 2 ;;
     esac
 done

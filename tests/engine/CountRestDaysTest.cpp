@@ -125,3 +125,35 @@ TEST(CountRestDays, MarksIntoAYearCountedEarlierAreSeen)
     EXPECT_EQ(CountRestDays(*fast, from, jan1 + 30, true), WalkCount(*walk, from, jan1 + 30, true));
     EXPECT_EQ(CountRestDays(*fast, jan1, jan1, true), 1);
 }
+
+// Weekly chains of many overlapping, touching and nested periods, in no order,
+// with every week number (5, which the parser never gives, selects the fifth
+// such weekday where a month has one): the count laid from the merged periods
+// equals the walk of the chains.
+TEST(CountRestDays, ManyOverlappingWeeklyPeriodsEqualTheWalk)
+{
+    std::mt19937 rng(15);
+    auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto fast = std::make_unique<TCalendarModel>();
+    auto walk = std::make_unique<TCalendarModel>();
+    for (int i = 0; i < 400; ++i) {
+        const int weekday = pick(2, 7);
+        const int n = pick(0, 5);
+        const TDate from = SerialFromYmd(pick(1990, 2030), pick(1, 12), pick(1, 28));
+        const TDate to = from + (i % 3 == 0 ? pick(0, 3) : pick(0, 900));
+        AddWeekly(*fast, weekday, n, from, std::min(to, LastDate));
+        AddWeekly(*walk, weekday, n, from, std::min(to, LastDate));
+    }
+    AddWeekly(*fast, 1, 0, SerialFromYmd(2000, 1, 1), SerialFromYmd(2000, 1, 1));
+    AddWeekly(*walk, 1, 0, SerialFromYmd(2000, 1, 1), SerialFromYmd(2000, 1, 1));
+    for (const bool includeStart : {true, false}) {
+        const TDate from = SerialFromYmd(1989, 12, 25);
+        const TDate to = SerialFromYmd(2034, 1, 10);
+        EXPECT_EQ(CountRestDays(*fast, from, to, includeStart), WalkCount(*walk, from, to, includeStart));
+    }
+    for (int i = 0; i < 50; ++i) {
+        const TDate from = SerialFromYmd(pick(1990, 2033), pick(1, 12), pick(1, 28));
+        const TDate to = from + pick(0, 400);
+        ASSERT_EQ(CountRestDays(*fast, from, to, true), WalkCount(*walk, from, to, true)) << i;
+    }
+}

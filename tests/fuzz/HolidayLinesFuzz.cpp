@@ -1,0 +1,97 @@
+// Holiday rule lines with the engine. The input's first four bytes choose a
+// period (start year, length up to about three years), whether the start day
+// counts and whether national holidays are ignored; the rest is a
+// Specialday.TXT whose cleaned lines are also read as Holiday.TXT. Properties:
+// the fast count equals a day-by-day walk of IsRestDay on a second model that
+// computes its years lazily, also for a second, shorter period counted from
+// the totals already built; and a line without a message gives an active entry.
+
+#include "DefinitionLoader.h"
+#include "FuzzSupport.h"
+#include "HolidayLineParser.h"
+#include "RestDayTest.h"
+#include "TextFile.h"
+#include "WeeklyRestParser.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+struct TModels {
+    std::unique_ptr<TCalendarModel> Fast = std::make_unique<TCalendarModel>();
+    std::unique_ptr<TCalendarModel> Walk = std::make_unique<TCalendarModel>();
+    QCollator Collator = DefinitionCollator();
+};
+
+int WalkCount(TCalendarModel& model, TDate from, TDate to, bool includeStartDay)
+{
+    int count = 0;
+    for (TDate d = includeStartDay ? from : from + 1; d <= to; ++d)
+        count += IsRestDay(model, d) ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 4)
+        return 0;
+    static TModels models; // reset per run: only the cells marked by the last run are cleared
+    TCalendarModel& fast = *models.Fast;
+    TCalendarModel& walk = *models.Walk;
+
+    const int fromYear = FirstYear + (data[0] | data[1] << 8) % YearCount;
+    const TDate from = SerialFromYmd(fromYear, 1, 1) + data[2] % 200;
+    const TDate to = std::min(LastDate, from + data[2] * 4 + (data[3] >> 2));
+    const bool includeStartDay = (data[3] & 1) != 0;
+    const bool ignoreNational = (data[3] & 2) != 0;
+
+    TDefinitionLines lines;
+    lines.SpecialdayLines = SplitTextLines(TextOf(data + 4, size - 4));
+    CleanLines(lines.SpecialdayLines);
+    SplitSpecialdaySections(lines);
+
+    TCountingMessageBoxes boxes;
+    fast.ResetForLoad();
+    fast.IgnoreNational = ignoreNational;
+    fast.NationalEntries.assign(static_cast<std::size_t>(lines.SpecialdayLines.size()), THolidayEntry{});
+    ParseHolidayLines(lines.SpecialdayLines, fast.NationalEntries, boxes);
+    // One line, one outcome: a message, or an active entry of exactly one kind
+    // within the supported years.
+    int inactive = 0;
+    for (const THolidayEntry& e : fast.NationalEntries) {
+        const int kinds = e.IsSpecADay + e.IsSpecFromTo + e.IsSpecDayOfWeek + e.IsSpecFillWeek + e.IsSpecPattern +
+                          e.IsSpecSyunbun + e.IsSpecSyuubun;
+        inactive += e.IsSpecAvail ? 0 : 1;
+        FuzzCheck(!e.IsSpecAvail || kinds == 1);
+        FuzzCheck(!e.IsSpecAvail || (e.SYear >= FirstYear && e.SYear <= e.EYear && e.EYear <= LastYear));
+    }
+    FuzzCheck(boxes.Count == inactive);
+    ParseWeeklyRestLines(lines.WeeklyRestLines, fast, boxes, models.Collator);
+    fast.SpecialEntries.assign(static_cast<std::size_t>(lines.SpecialdayLines.size()), THolidayEntry{});
+    ParseHolidayLines(lines.SpecialHolidayLines, fast.SpecialEntries, boxes);
+    fast.WorkingEntries.assign(static_cast<std::size_t>(lines.SpecialdayLines.size()), THolidayEntry{});
+    ParseHolidayLines(lines.WorkingHolidayLines, fast.WorkingEntries, boxes);
+
+    walk.ResetForLoad();
+    walk.IgnoreNational = ignoreNational;
+    walk.NationalEntries = fast.NationalEntries;
+    walk.SpecialEntries = fast.SpecialEntries;
+    walk.WorkingEntries = fast.WorkingEntries;
+    walk.WeeklyEntries = fast.WeeklyEntries;
+    walk.WeeklyEntryCount = fast.WeeklyEntryCount;
+    walk.WeekdayHeads = fast.WeekdayHeads;
+
+    const int count = CountRestDays(fast, from, to, includeStartDay);
+    const int walked = WalkCount(walk, from, to, includeStartDay);
+    if (count != walked)
+        std::fprintf(stderr, "fast count %d, walk %d\n", count, walked);
+    FuzzCheck(count == walked);
+    const TDate innerFrom = from + (to - from) / 3;
+    const TDate innerTo = to - (to - from) / 4;
+    FuzzCheck(CountRestDays(fast, innerFrom, innerTo, !includeStartDay) ==
+              WalkCount(walk, innerFrom, innerTo, !includeStartDay));
+    return 0;
+}
