@@ -186,7 +186,11 @@ QByteArray EncodeTextLines(const QStringList& lines, TTextEncoding encoding)
         if (encoder.isValid()) {
             QByteArray bytes = encoder(text);
             // Every character must come back; otherwise keep them all in UTF-8.
-            if (!encoder.hasError() && QStringDecoder(kCp932)(bytes) == text)
+            // Bytes that happen to be valid UTF-8 are read back as UTF-8, so
+            // they must mean the same text in UTF-8 too (a line of control
+            // characters that CP932 decoding substituted may not).
+            if (!encoder.hasError() && QStringDecoder(kCp932)(bytes) == text &&
+                (!IsValidUtf8(bytes) || QString::fromUtf8(bytes) == text))
                 return bytes;
         }
         break;

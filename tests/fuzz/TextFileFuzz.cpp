@@ -1,26 +1,16 @@
 // The text reader with its encoding detection. The input is a whole file.
 // Properties: written back in the encoding it was read in, a file reads back
-// as the same lines in the same encoding. Where reading had to replace bytes
-// that were no text (U+FFFD), the first write-back may differ, but from then
-// on reading and writing change nothing.
+// as the same lines, in the same encoding where that encoding can hold them;
+// after one write-back, reading and writing change nothing, byte for byte.
 
 #include "FuzzSupport.h"
 #include "TextFile.h"
-
-#include <QFile>
-#include <QTemporaryDir>
 
 namespace {
 
 TTextFileContent ReadBytes(const QByteArray& bytes)
 {
-    static const QTemporaryDir dir;
-    static const QString path = dir.filePath(QStringLiteral("input.txt"));
-    QFile file(path);
-    FuzzCheck(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    FuzzCheck(file.write(bytes) == bytes.size());
-    file.close();
-    return ReadTextFile(path);
+    return DecodeTextFile(bytes); // what ReadTextFile does with a file's bytes
 }
 
 } // namespace
@@ -32,17 +22,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const QString& line : first.Lines)
         FuzzCheck(!line.contains(u'\r') && !line.contains(u'\n'));
 
+    // Written back, the lines read back as they were. The encoding stays,
+    // except that text CP932 cannot hold is kept in UTF-8 with a mark, and
+    // that a file without lines has no text to show its encoding.
     const TTextFileContent second = ReadBytes(EncodeTextLines(first.Lines, first.Encoding));
-    FuzzCheck(second.Encoding == first.Encoding);
-    bool replaced = false;
-    for (const QString& line : first.Lines)
-        replaced = replaced || line.contains(QChar::ReplacementCharacter);
-    if (!replaced) {
-        FuzzCheck(second.Lines == first.Lines);
-        return 0;
-    }
-    const TTextFileContent third = ReadBytes(EncodeTextLines(second.Lines, second.Encoding));
-    FuzzCheck(third.Encoding == second.Encoding);
-    FuzzCheck(third.Lines == second.Lines);
+    FuzzCheck(second.Lines == first.Lines);
+    FuzzCheck(second.Encoding == first.Encoding || first.Lines.isEmpty() ||
+              (first.Encoding == TTextEncoding::Cp932 && second.Encoding == TTextEncoding::Utf8Bom));
+
+    // From then on nothing changes, bytes included.
+    const QByteArray secondBytes = EncodeTextLines(second.Lines, second.Encoding);
+    const TTextFileContent third = ReadBytes(secondBytes);
+    FuzzCheck(third.Lines == second.Lines && third.Encoding == second.Encoding);
+    FuzzCheck(EncodeTextLines(third.Lines, third.Encoding) == secondBytes);
     return 0;
 }

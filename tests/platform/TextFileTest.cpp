@@ -176,6 +176,19 @@ TEST(TextFile, ACharacterCp932CannotHoldIsKeptInUtf8)
     EXPECT_EQ(back.Lines, lines);
 }
 
+TEST(TextFile, Cp932TextThatWouldReadBackAsOtherUtf8IsKeptInUtf8)
+{
+    // Found by fuzzing: bytes CP932 cannot decode read as U+001A, which CP932
+    // writes as 0x7F; the written bytes were then valid UTF-8 and read back as
+    // U+007F. Such text is now written in UTF-8 with a mark.
+    const TTextFileContent content = DecodeTextFile(QByteArray("\xFF\xFF" "1/1\r\n", 7));
+    ASSERT_EQ(content.Encoding, TTextEncoding::Cp932);
+    const QByteArray bytes = EncodeTextLines(content.Lines, content.Encoding);
+    const TTextFileContent back = DecodeTextFile(bytes);
+    EXPECT_EQ(back.Lines, content.Lines);
+    EXPECT_EQ(back.Encoding, TTextEncoding::Utf8Bom);
+}
+
 TEST(TextFile, AZeroWidthNoBreakSpaceAfterTheMarkSurvivesEveryCycle)
 {
     // We used to drop a U+FEFF that follows the byte-order mark at each read.
