@@ -49,7 +49,12 @@ for t in "${targets[@]}"; do
     [ -d "tests/fuzz/regressions/$t" ] && dirs+=("tests/fuzz/regressions/$t")
     log="$build/$t.log"
     status=0
+    # -detect_leaks=0: Qt keeps caches (codecs, collators, regular
+    # expressions) that look like leaks to a per-input leak check, which then
+    # scans the whole heap after most inputs and slows fuzzing fivefold. The
+    # replay tests of the ordinary build keep leak detection on.
     nice -n "${NICE:-0}" "$build/tests/fuzz/${t}_fuzzer" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 \
+        -detect_leaks=0 \
         -max_len=8192 -print_final_stats=1 \
         -artifact_prefix="$artifacts/" "$corpus" "$seedDir" "${dirs[@]}" >"$log" 2>&1 || status=$?
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | awk '{ s += $2 } END { print s + 0 }')
