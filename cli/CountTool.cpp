@@ -96,13 +96,29 @@ public:
         for (QChar& c : line)
             if (c.unicode() < 0x20 && c != u'\t')
                 c = QChar(0x2400 + c.unicode());
-        WriteLine(m_err, QDir::toNativeSeparators(File) + QStringLiteral(": ") + line);
+        m_pending += (QDir::toNativeSeparators(File) + QStringLiteral(": ") + line + u'\n').toUtf8();
+        if (m_pending.size() >= (1 << 16))
+            Flush();
         return TMessageAnswer::Ok;
+    }
+    // The messages of one load are written in blocks, and all of them before
+    // the load returns: a file of a million bad lines costs a few hundred
+    // writes, not a million.
+    ~TStderrMessages() override { Flush(); }
+    TStderrMessages(const TStderrMessages&) = delete;
+    TStderrMessages& operator=(const TStderrMessages&) = delete;
+
+    void Flush()
+    {
+        std::fwrite(m_pending.constData(), 1, static_cast<size_t>(m_pending.size()), m_err);
+        std::fflush(m_err);
+        m_pending.clear();
     }
 
 private:
     std::FILE* m_err;
     int& m_problems;
+    QByteArray m_pending;
 };
 
 QString DateText(TDate date)
@@ -163,7 +179,6 @@ TCountTool::~TCountTool() = default;
 
 void TCountTool::Print(const QString& text) const
 {
-    std::fflush(m_err); // the messages before the output they belong to
     WriteLine(m_out, text);
 }
 
@@ -279,6 +294,7 @@ bool TCountTool::LoadRules(const TOptions& options)
         LoadDefinitionFiles(*m_model, m_lines, m_paths, messages, DefinitionCollator(),
                             [&messages](const QString& path) { messages.File = path; });
     } catch (const TFileError& e) {
+        messages.Flush(); // the messages about the files before this one come first
         Fail(e.Message());
         return false;
     }
