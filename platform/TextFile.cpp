@@ -189,8 +189,9 @@ QByteArray EncodeTextLines(const QStringList& lines, TTextEncoding encoding)
             // Bytes that happen to be valid UTF-8 are read back as UTF-8, so
             // they must mean the same text in UTF-8 too (a line of control
             // characters that CP932 decoding substituted may not).
-            if (!encoder.hasError() && QStringDecoder(kCp932)(bytes) == text &&
-                (!IsValidUtf8(bytes) || QString::fromUtf8(bytes) == text))
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString asUtf8 = utf8(bytes);
+            if (!encoder.hasError() && QStringDecoder(kCp932)(bytes) == text && (utf8.hasError() || asUtf8 == text))
                 return bytes;
         }
         break;
