@@ -39,6 +39,9 @@ int main(int argc, char* argv[])
     // window's title is exactly its own caption.
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setWindowIcon(ProgramIcon());
+    // Ties the window to its desktop entry (taskbar icon and name, startup
+    // notification); WM_CLASS stays "quorvane", "Quorvane".
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.kelmbrat.Quorvane"));
 
     // One copy per user: a later start brings the running window forward and ends.
     TSingleInstance instance;

@@ -5,6 +5,12 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+// The installed standard-files folder relative to the installed program's
+// folder; the build passes it from the install layout.
+#ifndef QUORVANE_STANDARD_FILES_FROM_BIN
+#define QUORVANE_STANDARD_FILES_FROM_BIN "../share/quorvane"
+#endif
+
 namespace AppFolders {
 
 QString DataFolder()
@@ -23,7 +29,7 @@ QString StandardFilesFolder()
 {
     const QString programFolder = QCoreApplication::applicationDirPath();
     const QStringList candidates = {programFolder,
-                                    QDir(programFolder).filePath(QStringLiteral("../share/quorvane"))};
+                                    QDir(programFolder).filePath(QStringLiteral(QUORVANE_STANDARD_FILES_FROM_BIN))};
     for (const QString& folder : candidates) {
         if (QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Holiday.TXT"))))
             return QDir::cleanPath(folder);

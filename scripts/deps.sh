@@ -5,6 +5,7 @@
 #   scripts/deps.sh e2e             -> what the end-to-end tests need (X server, window manager, AT-SPI)
 #   scripts/deps.sh build bench     -> what the benchmarks need (bench/batch_vs_numpy.py)
 #   scripts/deps.sh build fuzz      -> what the libFuzzer build of tests/fuzz needs
+#   scripts/deps.sh package         -> what building and checking the .deb and the install tree need
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config qt6-base-dev libglib2.0-dev)
@@ -17,6 +18,8 @@ for group in "$@"; do
                         fonts-noto-cjk) ;;
         bench) packages+=(libbenchmark-dev python3 python3-numpy) ;;
         fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
+        package) packages+=(dpkg-dev file desktop-file-utils appstream lintian man-db xvfb xauth
+                            xdotool x11-utils) ;;
         *) echo "deps.sh: unknown group '$group'" >&2; exit 2 ;;
     esac
 done

@@ -1,0 +1,108 @@
+# bash completion for quorvane-count: commands, options, and the named dates
+# of the Day.TXT the tool reads (the settings file's [File] Day path, else the
+# data folder's Day.TXT, else the one shipped with the program).
+
+_quorvane_count_data_folder()
+{
+    printf '%s\n' "${XDG_DATA_HOME:-$HOME/.local/share}/KELMBRAT/Quorvane"
+}
+
+# Prints the file's text as UTF-8: with a byte-order mark as marked, else as
+# UTF-8 when it is valid, else as CP932.
+_quorvane_count_text()
+{
+    local file=$1 head
+    [[ -f $file && -r $file ]] || return 0
+    head=$(od -An -tx1 -N3 -- "$file" 2>/dev/null | tr -d ' \n')
+    case $head in
+        efbbbf*) tail -c +4 -- "$file" ;;
+        fffe*|feff*) iconv -f UTF-16 -t UTF-8 -- "$file" 2>/dev/null ;;
+        *) if iconv -f UTF-8 -t UTF-8 -- "$file" >/dev/null 2>&1; then
+               cat -- "$file"
+           else
+               iconv -f CP932 -t UTF-8 -- "$file" 2>/dev/null
+           fi ;;
+    esac
+}
+
+# The Day.TXT path: after --day FILE or --data DIR on the line, else as the
+# tool finds it.
+_quorvane_count_day_file()
+{
+    local i folder settings path
+    for (( i = 1; i < ${#COMP_WORDS[@]} - 1; i++ )); do
+        case ${COMP_WORDS[i]} in
+            --day) path=${COMP_WORDS[i+1]} ;;
+            --data) [[ -z $path ]] && folder=${COMP_WORDS[i+1]} ;;
+        esac
+    done
+    path=${path/#\~/$HOME}
+    folder=${folder/#\~/$HOME}
+    if [[ -n $path ]]; then printf '%s\n' "$path"; return; fi
+    if [[ -n $folder ]]; then printf '%s\n' "$folder/Day.TXT"; return; fi
+    folder=$(_quorvane_count_data_folder)
+    settings=$folder/Quorvane.INI
+    if [[ -r $settings ]]; then
+        path=$(_quorvane_count_text "$settings" | tr -d '\r' | awk '
+            /^[ \t]*\[/ { section = tolower($0); gsub(/[ \t\[\]]/, "", section); next }
+            section == "file" && tolower(substr($0, 1, index($0, "=") - 1)) ~ /^[ \t]*day[ \t]*$/ {
+                print substr($0, index($0, "=") + 1); exit }')
+    fi
+    if [[ -n $path && -f $path ]]; then printf '%s\n' "$path"; return; fi
+    if [[ -f $folder/Day.TXT ]]; then printf '%s\n' "$folder/Day.TXT"; return; fi
+    local program
+    program=$(type -P quorvane-count) || return 0
+    program=$(readlink -f -- "$program")
+    printf '%s\n' "${program%/*}/../share/quorvane/Day.TXT"
+}
+
+# The names of the named dates: the text before the first comma of each line,
+# comments ("#" to the end of the line) and blanks at both ends dropped.
+_quorvane_count_names()
+{
+    _quorvane_count_text "$(_quorvane_count_day_file)" | tr -d '\r' | awk '
+        { sub(/#.*/, ""); n = index($0, ","); if (n == 0) next
+          name = substr($0, 1, n - 1); gsub(/^[ \t]+|[ \t]+$/, "", name)
+          if (name != "") print name }'
+}
+
+_quorvane_count()
+{
+    local cur prev words cword
+    _init_completion || return
+
+    local commands="count list after check"
+    local file_options="--data --holiday --specialday --syunbun --syuubun --day"
+    case $prev in
+        --data) _filedir -d; return ;;
+        --holiday|--specialday|--syunbun|--syuubun|--day) _filedir; return ;;
+    esac
+
+    local i command="" position=0
+    for (( i = 1; i < cword; i++ )); do
+        case ${words[i]} in
+            --data|--holiday|--specialday|--syunbun|--syuubun|--day) (( i++ )) ;;
+            -*) ;;
+            *) if [[ -z $command ]]; then command=${words[i]}; else (( position++ )); fi ;;
+        esac
+    done
+
+    if [[ $cur == -* ]]; then
+        local options="--help --version $file_options"
+        [[ $command == count ]] && options+=" --count-start-day --ignore-national --json"
+        COMPREPLY=($(compgen -W "$options" -- "$cur"))
+        return
+    fi
+    if [[ -z $command ]]; then
+        COMPREPLY=($(compgen -W "$commands" -- "$cur"))
+        return
+    fi
+    case $command in
+        count|after)
+            if [[ ($command == count && $position -lt 2) || ($command == after && $position -eq 0) ]]; then
+                local IFS=$'\n'
+                COMPREPLY=($(compgen -W "$(_quorvane_count_names)" -- "$cur"))
+            fi ;;
+    esac
+}
+complete -F _quorvane_count quorvane-count
