@@ -71,17 +71,17 @@ _quorvane_count()
     local cur prev words cword
     _init_completion || return
 
-    local commands="count list after check"
+    local commands="count list after check batch ics"
     local file_options="--data --holiday --specialday --syunbun --syuubun --day"
     case $prev in
         --data) _filedir -d; return ;;
-        --holiday|--specialday|--syunbun|--syuubun|--day) _filedir; return ;;
+        --holiday|--specialday|--syunbun|--syuubun|--day|--input) _filedir; return ;;
     esac
 
     local i command="" position=0
     for (( i = 1; i < cword; i++ )); do
         case ${words[i]} in
-            --data|--holiday|--specialday|--syunbun|--syuubun|--day) (( i++ )) ;;
+            --data|--holiday|--specialday|--syunbun|--syuubun|--day|--input) (( i++ )) ;;
             -*) ;;
             *) if [[ -z $command ]]; then command=${words[i]}; else (( position++ )); fi ;;
         esac
@@ -89,7 +89,11 @@ _quorvane_count()
 
     if [[ $cur == -* ]]; then
         local options="--help --version $file_options"
-        [[ $command == count ]] && options+=" --count-start-day --ignore-national --json"
+        case $command in
+            count) options+=" --count-start-day --ignore-national --json" ;;
+            batch) options+=" --input --count-start-day --ignore-national --json" ;;
+            ics) options+=" --include-weekly --working-days --ignore-national" ;;
+        esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return
     fi
