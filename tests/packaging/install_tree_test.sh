@@ -20,7 +20,9 @@ step() { echo "--- $*"; }
 prefix=/opt/quorvane-relocated
 root=$work/root
 tree=$root$prefix
-export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 TZ=Asia/Tokyo
+# The shell and its tools in a locale every machine has; the programs in Japanese.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=Asia/Tokyo
+ja=(env LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8)
 unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR
 
 step "install into DESTDIR=$root, prefix $prefix"
@@ -66,7 +68,9 @@ grep -qx 'Name\[ja\]=.*' "$desktop" && grep -qx 'Comment\[ja\]=.*' "$desktop" ||
 
 step "manual pages"
 for page in quorvane quorvane-count; do
-    out=$(MANWIDTH=80 man --warnings -l "$tree/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+    # (A terminal font table without Japanese glyphs is no fault of the page.)
+    out=$(MANWIDTH=80 man --warnings -l "$tree/share/man/man1/$page.1.gz" 2>&1 >/dev/null |
+          grep -v "can't find special character")
     [ -z "$out" ] || fail "man $page warns: $out"
     MANWIDTH=80 man -l "$tree/share/man/man1/$page.1.gz" 2>/dev/null | grep -q 'EXIT STATUS' || fail "man $page has no exit statuses"
 done
@@ -79,7 +83,7 @@ printf '1/1,元日,1949-2999\r\n5/5,作業フォルダの祝日,1949-2999\r\n' >
 run() { # HOME PROGRAM ARGS... -> prints exit status, output and errors
     local home=$1; shift
     mkdir -p "$home"
-    (cd "$elsewhere" && HOME=$home "$@" >"$work/out" 2>"$work/err"; echo "status $?"; cat "$work/out"; echo "errors:"; cat "$work/err")
+    (cd "$elsewhere" && HOME=$home "${ja[@]}" "$@" >"$work/out" 2>"$work/err"; echo "status $?"; cat "$work/out"; echo "errors:"; cat "$work/err")
 }
 for args in "count 2026/1/1 2026/12/31 --count-start-day" "count 2027/4/1 2026/4/1 --json" "list 2027" "check" \
             "after 2026-12-25 10"; do
@@ -92,9 +96,10 @@ for args in "count 2026/1/1 2026/12/31 --count-start-day" "count 2027/4/1 2026/4
     fi
     case "$installed" in "status 0"*) ;; *) fail "quorvane-count $args: $installed" ;; esac
 done
-run "$work/home-x" "$tree/bin/quorvane-count" list 2026 | grep -q '作業フォルダの祝日' && fail "read Holiday.TXT from the working folder"
-run "$work/home-x" "$tree/bin/quorvane-count" count 2026/1/1 2026/12/31 | grep -q '^休日： 1[0-9][0-9]日' ||
-    fail "the installed tool did not count by the shipped files"
+listing=$(run "$work/home-x" "$tree/bin/quorvane-count" list 2026)
+grep -q '作業フォルダの祝日' <<<"$listing" && fail "read Holiday.TXT from the working folder"
+counted=$(run "$work/home-x" "$tree/bin/quorvane-count" count 2026/1/1 2026/12/31)
+grep -qx '休日： 124日（34%）' <<<"$counted" || fail "the installed tool did not count by the shipped files: $counted"
 
 step "bash completion"
 completion=$tree/share/bash-completion/completions/quorvane-count
@@ -109,15 +114,15 @@ complete_line() { # HOME WORDS... (the last one is being completed)
         . "$0"
         COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
         _quorvane_count
-        printf "%s\n" "${COMPREPLY[@]}"' "$completion" "$@"
+        [ ${#COMPREPLY[@]} -eq 0 ] || printf "%s\n" "${COMPREPLY[@]}"' "$completion" "$@"
 }
 got=$(complete_line "$work/home-c1" quorvane-count c | sort | tr '\n' ' ')
 [ "$got" = "check count " ] || fail "commands: '$got'"
 got=$(complete_line "$work/home-c1" quorvane-count count --j | tr '\n' ' ')
 [ "$got" = "--json " ] || fail "options: '$got'"
 # Named dates come from the shipped Day.TXT when the user has none ...
-got=$(complete_line "$work/home-c1" quorvane-count count 今 | tr '\n' ' ')
-[ "$got" = "今日 " ] || fail "named dates from the shipped Day.TXT: '$got'"
+got=$(complete_line "$work/home-c1" quorvane-count count 今 | sort | tr '\n' '|')
+[ "$got" = "今年の元旦|今年の大晦日|今日|" ] || fail "named dates from the shipped Day.TXT: '$got'"
 # ... and from the user's own Day.TXT (here CP932) when it is there.
 mkdir -p "$work/home-c2/.local/share/KELMBRAT/Quorvane"
 printf '今日,Today\r\n締め日 月末,2026/12/31 # 月末\r\n締切,2027/1/15\r\n' | iconv -f UTF-8 -t CP932 \
@@ -135,11 +140,11 @@ exec 3< <(Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>&1 >/dev/null
 read -r _ xvfb_pid <&3
 read -r -t 30 display <&3 || { fail "Xvfb did not start"; exit 1; }
 export DISPLAY=:$display
-(cd "$elsewhere" && HOME=$home PATH=$tree/bin:$PATH QT_QPA_PLATFORM=xcb exec $exec_line) >"$work/app.log" 2>&1 &
+(cd "$elsewhere" && HOME=$home PATH=$tree/bin:$PATH QT_QPA_PLATFORM=xcb exec "${ja[@]}" $exec_line) >"$work/app.log" 2>&1 &
 app_pid=$!
 window=""
 for _ in $(seq 600); do
-    window=$(xdotool search --name '^Quorvane - 期間内の平日・休日を数える$' 2>/dev/null | head -1)
+    window=$(xdotool search --onlyvisible --class '^Quorvane$' 2>/dev/null | head -1)
     [ -n "$window" ] && break
     kill -0 $app_pid 2>/dev/null || break
     sleep 0.1
@@ -147,6 +152,8 @@ done
 if [ -z "$window" ]; then
     fail "the installed quorvane showed no window"; cat "$work/app.log"
 else
+    title=$(xprop -id "$window" _NET_WM_NAME)
+    [ "$title" = '_NET_WM_NAME(UTF8_STRING) = "Quorvane - 期間内の平日・休日を数える"' ] || fail "window title: $title"
     wmclass=$(xprop -id "$window" WM_CLASS)
     startup=$(sed -n 's/^StartupWMClass=//p' "$desktop")
     [ "$wmclass" = "WM_CLASS(STRING) = \"quorvane\", \"$startup\"" ] || fail "WM_CLASS $wmclass does not match StartupWMClass=$startup"
@@ -174,7 +181,7 @@ else
     diff "$work/expected-files" "$work/deb-files" || fail "the .deb's files differ from the expected tree"
     # lintian: no error. Tags a test build earns and a release build does not
     # (sanitizers, no hardening flags) are only warnings or information.
-    lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian reports errors"
+    lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors"
 fi
 
 [ $failures -eq 0 ] && echo "all checks passed"
