@@ -275,6 +275,30 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event)
     m_systemMenu->Popup(event->globalPos());
 }
 
+bool TForm1::ApplyDefinitionPaths(const TDefinitionPaths& paths, const QStringList& oldNamedDateList)
+{
+    m_context.CurrentPaths.Day = paths.Day;
+    QStringList lines;
+    try {
+        lines = ReadTextFile(paths.Day).Lines;
+    } catch (const TFileError& e) {
+        // The named dates, the buttons, the other paths and the rules stay as they were.
+        m_services.Messages.Error(e.Message());
+        return false;
+    }
+    m_namedDates->NamedDateList = lines;
+    m_namedDates->LoadNamedDates(m_services.Messages);
+    m_buttons->AfterReplacement(oldNamedDateList);
+    m_context.CurrentPaths.Specialday = paths.Specialday;
+    m_context.CurrentPaths.Holiday = paths.Holiday;
+    m_context.CurrentPaths.Syunbun = paths.Syunbun;
+    m_context.CurrentPaths.Syuubun = paths.Syuubun;
+    m_model.ResetDayTable();
+    if (LoadRules()) // after a file that cannot be read, the display is not refreshed
+        DTPFromChange(this);
+    return true;
+}
+
 void TForm1::RGFromContextPopup(TRadioGroup* group, const QPoint& pos, bool keyboard)
 {
     const auto menu = m_buttons->OpenPopup(*group, keyboard ? -1 : pos.y(), group->ButtonsTop(), group->ButtonsBottom());

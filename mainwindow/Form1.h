@@ -78,6 +78,16 @@ public:
     // close closes; other values do nothing.
     void SystemCommand(int value);
 
+    // A confirmed options dialog: the Day path becomes paths.Day and the
+    // named dates are read from it; if that file cannot be read, the error is
+    // shown and nothing else changes. Otherwise both groups are fitted to the
+    // new list (oldNamedDateList: the list before the dialog) and select
+    // "今日", the other four paths are taken, and the rules are reloaded and
+    // the display refreshed. False when the named-date file could not be read.
+    bool ApplyDefinitionPaths(const TDefinitionPaths& paths, const QStringList& oldNamedDateList);
+    // The options dialog's outer width, kept in the settings at exit.
+    void SetOptionsWidth(int width) { m_context.OptionsWidth = width; }
+
     // The settings as the window holds them now.
     TAppSettings CurrentSettings() const;
     // Writes Quorvane.INI; shows the error and returns false when it cannot.

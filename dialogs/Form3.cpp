@@ -1,0 +1,192 @@
+#include "Form3.h"
+
+#include "FileDialogs.h"
+#include "MessageBoxes.h"
+#include "StandardFileRestore.h"
+#include "ui_Form3.h"
+
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QScreen>
+
+namespace {
+
+// Designed client height; the dialog can only be made wider or narrower.
+constexpr int DesignHeight = 272;
+
+} // namespace
+
+const QString& TForm3::Title()
+{
+    static const QString title = QStringLiteral("Quorvane - オプション");
+    return title;
+}
+
+TForm3::TForm3(TFileDialogs& fileDialogs, TMessageBoxes& messages, QWidget* parent)
+    : QDialog(parent)
+    , m_ui(std::make_unique<Ui::TForm3>())
+    , m_fileDialogs(fileDialogs)
+    , m_messages(messages)
+{
+    // The font follows the main window's.
+    setAttribute(Qt::WA_WindowPropagation);
+    m_ui->setupUi(this);
+    setWindowTitle(Title());
+    // The system menu and the close button only.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::CustomizeWindowHint);
+    // Equal minimum and maximum heights leave only the left and right edges
+    // to the mouse and the window manager's sizing commands.
+    setFixedHeight(std::max(DesignHeight, minimumSizeHint().height()));
+
+    const struct {
+        QPushButton* Button;
+        QLineEdit* Edit;
+        QString TDefinitionPaths::*Kind;
+        const char16_t* Title;
+    } kRows[] = {
+        {m_ui->ButtonSelectDay, m_ui->EditDay, &TDefinitionPaths::Day, u"Quorvane - 日付ファイルの選択"},
+        {m_ui->ButtonSelectSpecialday, m_ui->EditSpecialday, &TDefinitionPaths::Specialday,
+         u"Quorvane - 特別日ファイルの選択"},
+        {m_ui->ButtonSelectHoliday, m_ui->EditHoliday, &TDefinitionPaths::Holiday, u"Quorvane - 祝日ファイルの選択"},
+        {m_ui->ButtonSelectSyunbun, m_ui->EditSyunbun, &TDefinitionPaths::Syunbun,
+         u"Quorvane - 春分の日ファイルの選択"},
+        {m_ui->ButtonSelectSyuubun, m_ui->EditSyuubun, &TDefinitionPaths::Syuubun,
+         u"Quorvane - 秋分の日ファイルの選択"},
+    };
+    for (const auto& row : kRows) {
+        const QString title = QString::fromUtf16(row.Title);
+        // Five buttons read "...": the description tells them apart.
+        row.Button->setAccessibleDescription(title);
+        connect(row.Button, &QPushButton::clicked, this,
+                [this, kind = row.Kind, edit = row.Edit, title] { SelectFile(kind, edit, title); });
+    }
+    connect(m_ui->ButtonReset, &QPushButton::clicked, this, &TForm3::ButtonResetClick);
+    connect(m_ui->ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui->ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TForm3::~TForm3() = default;
+
+void TForm3::Prepare(const TOptionsDialogInput& input)
+{
+    m_input = input;
+    m_wantedOuterWidth = input.OuterWidth;
+    resize(std::max(input.OuterWidth - m_frameWidth, minimumWidth()), height());
+    SetEdits(input.CurrentPaths);
+    m_ui->ButtonCancel->setEnabled(true);
+    m_ui->ButtonCancel->setDefault(true);
+    m_cancelOnEscape = true;
+    m_ui->EditDay->setFocus();
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        move(area.x() + (area.width() - input.OuterWidth) / 2, area.y() + (area.height() - height()) / 2);
+    }
+}
+
+TDefinitionPaths TForm3::Paths() const
+{
+    TDefinitionPaths paths;
+    paths.Day = m_ui->EditDay->text();
+    paths.Specialday = m_ui->EditSpecialday->text();
+    paths.Holiday = m_ui->EditHoliday->text();
+    paths.Syunbun = m_ui->EditSyunbun->text();
+    paths.Syuubun = m_ui->EditSyuubun->text();
+    return paths;
+}
+
+int TForm3::OuterWidth() const
+{
+    return isVisible() || m_closedOuterWidth <= 0 ? frameGeometry().width() : m_closedOuterWidth;
+}
+
+void TForm3::done(int result)
+{
+    // Read while the window manager still frames the dialog.
+    m_closedOuterWidth = frameGeometry().width();
+    QDialog::done(result);
+}
+
+void TForm3::SetEdits(const TDefinitionPaths& paths)
+{
+    m_ui->EditDay->setText(paths.Day);
+    m_ui->EditSpecialday->setText(paths.Specialday);
+    m_ui->EditHoliday->setText(paths.Holiday);
+    m_ui->EditSyunbun->setText(paths.Syunbun);
+    m_ui->EditSyuubun->setText(paths.Syuubun);
+}
+
+void TForm3::SelectFile(QString TDefinitionPaths::*kind, QLineEdit* edit, const QString& title)
+{
+    // The dialog starts at the file the main window uses, not at a path typed
+    // into the edit since.
+    const QFileInfo current(m_input.CurrentPaths.*kind);
+    TOpenFileRequest request;
+    request.Title = title;
+    request.Folder = current.path();
+    request.FileName = current.fileName();
+    // File names are case-sensitive here: the list of text files shows both
+    // spellings of the extension, and "all files" includes names without a dot.
+    request.Filters = {{QStringLiteral("txtファイル"), QStringLiteral("*.txt *.TXT")},
+                       {QStringLiteral("全てのファイル"), QStringLiteral("*")}};
+    if (const auto picked = m_fileDialogs.OpenFileName(request))
+        edit->setText(*picked);
+}
+
+void TForm3::ButtonResetClick()
+{
+    TStandardFileRestore restore(m_messages);
+    if (!restore.Confirm())
+        return;
+    const QStringList notRestored =
+        restore.RestoreAll(m_input.ProgramFolder, m_input.DataFolder, m_input.StandardPaths);
+    SetEdits(m_input.StandardPaths);
+    // The files are already replaced: closing without taking the standard
+    // paths is left to the title bar's close button.
+    m_ui->ButtonCancel->setEnabled(false);
+    m_cancelOnEscape = false;
+    restore.ReportDone(notRestored);
+}
+
+void TForm3::keyPressEvent(QKeyEvent* event)
+{
+    if (!m_cancelOnEscape && event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TForm3::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    FitOuterWidth();
+}
+
+void TForm3::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    FitOuterWidth();
+}
+
+void TForm3::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    m_wantedOuterWidth = 0;
+}
+
+void TForm3::FitOuterWidth()
+{
+    if (!isVisible())
+        return;
+    const int frame = frameGeometry().width() - geometry().width();
+    if (frame == m_frameWidth)
+        return;
+    // The window manager has framed the dialog (or changed its frame): the
+    // outer width asked for at the opening holds, frame included.
+    m_frameWidth = frame;
+    if (m_wantedOuterWidth > 0)
+        resize(std::max(m_wantedOuterWidth - frame, minimumWidth()), height());
+    m_wantedOuterWidth = 0;
+}

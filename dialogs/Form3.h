@@ -1,0 +1,82 @@
+#pragma once
+
+#include "DefinitionLoader.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class TFileDialogs;
+class TMessageBoxes;
+class QLineEdit;
+namespace Ui {
+class TForm3;
+}
+
+// What one showing of the options dialog starts from: the main window's
+// values.
+struct TOptionsDialogInput {
+    int OuterWidth = 500;           // pixels, frame included
+    TDefinitionPaths CurrentPaths;  // shown in the edits; the file dialogs start at them
+    TDefinitionPaths StandardPaths; // where "標準設定" puts the standard files
+    QString DataFolder;             // created by "標準設定" when missing
+    QString ProgramFolder;          // holds the standard files
+};
+
+// The options dialog: the paths of the five definition files, a file dialog
+// for each, and "標準設定", which puts the standard files back (with numbered
+// backups of changed files) and the standard paths into the edits. Created
+// once and reused; only its width can be changed.
+//
+// Enter in an edit and Esc close it as Cancel until "標準設定" has run; from
+// then on, until the next opening, Cancel is disabled and only OK or the
+// title bar's close button close it.
+class TForm3 : public QDialog {
+    Q_OBJECT
+public:
+    static const QString& Title(); // "Quorvane - オプション"
+
+    TForm3(TFileDialogs& fileDialogs, TMessageBoxes& messages, QWidget* parent = nullptr);
+    ~TForm3() override;
+
+    // The opening: width, the five paths, Cancel enabled and bound to Esc;
+    // centred on the screen. Show it with exec() afterwards.
+    void Prepare(const TOptionsDialogInput& input);
+
+    // The five edit texts, as typed.
+    TDefinitionPaths Paths() const;
+    // The outer width now, or when it was last closed; pixels.
+    int OuterWidth() const;
+    bool IsCancelOnEscape() const { return m_cancelOnEscape; }
+
+    Ui::TForm3& Controls() { return *m_ui; }
+
+    // "標準設定": asks, restores the standard files, shows the standard paths
+    // and takes Cancel away.
+    void ButtonResetClick();
+
+    void done(int result) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void SelectFile(QString TDefinitionPaths::*kind, QLineEdit* edit, const QString& title);
+    void SetEdits(const TDefinitionPaths& paths);
+    void FitOuterWidth();
+
+    std::unique_ptr<Ui::TForm3> m_ui;
+    TFileDialogs& m_fileDialogs;
+    TMessageBoxes& m_messages;
+    TOptionsDialogInput m_input;
+    bool m_cancelOnEscape = true;
+    // The outer width asked for at the opening; the frame's share is known
+    // only once the window manager has framed the dialog, so it is fitted
+    // again then.
+    int m_wantedOuterWidth = 0;
+    int m_frameWidth = 0; // frame pixels left and right, as last seen
+    int m_closedOuterWidth = 0;
+};

@@ -1,0 +1,24 @@
+#include "OptionsStep.h"
+
+#include "Form1.h"
+#include "Form3.h"
+#include "NamedDates.h"
+
+void RunOptionsStep(TForm1& form, TForm3& dialog)
+{
+    const TAppContext& context = form.Context();
+    TOptionsDialogInput input;
+    input.OuterWidth = context.OptionsWidth;
+    input.CurrentPaths = context.CurrentPaths;
+    input.StandardPaths = context.StandardPaths;
+    input.DataFolder = context.DataFolder;
+    input.ProgramFolder = context.ProgramFolder;
+    dialog.Prepare(input);
+    // The list before the dialog: buttons of renamed dates follow their dates.
+    const QStringList oldList = form.NamedDates().NamedDateList;
+    const bool confirmed = dialog.exec() == QDialog::Accepted;
+    // Kept also when the new named-date file cannot be read.
+    form.SetOptionsWidth(dialog.OuterWidth());
+    if (confirmed)
+        form.ApplyDefinitionPaths(dialog.Paths(), oldList);
+}

@@ -1,0 +1,130 @@
+#include "StandardFileRestore.h"
+
+#include "MessageBoxes.h"
+#include "TextFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr qsizetype kFileCount = 5;
+
+// Reads a whole file as bytes; throws TFileError with the path and the reason.
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TFileError(QStringLiteral("ファイル \"%1\" を開けません。%2").arg(path, file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw TFileError(QStringLiteral("ファイル \"%1\" を読めません。%2").arg(path, file.errorString()));
+    return bytes;
+}
+
+} // namespace
+
+TStandardFileRestore::TStandardFileRestore(TMessageBoxes& messages)
+    : m_messages(messages)
+{
+}
+
+bool TStandardFileRestore::Confirm()
+{
+    return m_messages.Show(TMessageKind::Confirmation,
+                           QStringLiteral("ファイル名を標準に戻し、標準のファイルをコピーします。"
+                                          "ファイルが更新されている場合は自動的に連番を付けてバックアップします。\r\n"
+                                          "実行しますか？"),
+                           TMessageButtons::OkCancel) == TMessageAnswer::Ok;
+}
+
+QStringList TStandardFileRestore::RestoreAll(const QString& programFolder, const QString& dataFolder,
+                                             const TDefinitionPaths& standardPaths)
+{
+    QDir().mkpath(dataFolder); // a failure shows with the first copy
+    const struct {
+        const char* Name;
+        const QString& Target;
+    } kFiles[] = {{"Day.TXT", standardPaths.Day},
+                  {"Specialday.TXT", standardPaths.Specialday},
+                  {"Holiday.TXT", standardPaths.Holiday},
+                  {"Syunbun.TXT", standardPaths.Syunbun},
+                  {"Syuubun.TXT", standardPaths.Syuubun}};
+    QStringList notRestored;
+    for (const auto& f : kFiles) {
+        const QString name = QString::fromLatin1(f.Name);
+        // Without a folder of standard files a bare name would be looked up in
+        // the working folder; it is reported as missing beside the program instead.
+        const QString source =
+            QDir(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder).filePath(name);
+        if (!RestoreStandardFile(source, f.Target))
+            notRestored.append(f.Target);
+    }
+    return notRestored;
+}
+
+void TStandardFileRestore::ReportDone(const QStringList& notRestored)
+{
+    const QString done = QStringLiteral("標準のファイルに戻しました。バックアップされたファイルを使いたいときは変更して下さい。");
+    if (notRestored.isEmpty()) {
+        m_messages.Show(TMessageKind::Confirmation, done);
+        return;
+    }
+    QString text = QStringLiteral("次のファイルは標準のファイルに戻せなかったため、元のまま残しました。");
+    for (const QString& path : notRestored)
+        text += QStringLiteral("\r\n\"") + path + u'"';
+    if (notRestored.size() < kFileCount)
+        text += QStringLiteral("\r\nほかのファイルは") + done;
+    m_messages.Show(TMessageKind::Warning, text);
+}
+
+bool TStandardFileRestore::RestoreStandardFile(const QString& source, const QString& target)
+{
+    try {
+        // Read first: without the standard file there is nothing to put back,
+        // so the target is neither backed up nor touched.
+        const QByteArray standard = ReadBytes(source);
+        if (QFileInfo::exists(target) && !SameFileLines(source, target)) {
+            QString candidate;
+            for (int n = 1;; ++n) {
+                candidate = BackupCandidate(target, n);
+                if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
+                    break;
+                if (SameFileLines(target, candidate))
+                    break;
+            }
+            // The changed file is replaced only once its backup is safely written.
+            WriteFileAtomically(candidate, ReadBytes(target));
+            m_messages.Show(TMessageKind::Information, u'"' + target + QStringLiteral("\" をファイル名 \"") +
+                                                           QFileInfo(candidate).fileName() +
+                                                           QStringLiteral("\" にバックアップしました。"));
+        }
+        WriteFileAtomically(target, standard);
+    } catch (const TFileError& e) {
+        m_messages.Error(e.Message());
+        return false;
+    }
+    return true;
+}
+
+bool TStandardFileRestore::SameFileLines(const QString& a, const QString& b)
+{
+    if (!QFileInfo::exists(a) || !QFileInfo::exists(b))
+        return false;
+    try {
+        return ReadTextFile(a).Lines == ReadTextFile(b).Lines;
+    } catch (const TFileError&) {
+        return false;
+    }
+}
+
+QString TStandardFileRestore::BackupCandidate(const QString& target, int n)
+{
+    const QFileInfo info(target);
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString stem = dot < 0 ? name : name.left(dot);
+    return QDir(info.path()).filePath(stem + u'_' + QString::number(n) + QStringLiteral(".TXT"));
+}
