@@ -170,6 +170,12 @@ void TForm3::resizeEvent(QResizeEvent* event)
     FitOuterWidth();
 }
 
+void TForm3::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FitOuterWidth();
+}
+
 void TForm3::hideEvent(QHideEvent* event)
 {
     QDialog::hideEvent(event);
@@ -182,7 +188,7 @@ void TForm3::FitOuterWidth()
         return;
     const int frame = frameGeometry().width() - geometry().width();
     if (frame == m_frameWidth)
-        return;
+        return; // also a drag by the user: the frame stays the same
     // The window manager has framed the dialog (or changed its frame): the
     // outer width asked for at the opening holds, frame included.
     m_frameWidth = frame;
