@@ -6,8 +6,11 @@
 #include "FileAssociations.h"
 #include "Form1.h"
 #include "Form2.h"
+#include "Form3.h"
 #include "NamedDateEditing.h"
+#include "OptionsStep.h"
 #include "ProgramIcon.h"
+#include "QtFileDialogs.h"
 #include "QtMessageBoxes.h"
 #include "SingleInstance.h"
 
@@ -72,6 +75,10 @@ int main(int argc, char* argv[])
     // Queued: the editor opens once the buttons' menu has closed.
     QObject::connect(&form, &TForm1::EditNamedDatesRequested, &editing, &TNamedDateEditing::DayEditClick,
                      Qt::QueuedConnection);
+    // The options dialog: created once, hidden, reused for every showing.
+    TQtFileDialogs fileDialogs;
+    TForm3 options(fileDialogs, messages, &form);
+    fileDialogs.SetParent(&options);
     QObject::connect(&instance, &TSingleInstance::RaiseRequested, &form, &TForm1::BringToFront);
     form.show();
     return QApplication::exec();

@@ -1,5 +1,6 @@
 #include "QtMessageBoxes.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 TQtMessageBoxes::TQtMessageBoxes(QWidget* parent)
@@ -9,7 +10,9 @@ TQtMessageBoxes::TQtMessageBoxes(QWidget* parent)
 
 TMessageAnswer TQtMessageBoxes::Show(TMessageKind kind, const QString& text, TMessageButtons buttons)
 {
-    QMessageBox box(m_parent);
+    // Over the dialog that is open, if any, so that the box is not hidden behind it.
+    QWidget* modal = QApplication::activeModalWidget();
+    QMessageBox box(modal ? modal : m_parent);
     box.setWindowTitle(QStringLiteral("Quorvane"));
     // Message texts break lines with CR LF or a lone CR as well as LF.
     box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'));
