@@ -28,8 +28,6 @@ TForm3::TForm3(TFileDialogs& fileDialogs, TMessageBoxes& messages, QWidget* pare
     , m_fileDialogs(fileDialogs)
     , m_messages(messages)
 {
-    // The font follows the main window's.
-    setAttribute(Qt::WA_WindowPropagation);
     m_ui->setupUi(this);
     setWindowTitle(Title());
     // The system menu and the close button only.
