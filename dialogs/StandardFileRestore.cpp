@@ -5,24 +5,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
 
 constexpr qsizetype kFileCount = 5;
-
-// Reads a whole file as bytes; throws TFileError with the path and the reason.
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw TFileError(QStringLiteral("ファイル \"%1\" を開けません。%2").arg(path, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw TFileError(QStringLiteral("ファイル \"%1\" を読めません。%2").arg(path, file.errorString()));
-    return bytes;
-}
 
 } // namespace
 
@@ -85,7 +72,7 @@ bool TStandardFileRestore::RestoreStandardFile(const QString& source, const QStr
     try {
         // Read first: without the standard file there is nothing to put back,
         // so the target is neither backed up nor touched.
-        const QByteArray standard = ReadBytes(source);
+        const QByteArray standard = ReadAllBytes(source);
         if (QFileInfo::exists(target) && !SameFileLines(source, target)) {
             QString candidate;
             for (int n = 1;; ++n) {
@@ -96,7 +83,7 @@ bool TStandardFileRestore::RestoreStandardFile(const QString& source, const QStr
                     break;
             }
             // The changed file is replaced only once its backup is safely written.
-            WriteFileAtomically(candidate, ReadBytes(target));
+            WriteFileAtomically(candidate, ReadAllBytes(target));
             m_messages.Show(TMessageKind::Information, u'"' + target + QStringLiteral("\" をファイル名 \"") +
                                                            QFileInfo(candidate).fileName() +
                                                            QStringLiteral("\" にバックアップしました。"));

@@ -47,6 +47,8 @@ private:
     int m_fd;
 };
 
+} // namespace
+
 QByteArray ReadAllBytes(const QString& path)
 {
     const auto cantOpen = [&](const QString& reason) {
@@ -94,8 +96,6 @@ QByteArray ReadAllBytes(const QString& path)
     }
     return bytes;
 }
-
-} // namespace
 
 TFileError::TFileError(const QString& message)
     : std::runtime_error(message.toStdString())

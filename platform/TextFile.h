@@ -43,6 +43,11 @@ inline constexpr qint64 MaxTextFileSize = qint64{256} * 1024 * 1024;
 // naming the path and the reason.
 TTextFileContent ReadTextFile(const QString& path);
 
+// The bytes of a whole file, with the checks of ReadTextFile (a regular file,
+// not larger than MaxTextFileSize). Throws TFileError naming the path and the
+// reason.
+QByteArray ReadAllBytes(const QString& path);
+
 // Decodes the bytes of a whole file as ReadTextFile does.
 TTextFileContent DecodeTextFile(const QByteArray& bytes);
 

@@ -2,7 +2,7 @@
 // failures that never lose a user's file.
 
 #include "RecordedMessageBoxes.h"
-#include "ScratchMount.h"
+#include "SmallTmpfs.h"
 #include "StandardFileRestore.h"
 
 #include <QDir>
@@ -14,7 +14,9 @@
 
 #include <csignal>
 #include <map>
+#include <memory>
 
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -34,9 +36,10 @@ protected:
     QTemporaryDir m_root;
     TRecordedMessageBoxes m_messages;
     TStandardFileRestore m_restore{m_messages};
+    QString m_dataFolder = m_root.filePath(QStringLiteral("data/"));
 
     QString ProgramFolder() const { return m_root.filePath(QStringLiteral("program")); }
-    QString DataFolder() const { return m_root.filePath(QStringLiteral("data/")); }
+    QString DataFolder() const { return m_dataFolder; }
     QString Program(const QString& name) const { return QDir(ProgramFolder()).filePath(name); }
     QString Data(const QString& name) const { return DataFolder() + name; }
     TDefinitionPaths Standard() const { return DefinitionPathsIn(DataFolder()); }
@@ -116,6 +119,10 @@ TEST_F(StandardFileRestoreTest, SameFileLinesComparesTheLinesAsTheProgramReadsTh
         {"an empty line more", "a\r\nb\r\n", "a\r\n\r\nb\r\n", false},
         {"a trailing blank", "a\r\n", "a \r\n", false},
         {"both empty", "", "", true},
+        // Without a byte-order mark, bytes that are not UTF-8 are CP932.
+        {"CP932 against UTF-8", "\x8D\xA1\x93\xFA,Today\r\n", "今日,Today\r\n", true},
+        {"CP932 texts differing in one character", "\x8D\xA1\x93\xFA,Today\r\n", "\x96\xBE\x93\xFA,Today\r\n",
+         false},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.Name);
@@ -262,17 +269,19 @@ TEST_F(StandardFileRestoreTest, AMissingStandardFileLeavesItsTargetAloneAndTheOt
 
 TEST_F(StandardFileRestoreTest, AReadOnlyDataFolderLosesNothing)
 {
-    QDir().mkpath(DataFolder());
-    // Root may write anywhere a mode allows none: it gets a read-only file
-    // system instead.
-    std::unique_ptr<TScratchMount> mount;
+    // Root may write where no mode allows it: it gets a read-only file system
+    // instead of a read-only folder.
+    std::unique_ptr<TSmallTmpfs> tmpfs;
     QString reason = QStringLiteral("Permission denied");
     if (::geteuid() == 0) {
-        mount = std::make_unique<TScratchMount>(DataFolder(), "size=256k");
-        if (!mount->Mounted())
-            GTEST_SKIP() << "running as root and cannot mount: " << mount->Error().toStdString();
+        tmpfs = std::make_unique<TSmallTmpfs>();
+        if (!tmpfs->IsMounted())
+            GTEST_SKIP() << tmpfs->Why();
+        m_dataFolder = tmpfs->Path() + u'/';
         WriteChangedFiles();
-        ASSERT_TRUE(mount->RemountReadOnly());
+        ASSERT_EQ(::mount(nullptr, QFile::encodeName(tmpfs->Path()).constData(), nullptr,
+                          MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr),
+                  0);
         reason = QStringLiteral("Read-only file system");
     } else {
         WriteChangedFiles();
@@ -281,7 +290,7 @@ TEST_F(StandardFileRestoreTest, AReadOnlyDataFolderLosesNothing)
 
     const QStringList notRestored = m_restore.RestoreAll(ProgramFolder(), DataFolder(), Standard());
 
-    if (!mount)
+    if (!tmpfs)
         QFile::setPermissions(DataFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QStringList all;
     QStringList expected;
@@ -298,20 +307,16 @@ TEST_F(StandardFileRestoreTest, AReadOnlyDataFolderLosesNothing)
 
 TEST_F(StandardFileRestoreTest, AFullDiskLosesNothing)
 {
-    QDir().mkpath(DataFolder());
-    TScratchMount mount(DataFolder(), "size=64k");
-    if (!mount.Mounted())
-        GTEST_SKIP() << "needs a small tmpfs: " << mount.Error().toStdString();
+    TSmallTmpfs tmpfs(64 * 1024);
+    if (!tmpfs.IsMounted())
+        GTEST_SKIP() << tmpfs.Why();
+    m_dataFolder = tmpfs.Path() + u'/';
     WriteChangedFiles();
     // Fill the disk, then free one page: room for the Day backup, none for
     // the copy over Day.TXT, nor for anything after it.
+    ASSERT_GT(tmpfs.Fill(), 0);
     {
-        QFile filler(Data("filler"));
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-        const QByteArray page(4096, 'x');
-        while (filler.write(page) == page.size() && filler.flush()) {
-        }
-        filler.close();
+        QFile filler(tmpfs.FilePath(QStringLiteral(".filler")));
         ASSERT_TRUE(filler.resize(filler.size() - filler.size() % 4096 - 4096));
     }
 
@@ -323,14 +328,17 @@ TEST_F(StandardFileRestoreTest, AFullDiskLosesNothing)
     EXPECT_EQ(notRestored, all);
     ExpectChangedFilesUntouched();
     EXPECT_EQ(Read(Data("Day_1.TXT")), ChangedBytes("Day.TXT"));
-    ASSERT_GE(m_messages.Shown.size(), 2);
-    EXPECT_EQ(m_messages.Shown[0].Text, BackedUp(Data("Day.TXT"), "Day_1.TXT"));
-    EXPECT_EQ(m_messages.Shown[1].Kind, TMessageKind::Error);
-    EXPECT_TRUE(m_messages.Shown[1].Text.startsWith("ファイル \"" + Data("Day.TXT") + "\" ")) << m_messages.Shown[1].Text.toStdString();
-    EXPECT_TRUE(m_messages.Shown[1].Text.endsWith("No space left on device")) << m_messages.Shown[1].Text.toStdString();
+    QStringList expected = {BackedUp(Data("Day.TXT"), "Day_1.TXT"),
+                            "ファイル \"" + Data("Day.TXT") + "\" に書き込めません。No space left on device"};
+    for (const char* name : kNames) {
+        if (QByteArray(name) != "Day.TXT")
+            expected.append("ファイル \"" + TStandardFileRestore::BackupCandidate(Data(name), 1) +
+                            "\" に書き込めません。No space left on device");
+    }
+    EXPECT_EQ(m_messages.Texts(), expected);
     // No half-written file is left behind.
-    EXPECT_EQ(DataEntries(), (QStringList{"Day.TXT", "Day_1.TXT", "Holiday.TXT", "Specialday.TXT", "Syunbun.TXT",
-                                          "Syuubun.TXT", "filler"}));
+    EXPECT_EQ(DataEntries(), (QStringList{".filler", "Day.TXT", "Day_1.TXT", "Holiday.TXT", "Specialday.TXT",
+                                          "Syunbun.TXT", "Syuubun.TXT"}));
 }
 
 TEST_F(StandardFileRestoreTest, AWriteCutShortLosesNothing)
