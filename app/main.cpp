@@ -79,6 +79,8 @@ int main(int argc, char* argv[])
     TQtFileDialogs fileDialogs;
     TForm3 options(fileDialogs, messages, &form);
     fileDialogs.SetParent(&options);
+    QObject::connect(&form, &TForm1::OptionsRequested, &form, [&] { RunOptionsStep(form, options); },
+                     Qt::QueuedConnection); // once the window's menu has closed
     QObject::connect(&instance, &TSingleInstance::RaiseRequested, &form, &TForm1::BringToFront);
     form.show();
     return QApplication::exec();

@@ -293,9 +293,7 @@ bool TForm1::ApplyDefinitionPaths(const TDefinitionPaths& paths, const QStringLi
     m_context.CurrentPaths.Holiday = paths.Holiday;
     m_context.CurrentPaths.Syunbun = paths.Syunbun;
     m_context.CurrentPaths.Syuubun = paths.Syuubun;
-    m_model.ResetDayTable();
-    if (LoadRules()) // after a file that cannot be read, the display is not refreshed
-        DTPFromChange(this);
+    ReloadRules(); // also points the editing commands and the watcher at the new files
     return true;
 }
 
