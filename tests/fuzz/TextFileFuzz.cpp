@@ -23,12 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FuzzCheck(!line.contains(u'\r') && !line.contains(u'\n'));
 
     // Written back, the lines read back as they were. The encoding stays,
-    // except that text CP932 cannot hold is kept in UTF-8 with a mark, and
-    // that a file without lines has no text to show its encoding.
+    // except that text CP932 cannot hold is kept in UTF-8 with a mark, that
+    // CP932 text whose bytes are all ASCII reads back as UTF-8 (the same
+    // text), and that a file without lines has no text to show its encoding.
     const TTextFileContent second = ReadBytes(EncodeTextLines(first.Lines, first.Encoding));
     FuzzCheck(second.Lines == first.Lines);
     FuzzCheck(second.Encoding == first.Encoding || first.Lines.isEmpty() ||
-              (first.Encoding == TTextEncoding::Cp932 && second.Encoding == TTextEncoding::Utf8Bom));
+              (first.Encoding == TTextEncoding::Cp932 &&
+               (second.Encoding == TTextEncoding::Utf8Bom || second.Encoding == TTextEncoding::System)));
 
     // From then on nothing changes, bytes included.
     const QByteArray secondBytes = EncodeTextLines(second.Lines, second.Encoding);
