@@ -3,10 +3,12 @@
 #include "AppFolders.h"
 #include "CalendarModel.h"
 #include "Clock.h"
+#include "DocumentOpener.h"
 #include "FileAssociations.h"
 #include "Form1.h"
 #include "Form2.h"
 #include "Form3.h"
+#include "Form5.h"
 #include "NamedDateEditing.h"
 #include "OptionsStep.h"
 #include "ProgramIcon.h"
@@ -67,6 +69,8 @@ int main(int argc, char* argv[])
                            QDir::tempPath() + u'/',
                            screen ? screen->geometry().height() : 768,
                            MenuLineHeight()};
+    TGioDocumentOpener opener;
+    services.Opener = &opener;
     TForm1 form(*model, services);
     messages.SetParent(&form);
     // The named-date editor: created once, hidden, reused for every opening.
@@ -81,6 +85,8 @@ int main(int argc, char* argv[])
     fileDialogs.SetParent(&options);
     QObject::connect(&form, &TForm1::OptionsRequested, &form, [&] { RunOptionsStep(form, options); },
                      Qt::QueuedConnection); // once the window's menu has closed
+    // The about dialog: created once, hidden; its version is fixed now.
+    TForm5 about(opener, QStringLiteral(QUORVANE_VERSION), AppFolders::UserGuidePath(), &form);
     QObject::connect(&instance, &TSingleInstance::RaiseRequested, &form, &TForm1::BringToFront);
     form.show();
     return QApplication::exec();

@@ -419,9 +419,7 @@ int TCountTool::List(const TOptions& options)
         return Fail(QStringLiteral("年は 1601 から 2999 で指定して下さい: %1").arg(options.Arguments[0]));
     if (!LoadRules(options))
         return 2;
-    const QString separator = UserLocale().dateFormat(QLocale::ShortFormat).contains(u'-') ? QStringLiteral("-")
-                                                                                            : QStringLiteral("/");
-    for (const std::string& line : YearListingLines(*m_model, year, separator.toStdString())) {
+    for (const std::string& line : YearListingLines(*m_model, year, DateSeparator(UserLocale()).toStdString())) {
         std::fputs(line.c_str(), m_out);
         std::fputc('\n', m_out);
     }

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "DefinitionEditing.h"
+#include "DocumentOpener.h"
 #include "FileAssociations.h"
 #include "HintSwitch.h"
 #include "MessageBoxes.h"
@@ -15,6 +16,7 @@
 #include "SystemMenu.h"
 #include "TextFile.h"
 #include "UserLocale.h"
+#include "YearListingFile.h"
 #include "ui_Form1.h"
 
 #include <QCloseEvent>
@@ -23,6 +25,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QRegularExpression>
 #include <QToolTip>
@@ -83,6 +86,10 @@ TForm1::TForm1(TCalendarModel& model, TFormServices services, QWidget* parent)
         picker->setDateRange(QDate(1601, 1, 1), QDate(2999, 12, 31));
     }
     m_hints = new THintSwitch(this);
+    if (!m_services.Opener) {
+        m_ownOpener = std::make_unique<TGioDocumentOpener>();
+        m_services.Opener = m_ownOpener.get();
+    }
     FormCreate();
 }
 
@@ -295,6 +302,30 @@ bool TForm1::ApplyDefinitionPaths(const TDefinitionPaths& paths, const QStringLi
     m_context.CurrentPaths.Syuubun = paths.Syuubun;
     ReloadRules(); // also points the editing commands and the watcher at the new files
     return true;
+}
+
+void TForm1::FormDblClick()
+{
+    // The year of DTPFrom, also when it is the later date.
+    const int year = m_ui->DTPFrom->date().year();
+    QString path;
+    try {
+        path = YearListingFile::Write(m_model, year, DateSeparator(UserLocale()));
+    } catch (const TFileError& e) {
+        m_services.Messages.Error(e.Message());
+        return;
+    }
+    // Without an associated program nothing happens.
+    m_services.Opener->Open(path);
+}
+
+void TForm1::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Controls that do not take mouse events (labels, panels) pass them on to
+    // the window; only a point on no control is the background.
+    if (event->button() == Qt::LeftButton && !childAt(event->position().toPoint()))
+        FormDblClick();
+    QWidget::mouseDoubleClickEvent(event);
 }
 
 void TForm1::RGFromContextPopup(TRadioGroup* group, const QPoint& pos, bool keyboard)

@@ -13,6 +13,7 @@
 
 class TClock;
 class TDefinitionEditing;
+class TDocumentOpener;
 class TFileAssociations;
 class THintSwitch;
 class TMessageBoxes;
@@ -36,6 +37,8 @@ struct TFormServices {
     int MenuLineHeight = 0;
     // Starts the rule files' editor; null: programs are started detached.
     TProcessLauncher* Launcher = nullptr;
+    // Opens the year listing; null: the desktop's default program through GIO.
+    TDocumentOpener* Opener = nullptr;
 };
 
 // The main window: two date pickers, two groups of named-date buttons, the
@@ -77,6 +80,9 @@ public:
     // file, 54 options, 55 toggles the hints, 56 about, the window command
     // close closes; other values do nothing.
     void SystemCommand(int value);
+    // A double click on the window's own background: the listing of the year
+    // of DTPFrom is written and opened (a failure to write is shown).
+    void FormDblClick();
 
     // A confirmed options dialog: the Day path becomes paths.Day and the
     // named dates are read from it; if that file cannot be read, the error is
@@ -109,6 +115,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -142,4 +149,5 @@ private:
     bool m_settingsUnreadable = false; // Quorvane.INI exists but could not be read at start
     bool m_reloading = false;
     bool m_reloadAgain = false;
+    std::unique_ptr<TDocumentOpener> m_ownOpener; // when the services bring none
 };

@@ -37,4 +37,16 @@ QString StandardFilesFolder()
     return QString();
 }
 
+QString UserGuidePath()
+{
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    for (const QString& folder : {programFolder, programFolder + QStringLiteral("/../share/quorvane"),
+                                  programFolder + QStringLiteral("/../share/doc/quorvane")}) {
+        const QString path = QDir(folder).filePath(QStringLiteral("guide.html"));
+        if (QFileInfo(path).isFile())
+            return QDir::cleanPath(path);
+    }
+    return QString();
+}
+
 } // namespace AppFolders

@@ -18,4 +18,9 @@ QString SettingsPath();
 // folder (../share/quorvane) after an install. Empty when neither has them.
 QString StandardFilesFolder();
 
+// The program's user guide "guide.html": beside the program file in the build
+// tree, or in the installed data or documentation folder (../share/quorvane,
+// ../share/doc/quorvane). Empty when none has it.
+QString UserGuidePath();
+
 } // namespace AppFolders

@@ -7,3 +7,8 @@ QLocale UserLocale()
         return QLocale(QLocale::Japanese, QLocale::Japan);
     return system;
 }
+
+QString DateSeparator(const QLocale& locale)
+{
+    return locale.dateFormat(QLocale::ShortFormat).contains(u'-') ? QStringLiteral("-") : QStringLiteral("/");
+}

@@ -1,5 +1,6 @@
 #include "PrivateFolders.h"
 #include "QtPrinters.h"
+#include "ScopedEnv.h"
 #include "TextFile.h"
 
 #include <QDir>
@@ -7,39 +8,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <optional>
-
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// Sets an environment variable for one test and puts the old value back.
-class TScopedEnv {
-public:
-    TScopedEnv(const char* name, std::optional<QByteArray> value)
-        : m_Name(name)
-        , m_Old(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt)
-    {
-        Set(value);
-    }
-    ~TScopedEnv() { Set(m_Old); }
-    TScopedEnv(const TScopedEnv&) = delete;
-    TScopedEnv& operator=(const TScopedEnv&) = delete;
-
-private:
-    void Set(const std::optional<QByteArray>& value)
-    {
-        if (value)
-            qputenv(m_Name, *value);
-        else
-            qunsetenv(m_Name);
-    }
-    const char* m_Name;
-    std::optional<QByteArray> m_Old;
-};
 
 mode_t ModeOf(const QString& path)
 {

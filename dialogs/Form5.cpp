@@ -1,0 +1,139 @@
+#include "Form5.h"
+
+#include "DocumentOpener.h"
+#include "VersionText.h"
+#include "ui_Form5.h"
+
+#include <QEvent>
+#include <QIcon>
+#include <QMouseEvent>
+#include <QScreen>
+
+#include <algorithm>
+
+// The icons are compiled into the window's static library; a resource that
+// nothing refers to is dropped by the linker, so it is registered here.
+static void RegisterIconResources()
+{
+    Q_INIT_RESOURCE(icons);
+}
+
+namespace {
+
+// The designed font, "ＭＳ Ｐゴシック" at 12 pixels; where it is missing, the
+// desktop's Japanese sans-serif.
+QFont DialogFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("Noto Sans CJK JP")});
+    font.setPixelSize(12);
+    return font;
+}
+
+} // namespace
+
+const QString& TForm5::Title()
+{
+    static const QString title = QStringLiteral("Quorvane - このプログラムについて");
+    return title;
+}
+
+TForm5::TForm5(TDocumentOpener& opener, const QString& version, QString guidePath, QWidget* parent)
+    : QDialog(parent)
+    , m_opener(opener)
+    , m_guidePath(std::move(guidePath))
+    , m_ui(std::make_unique<Ui::TForm5>())
+{
+    m_ui->setupUi(this);
+    setWindowTitle(Title());
+    // A fixed dialog frame with the close button, above other windows.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
+    setFont(DialogFont());
+    setFixedSize(320, 200);
+    FormCreate(version);
+}
+
+TForm5::~TForm5() = default;
+
+void TForm5::FormCreate(const QString& version)
+{
+    m_ui->Version->setText(VersionText::ForVersion(version));
+    RegisterIconResources();
+    m_ui->Icon1->setPixmap(QIcon(QStringLiteral(":/icons/quorvane-48.png")).pixmap(48, 48));
+    QPalette linkColours = m_ui->URL->palette();
+    linkColours.setColor(QPalette::WindowText, Qt::blue);
+    m_ui->URL->setPalette(linkColours);
+    m_ui->URL->setCursor(Qt::PointingHandCursor); // shown only while the mouse is over the link
+    m_ui->URL->setToolTip(m_guidePath);
+    m_ui->URL->installEventFilter(this);
+    m_ui->OKButton->setFocus();
+    connect(m_ui->OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    FitLabels();
+}
+
+void TForm5::FitLabels()
+{
+    // The designed boxes are for a 12-pixel font on Windows; a fallback font
+    // may be taller or wider, and a label never cuts its text.
+    const QFontMetrics metrics(font());
+    for (QLabel* label : {m_ui->ProductName, m_ui->Version, m_ui->Copyright, m_ui->URL}) {
+        const QSize text = metrics.size(Qt::TextSingleLine, label->text());
+        const int maxWidth = m_ui->Panel1->width() - label->x() - 4;
+        label->resize(std::min(std::max(label->width(), text.width() + 2), maxWidth),
+                      std::max(label->height(), text.height()));
+    }
+    m_ui->Comments->resize(m_ui->Comments->width(),
+                           std::max(m_ui->Comments->height(), m_ui->Comments->heightForWidth(m_ui->Comments->width())));
+}
+
+void TForm5::reject()
+{
+    accept();
+}
+
+void TForm5::showEvent(QShowEvent* event)
+{
+    // Centred on the screen the dialog opens on.
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+    QDialog::showEvent(event);
+}
+
+bool TForm5::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ui->URL) {
+        switch (event->type()) {
+        case QEvent::Enter:
+        case QEvent::MouseMove:
+            SetLinkUnderlined(true);
+            break;
+        case QEvent::Leave:
+            SetLinkUnderlined(false);
+            break;
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton && m_ui->URL->rect().contains(mouse->position().toPoint()))
+                URLClick();
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm5::SetLinkUnderlined(bool underlined)
+{
+    QFont linkFont = m_ui->URL->font(); // other styles stay
+    linkFont.setUnderline(underlined);
+    m_ui->URL->setFont(linkFont);
+}
+
+void TForm5::URLClick()
+{
+    // Without a guide or a program for it nothing happens; the dialog stays.
+    if (!m_guidePath.isEmpty())
+        m_opener.Open(m_guidePath);
+}

@@ -1,0 +1,46 @@
+#include "YearListingFile.h"
+
+#include "CalendarModel.h"
+#include "PrivateFolders.h"
+#include "TextFile.h"
+#include "YearListing.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace YearListingFile {
+
+QString FileName(int year)
+{
+    return QStringLiteral("Quorvane%1.txt").arg(year, 4, 10, QLatin1Char('0'));
+}
+
+QString Write(TCalendarModel& model, int year, const QString& dateSeparator)
+{
+    QByteArray bytes;
+    for (const std::string& line : YearListingLines(model, year, dateSeparator.toStdString()))
+        bytes += QByteArray::fromStdString(line) + "\r\n";
+
+    const QString path = PrivateFolders::Ensure() + u'/' + FileName(year);
+    // The atomic writer replaces the file a link names; a link here is not
+    // ours to follow, so it goes first. The folder is this user's alone, so
+    // nobody else can put one back before the write.
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(native.constData(), &info) == 0 && S_ISLNK(info.st_mode) && ::unlink(native.constData()) != 0) {
+        const int error = errno;
+        throw TFileError(QStringLiteral("ファイル \"%1\" を作成できません。%2")
+                             .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+    }
+    // The lines are UTF-8 already, written without a byte-order mark: what the
+    // desktop's text viewers read by default.
+    WriteFileAtomically(path, bytes);
+    return path;
+}
+
+} // namespace YearListingFile

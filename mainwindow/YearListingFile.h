@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class TCalendarModel;
+
+// The file that shows the day-by-day listing of one year in the user's text
+// viewer.
+namespace YearListingFile {
+
+// "Quorvane" + the year in four digits + ".txt"; year in [1601, 2999].
+QString FileName(int year);
+
+// Writes the listing of the year (computed first when needed) into the
+// user's private folder under FileName(year), replacing an earlier listing
+// atomically: UTF-8 without a byte-order mark, every line ended by CR LF, day
+// lines joined by dateSeparator. A link found at that name is removed, never
+// written through. Returns the file's path; throws TFileError (path and
+// reason) when the folder or the file cannot be used, leaving no partial file.
+QString Write(TCalendarModel& model, int year, const QString& dateSeparator);
+
+} // namespace YearListingFile

@@ -1,0 +1,131 @@
+// The about dialog, driven through real key and mouse events.
+
+#include "Form5.h"
+#include "RecordingDocumentOpener.h"
+#include "ui_Form5.h"
+
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class AboutDialogTest : public testing::Test {
+protected:
+    TRecordingDocumentOpener m_opener;
+    const QString m_guide = QStringLiteral("/opt/quorvane/share/quorvane/guide.html");
+    std::unique_ptr<TForm5> m_dialog = std::make_unique<TForm5>(m_opener, QStringLiteral("3.4.0.17"), m_guide);
+
+    Ui::TForm5& Ui() { return m_dialog->Controls(); }
+
+    void Open()
+    {
+        m_dialog->open(); // modal, without blocking the test
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dialog.get()));
+    }
+};
+
+} // namespace
+
+TEST_F(AboutDialogTest, ShowsTheProgramAndItsVersion)
+{
+    EXPECT_EQ(m_dialog->windowTitle(), QStringLiteral("Quorvane - このプログラムについて"));
+    EXPECT_EQ(Ui().ProductName->text(), QStringLiteral("Quorvane - 期間内の平日・休日を数える"));
+    EXPECT_EQ(Ui().Version->text(), QStringLiteral("Version 3.4"));
+    EXPECT_TRUE(Ui().Copyright->text().contains(QStringLiteral("KELMBRAT")));
+    EXPECT_TRUE(m_dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(m_dialog->size(), QSize(320, 200));
+    EXPECT_EQ(m_dialog->minimumSize(), m_dialog->maximumSize()); // not sizeable
+    EXPECT_EQ(Ui().Icon1->size(), QSize(48, 48));
+    EXPECT_FALSE(Ui().Icon1->pixmap().isNull());
+    EXPECT_EQ(m_dialog->font().pixelSize(), 12);
+    EXPECT_TRUE(Ui().OKButton->isDefault());
+    EXPECT_FALSE(m_dialog->isVisible()); // created hidden
+}
+
+TEST_F(AboutDialogTest, NoVersionReadsAllBitsSet)
+{
+    TForm5 dialog(m_opener, QString(), m_guide);
+    EXPECT_EQ(dialog.Controls().Version->text(), QStringLiteral("Version 65535.255"));
+}
+
+TEST_F(AboutDialogTest, LabelsShowTheirWholeText)
+{
+    for (QLabel* label : {Ui().ProductName, Ui().Version, Ui().Copyright, Ui().URL}) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        const QSize text = label->fontMetrics().size(Qt::TextSingleLine, label->text());
+        EXPECT_GE(label->width(), text.width());
+        EXPECT_GE(label->height(), text.height());
+        EXPECT_LE(label->geometry().right(), Ui().Panel1->width());
+    }
+}
+
+TEST_F(AboutDialogTest, OkEnterEscAndCloseButtonCloseIt)
+{
+    const struct {
+        const char* Name;
+        void (*Close)(TForm5&);
+    } kCases[] = {
+        {"Enter", [](TForm5& d) { QTest::keyClick(&d, Qt::Key_Return); }},
+        {"keypad Enter", [](TForm5& d) { QTest::keyClick(&d, Qt::Key_Enter); }},
+        {"Esc", [](TForm5& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"OK", [](TForm5& d) { QTest::mouseClick(d.Controls().OKButton, Qt::LeftButton); }},
+        {"close button", [](TForm5& d) { d.close(); }},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        Open();
+        ASSERT_TRUE(Ui().OKButton->hasFocus());
+        c.Close(*m_dialog);
+        QTRY_VERIFY(!m_dialog->isVisible());
+        EXPECT_EQ(m_dialog->result(), QDialog::Accepted);
+    }
+    EXPECT_TRUE(m_opener.Opened.isEmpty());
+}
+
+TEST_F(AboutDialogTest, LinkIsUnderlinedExactlyWhileTheMouseIsOverIt)
+{
+    Open();
+    EXPECT_FALSE(Ui().URL->font().underline());
+    EXPECT_EQ(Ui().URL->cursor().shape(), Qt::PointingHandCursor);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        QTest::mouseMove(Ui().URL, QPoint(5, Ui().URL->height() / 2));
+        QTRY_VERIFY(Ui().URL->font().underline());
+        EXPECT_EQ(Ui().URL->font().pixelSize(), 12); // the other styles stay
+        QTest::mouseMove(Ui().Panel1, QPoint(Ui().Panel1->width() - 10, Ui().Panel1->height() - 6));
+        QTRY_VERIFY(!Ui().URL->font().underline());
+    }
+}
+
+TEST_F(AboutDialogTest, ClickOnTheLinkOpensTheGuideAndTheDialogStays)
+{
+    Open();
+    QTest::mouseClick(Ui().URL, Qt::LeftButton, {}, QPoint(5, Ui().URL->height() / 2));
+    EXPECT_EQ(m_opener.Opened, QStringList{m_guide});
+    EXPECT_TRUE(m_dialog->isVisible());
+
+    // No program for the guide: nothing is said, the dialog stays open.
+    m_opener.IsAssociated = false;
+    QTest::mouseClick(Ui().URL, Qt::LeftButton, {}, QPoint(5, Ui().URL->height() / 2));
+    EXPECT_EQ(m_opener.Opened, (QStringList{m_guide, m_guide}));
+    EXPECT_TRUE(m_dialog->isVisible());
+
+    // A click elsewhere in the panel opens nothing.
+    QTest::mouseClick(Ui().Panel1, Qt::LeftButton, {}, QPoint(Ui().Panel1->width() - 10, Ui().Panel1->height() - 6));
+    EXPECT_EQ(m_opener.Opened.size(), 2);
+}
+
+TEST_F(AboutDialogTest, WithoutAnInstalledGuideTheLinkDoesNothing)
+{
+    TForm5 dialog(m_opener, QStringLiteral("1.300"), QString());
+    dialog.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.Controls().Version->text(), QStringLiteral("Version 1.44"));
+    QTest::mouseClick(dialog.Controls().URL, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(m_opener.Opened.isEmpty());
+    EXPECT_TRUE(dialog.isVisible());
+}
