@@ -1,22 +1,15 @@
 #include "Form5.h"
 
 #include "DocumentOpener.h"
+#include "ProgramIcon.h"
 #include "VersionText.h"
 #include "ui_Form5.h"
 
 #include <QEvent>
-#include <QIcon>
 #include <QMouseEvent>
 #include <QScreen>
 
 #include <algorithm>
-
-// The icons are compiled into the window's static library; a resource that
-// nothing refers to is dropped by the linker, so it is registered here.
-static void RegisterIconResources()
-{
-    Q_INIT_RESOURCE(icons);
-}
 
 namespace {
 
@@ -59,8 +52,7 @@ TForm5::~TForm5() = default;
 void TForm5::FormCreate(const QString& version)
 {
     m_ui->Version->setText(VersionText::ForVersion(version));
-    RegisterIconResources();
-    m_ui->Icon1->setPixmap(QIcon(QStringLiteral(":/icons/quorvane-48.png")).pixmap(48, 48));
+    m_ui->Icon1->setPixmap(ProgramIcon().pixmap(48, 48));
     QPalette linkColours = m_ui->URL->palette();
     linkColours.setColor(QPalette::WindowText, Qt::blue);
     m_ui->URL->setPalette(linkColours);
