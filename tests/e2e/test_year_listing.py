@@ -20,7 +20,8 @@ class YearListing(QuorvaneTestCase):
         self.record = os.path.join(home, "viewed")
         viewer = os.path.join(home, "viewer.sh")
         with open(viewer, "w") as f:
-            f.write('#!/bin/sh\nprintf "%s\\n" "$1" >> "$0.paths"\ncp "$1" "$0.copy"\n'
+            # The copy first: the test reads it once the path is recorded.
+            f.write('#!/bin/sh\ncp "$1" "$0.copy"\nprintf "%s\\n" "$1" >> "$0.paths"\n'
                     .replace("$0", self.record))
         os.chmod(viewer, stat.S_IRWXU)
         applications = os.path.join(home, ".local", "share", "applications")
@@ -53,7 +54,7 @@ class YearListing(QuorvaneTestCase):
         # On a control (the period message) it does nothing: the next double click on the
         # background must be the only file the viewer ever got.
         app.find(role="label", name=message).double_click()
-        self.double_click_client(app, 4, 4)
+        self.double_click_client(app, 5, 130)  # left of the controls
 
         listing = os.path.join(self.desktop.home, "runtime", "quorvane", "Quorvane2027.txt")
         self.assertEqual(wait_for(self.viewed_paths, what="the viewer to get the listing"), [listing])

@@ -70,8 +70,8 @@ protected:
         return RuntimeFolder() + QStringLiteral("/quorvane/Quorvane%1.txt").arg(year);
     }
 
-    // A point on the window that no control covers.
-    QPoint Background() const { return QPoint(4, 4); }
+    // A point on the window that no control covers: left of the controls.
+    QPoint Background() const { return QPoint(5, 130); }
 
     void SetDates(const QDate& from, const QDate& to)
     {
