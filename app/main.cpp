@@ -87,6 +87,8 @@ int main(int argc, char* argv[])
                      Qt::QueuedConnection); // once the window's menu has closed
     // The about dialog: created once, hidden; its version is fixed now.
     TForm5 about(opener, QStringLiteral(QUORVANE_VERSION), AppFolders::UserGuidePath(), &form);
+    // Queued: the dialog opens once the window's menu has closed.
+    QObject::connect(&form, &TForm1::AboutRequested, &about, &QDialog::exec, Qt::QueuedConnection);
     QObject::connect(&instance, &TSingleInstance::RaiseRequested, &form, &TForm1::BringToFront);
     form.show();
     return QApplication::exec();
