@@ -14,6 +14,7 @@
 #include "ProgramIcon.h"
 #include "QtFileDialogs.h"
 #include "QtMessageBoxes.h"
+#include "QtTranslations.h"
 #include "SingleInstance.h"
 
 #include <QApplication>
@@ -47,6 +48,7 @@ int main(int argc, char* argv[])
     // Ties the window to its desktop entry (taskbar icon and name, startup
     // notification); WM_CLASS stays "quorvane", "Quorvane".
     QGuiApplication::setDesktopFileName(QStringLiteral("com.kelmbrat.Quorvane"));
+    InstallQtTranslations(app);
 
     // One copy per user: a later start brings the running window forward and ends.
     TSingleInstance instance;

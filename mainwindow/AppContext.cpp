@@ -13,6 +13,8 @@ void ComputeMenuMetrics(int screenHeight, int menuLineHeight, int& capacity, int
 void ProvisionDataFolder(const QString& dataFolder, const QString& programFolder, const TDefinitionPaths& current)
 {
     QDir().mkpath(dataFolder);
+    if (programFolder.isEmpty())
+        return; // no standard files were found: never copy from the working directory
     const struct {
         const QString& Target;
         const char* Name;

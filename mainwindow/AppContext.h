@@ -24,6 +24,7 @@ void ComputeMenuMetrics(int screenHeight, int menuLineHeight, int& capacity, int
 
 // Creates the data folder with its parents, then copies each standard file
 // (Day, Holiday, Specialday, Syunbun, Syuubun) from programFolder to its
-// current path when no file is there. Never overwrites a file. Failures are
-// not reported here: reading the file later reports them.
+// current path when no file is there. Never overwrites a file. Copies nothing
+// when programFolder is empty (no standard files found). Failures are not
+// reported here: reading the file later reports them.
 void ProvisionDataFolder(const QString& dataFolder, const QString& programFolder, const TDefinitionPaths& current);

@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "Clock.h"
+#include "DateSectionSelector.h"
 #include "DefinitionEditing.h"
 #include "DocumentOpener.h"
 #include "FileAssociations.h"
@@ -17,18 +18,23 @@
 #include "TextFile.h"
 #include "UserLocale.h"
 #include "YearListingFile.h"
+#include "WindowPlacement.h"
 #include "ui_Form1.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QToolTip>
+#include <QWindow>
 
 namespace {
 
@@ -74,7 +80,6 @@ TForm1::TForm1(TCalendarModel& model, TFormServices services, QWidget* parent)
     // A sizeable window with the system menu and the close button only.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
-    setMinimumSize(DesignWidth, DesignHeight);
     setFont(TahomaPixels(11));
     for (QLabel* label : {m_ui->LabelMessage, m_ui->LabelWorkday, m_ui->LabelHoliday})
         label->setFont(TahomaPixels(16, true));
@@ -84,6 +89,7 @@ TForm1::TForm1(TCalendarModel& model, TFormServices services, QWidget* parent)
         picker->setLocale(locale);
         picker->setDisplayFormat(LongDateFormat(locale));
         picker->setDateRange(QDate(1601, 1, 1), QDate(2999, 12, 31));
+        new TDateSectionSelector(picker);
     }
     m_hints = new THintSwitch(this);
     if (!m_services.Opener) {
@@ -123,6 +129,12 @@ void TForm1::FormCreate()
     defaults.Paths = m_context.StandardPaths;
     const TAppSettings settings = TAppSettings::Read(m_settingsFile, defaults);
     ApplySettings(settings);
+    UpdateMinimumSize();
+    UpdateTabOrder();
+    for (TRadioGroup* group : {m_ui->RGFrom, m_ui->RGTo}) {
+        connect(group, &TRadioGroup::ButtonsChanged, this, &TForm1::UpdateMinimumSize);
+        connect(group, &TRadioGroup::ButtonsChanged, this, &TForm1::UpdateTabOrder);
+    }
 
     m_context.ProgramFolder = m_services.ProgramFolder;
     ProvisionDataFolder(m_context.DataFolder, m_context.ProgramFolder, m_context.CurrentPaths);
@@ -202,6 +214,18 @@ void TForm1::DTPFromChange(QObject* sender)
         l.Label->setToolTip(l.Text.Hint);
         THintSwitch::SetShowAlways(l.Label, l.Text.HintAlways);
     }
+    if (!m_rulesProblem.isEmpty()) {
+        // Counts from rules that stopped loading halfway would look right and
+        // be wrong: the two counts stay unknown until a reload succeeds.
+        const QString hint = QStringLiteral("定義ファイルを読み込めなかったため、平日と休日は数えていません。\n") +
+                             m_rulesProblem;
+        m_ui->LabelWorkday->setText(QStringLiteral("平日： ？"));
+        m_ui->LabelHoliday->setText(QStringLiteral("休日： ？"));
+        for (QLabel* label : {m_ui->LabelWorkday, m_ui->LabelHoliday}) {
+            label->setToolTip(hint);
+            THintSwitch::SetShowAlways(label, true);
+        }
+    }
 }
 
 void TForm1::CBCountDayFromClick()
@@ -226,8 +250,9 @@ void TForm1::ReloadRules()
     do {
         m_reloadAgain = false;
         m_model.ResetDayTable();
-        if (LoadRules()) // after a file that cannot be read, the display is not refreshed
-            DTPFromChange(this);
+        LoadRules();
+        // Also after a failure: the display then says that its counts are unknown.
+        DTPFromChange(this);
     } while (m_reloadAgain);
     m_reloading = false;
 }
@@ -354,7 +379,13 @@ void TForm1::RGFromContextPopup(TRadioGroup* group, const QPoint& pos, bool keyb
     addNames(add, menu->Names);
     for (const auto& [caption, names] : menu->Groups)
         addNames(add->addMenu(caption), names);
-    add->setEnabled(!menu->Names.isEmpty() || !menu->Groups.isEmpty());
+    if (add->isEmpty()) {
+        // Nothing to offer: the item stays, without a submenu, and does nothing.
+        QAction* nothing = new QAction(QStringLiteral("ボタン表示の追加"), &popup);
+        nothing->setObjectName(QStringLiteral("DayAdd"));
+        popup.insertAction(add->menuAction(), nothing);
+        popup.removeAction(add->menuAction());
+    }
     QAction* remove = popup.addAction(QStringLiteral("ボタン表示の削除"), this, [this] { m_buttons->Delete(); });
     remove->setObjectName(QStringLiteral("DayDelete"));
     remove->setEnabled(menu->DeleteEnabled);
@@ -367,10 +398,20 @@ void TForm1::RGFromContextPopup(TRadioGroup* group, const QPoint& pos, bool keyb
 
 void TForm1::ApplySettings(const TAppSettings& s)
 {
-    move(s.Left, s.Top);
-    // The stored size is the outer size; the frame is added once it is known.
-    m_storedOuterSize = QSize(s.Width, s.Height);
-    resize(s.Width, s.Height);
+    // The stored geometry is the outer one. It may come from another screen
+    // setup or a hand-edited file: it is brought onto the screens first.
+    QList<QRect> screens;
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        screens.append(primary->availableGeometry());
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen())
+            screens.append(screen->availableGeometry());
+    m_storedOuter = FitToScreens(s.Left, s.Top, s.Width, s.Height, screens,
+                                 QSize(MinimumWindowSide, MinimumWindowSide));
+    // A top-level window's position is that of its frame; its size is that of
+    // the client area until the frame is known (AdoptFrame).
+    move(m_storedOuter.topLeft());
+    resize(m_storedOuter.size());
     m_context.OptionsWidth = s.OptionsWidth;
     m_ui->RGFrom->SetItems(s.From.Items);
     m_ui->RGFrom->SetItemIndexSilently(s.From.Index);
@@ -399,9 +440,11 @@ bool TForm1::LoadRules()
     try {
         LoadDefinitionFiles(m_model, m_lines, m_context.CurrentPaths, m_services.Messages, DefinitionCollator());
     } catch (const TFileError& e) {
+        m_rulesProblem = e.Message();
         m_services.Messages.Error(e.Message());
         return false;
     }
+    m_rulesProblem.clear();
     return true;
 }
 
@@ -446,15 +489,61 @@ void TForm1::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void TForm1::showEvent(QShowEvent* event)
+bool TForm1::event(QEvent* event)
 {
-    QWidget::showEvent(event);
-    if (m_storedOuterSize.isValid()) {
-        // Now that the frame is known, make the outer size the stored one.
-        const QSize frameExtra = frameGeometry().size() - geometry().size();
-        resize((m_storedOuterSize - frameExtra).expandedTo(minimumSize()));
-        m_storedOuterSize = QSize();
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowStateChange:
+        // The window manager frames the window after it is shown and then
+        // moves it; the frame is known from that moment.
+        if (!m_frameAdopted)
+            AdoptFrame();
+        break;
+    default:
+        break;
     }
+    return handled;
+}
+
+QMargins TForm1::FrameMargins() const
+{
+    const QWindow* window = windowHandle();
+    return window && isVisible() ? window->frameMargins() : QMargins();
+}
+
+void TForm1::AdoptFrame()
+{
+    const QMargins frame = FrameMargins();
+    if (frame.isNull())
+        return; // not framed yet, or no window manager: outer and client sizes agree
+    m_frameAdopted = true;
+    UpdateMinimumSize();
+    const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    resize((m_storedOuter.size() - frameSize).expandedTo(minimumSize()));
+}
+
+void TForm1::UpdateTabOrder()
+{
+    QList<QWidget*> order = {m_ui->DTPFrom, m_ui->DTPTo};
+    for (TRadioGroup* group : {m_ui->RGFrom, m_ui->RGTo})
+        for (QRadioButton* button : group->Buttons())
+            order.append(button);
+    order.append({m_ui->CBCountDayFrom, m_ui->CBIgnoreHoliday});
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+void TForm1::UpdateMinimumSize()
+{
+    const QMargins frame = FrameMargins();
+    const int groupHeight = std::max(m_ui->RGFrom->MinimumGroupHeight(), m_ui->RGTo->MinimumGroupHeight());
+    // DesignHeight - 95: the client height outside the two groups, which take
+    // up all the height the window gains.
+    setMinimumSize(MinimumWindowSide - frame.left() - frame.right(),
+                   std::max(MinimumWindowSide - frame.top() - frame.bottom(), groupHeight + DesignHeight - 95));
 }
 
 void TForm1::resizeEvent(QResizeEvent* event)

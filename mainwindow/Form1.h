@@ -83,6 +83,9 @@ public:
     // A double click on the window's own background: the listing of the year
     // of DTPFrom is written and opened (a failure to write is shown).
     void FormDblClick();
+    // Empty while the rules are complete; otherwise why they are not (the
+    // file that could not be read and the reason).
+    const QString& RulesProblem() const { return m_rulesProblem; }
 
     // A confirmed options dialog: the Day path becomes paths.Day and the
     // named dates are read from it; if that file cannot be read, the error is
@@ -113,11 +116,11 @@ signals:
     void AboutRequested();
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void FormCreate();
@@ -126,6 +129,16 @@ private:
     // Reloads the rule files; shows the error and returns false when one cannot be read.
     bool LoadRules();
     void FormResize();
+    // The smallest client size: an outer size of 340 x 340, and room for
+    // every button of the longer group at the height of its text.
+    void UpdateMinimumSize();
+    // Top to bottom: the pickers, the groups' buttons, the check boxes (new
+    // buttons would otherwise come last).
+    void UpdateTabOrder();
+    // Once the window manager has framed the window, gives it the stored
+    // outer size (until then it was applied to the client area).
+    void AdoptFrame();
+    QMargins FrameMargins() const;
     void ConnectHandlers();
     void ShowNamedDate(TButtonGroup& group, TDate date, const QString& phrase) override;
     void RGFromContextPopup(TRadioGroup* group, const QPoint& pos, bool keyboard);
@@ -144,7 +157,9 @@ private:
     TDefinitionLines m_lines;
     QString m_fromPhrase;
     QString m_toPhrase;
-    QSize m_storedOuterSize; // applied once the window frame is known
+    QString m_rulesProblem;  // empty while the rules are complete
+    QRect m_storedOuter;     // the stored outer geometry, fitted to the screens
+    bool m_frameAdopted = false;
     bool m_settingsWritten = false;
     bool m_settingsUnreadable = false; // Quorvane.INI exists but could not be read at start
     bool m_reloading = false;

@@ -162,12 +162,7 @@ void TNamedDateButtons::Delete()
     const QString selected = g.SelectedText();
     g.RemoveItem(a);
     if (s > a) {
-        for (int i = 0; i < g.Count(); ++i) {
-            if (g.Text(i) == selected) {
-                g.SetItemIndex(i);
-                break;
-            }
-        }
+        g.SetItemIndex(g.IndexOfText(selected)); // the lookup ignores letter case
     } else if (s == a) {
         SelectToday(g);
     }

@@ -2,10 +2,21 @@
 
 namespace {
 
-// "###,###,##0" with the locale's separators.
+// "###,###,##0": ASCII digits in groups of three, whatever the locale's own
+// digits and grouping (Arabic-Indic digits, Indian 2-digit groups), joined by
+// the locale's group separator when it is a single non-digit character, else ",".
 QString Grouped(const QLocale& locale, int value)
 {
-    return locale.toString(value);
+    const QString separator = locale.groupSeparator();
+    const QChar sep = separator.size() == 1 && !separator[0].isDigit() ? separator[0] : QChar(u',');
+    const QString digits = QString::number(value < 0 ? -qint64(value) : qint64(value));
+    QString grouped;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += sep;
+        grouped += digits[i];
+    }
+    return value < 0 ? u'-' + grouped : grouped;
 }
 
 } // namespace

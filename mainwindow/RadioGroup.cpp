@@ -1,9 +1,17 @@
 #include "RadioGroup.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+
+namespace {
+
+// Space between the caption area and the first button, and below the last.
+constexpr int kButtonMargin = 2;
+
+} // namespace
 
 TRadioGroup::TRadioGroup(QWidget* parent)
     : QGroupBox(parent)
@@ -12,12 +20,16 @@ TRadioGroup::TRadioGroup(QWidget* parent)
 
 void TRadioGroup::ItemsChanged()
 {
+    const bool hadFocus = isAncestorOf(focusWidget()) && focusWidget()->hasFocus();
     qDeleteAll(m_buttons);
     m_buttons.clear();
     for (int i = 0; i < Count(); ++i) {
         auto* button = new QRadioButton(Text(i), this);
         button->setObjectName(QStringLiteral("Button%1").arg(i));
-        button->setAutoExclusive(false); // the group owns the selection
+        // Auto-exclusive buttons are radio buttons to the accessibility tree;
+        // the group still owns the selection (SelectionChanged).
+        button->setAutoExclusive(true);
+        button->installEventFilter(this);
         connect(button, &QRadioButton::clicked, this, [this, i] {
             if (ItemIndex() == i)
                 SelectionChanged(); // clicking the selected button keeps it selected
@@ -28,12 +40,71 @@ void TRadioGroup::ItemsChanged()
         m_buttons.append(button);
     }
     LayoutButtons();
+    if (hadFocus && !m_buttons.isEmpty())
+        m_buttons.value(std::max(0, ItemIndex()))->setFocus();
+    emit ButtonsChanged();
 }
 
 void TRadioGroup::SelectionChanged()
 {
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        QRadioButton* button = m_buttons[i];
+        const bool checked = i == ItemIndex();
+        if (button->isChecked() == checked)
+            continue;
+        // An auto-exclusive button refuses to be unchecked as the last one
+        // checked; "no selection" is a state of this group.
+        button->setAutoExclusive(false);
+        button->setChecked(checked);
+        button->setAutoExclusive(true);
+    }
+    UpdateTabStop();
+}
+
+void TRadioGroup::UpdateTabStop()
+{
+    const int stop = std::max(0, ItemIndex());
     for (int i = 0; i < m_buttons.size(); ++i)
-        m_buttons[i]->setChecked(i == ItemIndex());
+        m_buttons[i]->setFocusPolicy(i == stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+bool TRadioGroup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QGroupBox::eventFilter(watched, event);
+    const int from = static_cast<int>(m_buttons.indexOf(static_cast<QRadioButton*>(watched)));
+    if (from < 0)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        StepSelection(from, -1);
+        return true;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        StepSelection(from, +1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TRadioGroup::StepSelection(int from, int step)
+{
+    const int n = static_cast<int>(m_buttons.size());
+    if (n == 0)
+        return;
+    const int to = (from + step + n) % n;
+    m_buttons[to]->setFocus(Qt::TabFocusReason);
+    if (ItemIndex() == to)
+        return;
+    SetItemIndex(to); // runs the click reaction, as a click does (may rebuild nothing, but may select "今日")
+    const int selected = ItemIndex();
+    if (selected >= 0 && selected < m_buttons.size())
+        m_buttons[selected]->setFocus(Qt::TabFocusReason);
 }
 
 void TRadioGroup::resizeEvent(QResizeEvent* event)
@@ -44,24 +115,44 @@ void TRadioGroup::resizeEvent(QResizeEvent* event)
 
 void TRadioGroup::contextMenuEvent(QContextMenuEvent* event)
 {
+    // Also reached from the buttons: they leave the event to their group.
     emit ContextPopup(event->pos(), event->reason() == QContextMenuEvent::Keyboard);
     event->accept();
 }
 
-void TRadioGroup::LayoutButtons()
+QRect TRadioGroup::ButtonArea() const
 {
-    // The buttons share the area below the caption evenly, one per row.
     QStyleOptionGroupBox option;
     initStyleOption(&option);
     const QRect contents = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, this);
+    return contents.adjusted(6, kButtonMargin, -4, -kButtonMargin);
+}
+
+int TRadioGroup::RowHeight() const
+{
+    if (!m_buttons.isEmpty())
+        return m_buttons.first()->sizeHint().height();
+    const QRadioButton probe(QStringLiteral("今日"));
+    return probe.sizeHint().height();
+}
+
+int TRadioGroup::MinimumGroupHeight() const
+{
+    const QRect area = ButtonArea();
+    return (height() - area.height()) + static_cast<int>(m_buttons.size()) * RowHeight();
+}
+
+void TRadioGroup::LayoutButtons()
+{
+    // The buttons share the area below the caption evenly, one per row, each
+    // at least as high as its text.
+    const QRect area = ButtonArea();
     const int n = static_cast<int>(m_buttons.size());
     if (n == 0)
         return;
-    const int left = contents.left() + 6;
-    const int top = contents.top() + 2;
-    const int height = std::max(1, (contents.height() - 4) / n);
+    const int height = std::max(RowHeight(), area.height() / n);
     for (int i = 0; i < n; ++i)
-        m_buttons[i]->setGeometry(left, top + i * height, std::max(1, contents.width() - 10), height);
+        m_buttons[i]->setGeometry(area.left(), area.top() + i * height, std::max(1, area.width()), height);
 }
 
 int TRadioGroup::ButtonsTop() const

@@ -14,6 +14,8 @@ TMessageAnswer TQtMessageBoxes::Show(TMessageKind kind, const QString& text, TMe
     QWidget* modal = QApplication::activeModalWidget();
     QMessageBox box(modal ? modal : m_parent);
     box.setWindowTitle(QStringLiteral("Quorvane"));
+    // Quoted file lines may hold "<b>" or "&lt;": shown as written, never as markup.
+    box.setTextFormat(Qt::PlainText);
     // Message texts break lines with CR LF or a lone CR as well as LF.
     box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'));
     switch (kind) {

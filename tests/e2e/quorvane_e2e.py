@@ -43,6 +43,8 @@ def wait_for(condition, timeout=DEFAULT_TIMEOUT, interval=0.1, what="condition")
                 return value
         except Exception as error:  # the tree changes under us while the program works
             last_error = error
+        if _popups is not None:
+            _popups.pump()
         if time.monotonic() > deadline:
             detail = f" (last error: {last_error!r})" if last_error else ""
             raise E2EError(f"timed out after {timeout:.0f} s waiting for {what}{detail}")
@@ -181,10 +183,16 @@ class Desktop:
             raise E2EError(f"{' '.join(argv)} failed ({result.returncode}): {result.stderr.strip()}")
         return result.stdout
 
-    def start_app(self, *args, extra_env=None):
-        """Starts quorvane with the current HOME and waits until its window is framed and accessible."""
+    def start_app(self, *args, extra_env=None, wait=True):
+        """Starts quorvane with the current HOME and waits until its main window is framed and accessible
+        (wait=False: returns at once, e.g. to answer a message box shown before the window; call
+        app.wait_until_shown() afterwards)."""
         env = dict(self.env)
         env.update(self.home_env())
+        # Qt's accessibility bridge, switched on only for these runs, now and then leaks a few
+        # bytes inside libQt6Gui at exit; the leak check of our own code is the widget tests'.
+        # Every other sanitizer check stays on.
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
         env.update({
             "QT_QPA_PLATFORM": "xcb",
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
@@ -196,7 +204,8 @@ class Desktop:
         log.close()
         app = App(self, process, log.name)
         self.apps.append(app)
-        app.wait_until_shown()
+        if wait:
+            app.wait_until_shown()
         return app
 
     def stop_apps(self):
@@ -263,6 +272,58 @@ class Desktop:
 def _atspi():
     import pyatspi  # imported late: it must see the private desktop's bus
     return pyatspi
+
+
+class _Popups:
+    """Popup menus as the accessibility events announce them.
+
+    Qt leaves popup windows out of the application's children, as screen readers
+    meet menus through events; the popups that said they are showing are kept here.
+    """
+
+    def __init__(self):
+        self.menus = []
+        pyatspi = _atspi()
+        pyatspi.Registry.registerEventListener(self._on_event, "object:state-changed:showing")
+
+    def _on_event(self, event):
+        try:
+            if event.source.getRoleName() in ("popup menu", "menu") and event.detail1:
+                self.menus.append(event.source)
+        except Exception:
+            pass
+
+    @staticmethod
+    def pump():
+        """Delivers the events that have arrived."""
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        while context.pending():
+            context.iteration(False)
+
+    def showing(self):
+        """The popups still showing, the most recently opened first."""
+        self.pump()
+        pyatspi = _atspi()
+        alive = []
+        for menu in self.menus:
+            try:
+                if menu.getState().contains(pyatspi.STATE_SHOWING) and menu.childCount > 0:
+                    alive.append(menu)
+            except Exception:
+                continue
+        self.menus = [m for m in self.menus if m in alive]
+        return list(reversed(alive))
+
+
+_popups = None
+
+
+def popups():
+    global _popups
+    if _popups is None:
+        _popups = _Popups()
+    return _popups
 
 
 class Element:
@@ -363,7 +424,10 @@ class App:
             out = self.desktop.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)],
                                    check=False).split()
             for wid in out:
-                if self.desktop.run(["xprop", "-id", wid, "WM_STATE"], check=False).find("Normal") >= 0:
+                props = self.desktop.run(["xprop", "-id", wid, "-notype", "WM_STATE", "_NET_WM_NAME"], check=False)
+                names = [_unquote_xprop(line.split("=", 1)[1]) for line in props.splitlines()
+                         if line.startswith("_NET_WM_NAME") and "=" in line]
+                if "Normal" in props and names and names[0].startswith(TITLE):
                     return wid
             return None
 
@@ -468,6 +532,7 @@ class App:
     # -- accessibility tree
     def application(self, timeout=DEFAULT_TIMEOUT):
         pyatspi = _atspi()
+        popups()  # listening from the first look at the program on
 
         def found():
             desktop = pyatspi.Registry.getDesktop(0)
@@ -483,11 +548,20 @@ class App:
         return self._find_under(self.application(timeout), None, TITLE, timeout, False)
 
     def find(self, role=None, name=None, timeout=DEFAULT_TIMEOUT, showing=True):
-        """The first showing accessible of the program with that role name and name (None: any)."""
-        return self._find_under(self.application(timeout), role, name, timeout, showing)
+        """The first showing accessible of the program with that role name and name (None: any),
+        open menus included."""
+        def found():
+            matches = self.find_all(role, name, showing)
+            return matches[0] if matches else None
+
+        return wait_for(found, timeout, what=f"{role or 'an accessible'} named {name!r}")
 
     def find_all(self, role=None, name=None, showing=True):
-        return self._find_all_under(self.application(), role, name, showing)
+        """Every accessible of the program with that role name and name, open menus included."""
+        matches = self._find_all_under(self.application(), role, name, showing)
+        for menu in popups().showing():
+            matches += self._find_all_under(Element(self, menu), role, name, showing)
+        return matches
 
     def _find_all_under(self, root, role, name, showing):
         pyatspi = _atspi()
@@ -526,22 +600,20 @@ class App:
         return wait_for(found, timeout, what=what)
 
     def menu_items(self, timeout=DEFAULT_TIMEOUT):
-        """The items of the open popup menu as (name, enabled) in order, waiting until one is open."""
+        """The items of the most recently opened menu as (caption, enabled), waiting until one is open."""
         menu = self.open_menu(timeout)
         return [(item.name, item.enabled) for item in menu.children() if item.role in ("menu item", "menu")]
 
     def open_menu(self, timeout=DEFAULT_TIMEOUT):
+        """The most recently opened menu that is still showing."""
         def found():
-            for role in ("popup menu", "menu"):
-                for menu in self.find_all(role=role):
-                    if menu.children():
-                        return menu
-            return None
+            menus = popups().showing()
+            return Element(self, menus[0]) if menus else None
 
         return wait_for(found, timeout, what="an open menu")
 
     def no_menu_open(self):
-        return not any(m.children() for role in ("popup menu",) for m in self.find_all(role=role))
+        return not popups().showing()
 
     # -- keyboard
     def key(self, *keys):

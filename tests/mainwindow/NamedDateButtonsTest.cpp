@@ -279,3 +279,47 @@ TEST(PeriodTexts, CaptionsHintsAndShares)
     EXPECT_EQ(empty.Workday, (TLabelText{QStringLiteral("平日： 0日"), QStringLiteral("平日の割合をヒント表示します"), false}));
     EXPECT_EQ(empty.Holiday, (TLabelText{QStringLiteral("休日： 0日"), QStringLiteral("休日の割合をヒント表示します"), false}));
 }
+
+TEST(PeriodTexts, CountsUseAsciiDigitsInGroupsOfThreeInEveryLocale)
+{
+    TPeriodSummary s;
+    s.Days = 1234567;
+    s.WorkingDays = 1234567;
+    s.Years = 1399;
+    const QChar narrowNoBreakSpace(0x202F);
+    const struct {
+        QLocale::Language Language;
+        QLocale::Territory Territory;
+        QString Days;
+    } kCases[] = {
+        {QLocale::Japanese, QLocale::Japan, QStringLiteral("1,234,567")},
+        {QLocale::C, QLocale::AnyTerritory, QStringLiteral("1,234,567")},
+        {QLocale::German, QLocale::Germany, QStringLiteral("1.234.567")},
+        {QLocale::French, QLocale::France, QStringLiteral("1") + narrowNoBreakSpace + QStringLiteral("234") + narrowNoBreakSpace + QStringLiteral("567")},
+        {QLocale::Hindi, QLocale::India, QStringLiteral("1,234,567")},      // not 12,34,567
+        {QLocale::Arabic, QLocale::Egypt, QStringLiteral("1٬234٬567")},      // not ١٬٢٣٤٬٥٦٧
+        {QLocale::Bengali, QLocale::Bangladesh, QStringLiteral("1,234,567")}, // not ১২,৩৪,৫৬৭
+    };
+    for (const auto& c : kCases) {
+        const QLocale locale(c.Language, c.Territory);
+        SCOPED_TRACE(locale.name().toStdString());
+        const TPeriodTexts t = MakePeriodTexts(s, QString(), QString(), locale);
+        EXPECT_EQ(t.Message.Caption, QStringLiteral(" ") + c.Days + QStringLiteral("日"));
+        EXPECT_EQ(t.Workday.Caption, QStringLiteral("平日： ") + c.Days + QStringLiteral("日"));
+        EXPECT_EQ(t.Holiday.Caption, QStringLiteral("休日： 0日"));
+        EXPECT_EQ(t.Message.Hint.back(), u'年');
+        EXPECT_EQ(t.Message.Hint.left(1), QStringLiteral("1"));
+    }
+}
+
+TEST_F(NamedDateButtonsTest, AfterADeleteTheSelectionIsFoundWithoutRegardToLetterCase)
+{
+    Load({QStringLiteral("今日,Today"), QStringLiteral("x,2000/1/1"), QStringLiteral("Year,2001/1/1")});
+    // "year" and "Year" name the same entry; the first button of that name takes the selection.
+    m_from.SetItems({QStringLiteral("今日"), QStringLiteral("x"), QStringLiteral("year"), QStringLiteral("Year")});
+    m_from.SetItemIndexSilently(3);
+    m_buttons.OpenPopup(m_from, 30, 0, 120); // on "x"
+    m_buttons.Delete();
+    EXPECT_EQ(m_from.Items(), (QStringList{"今日", "year", "Year"}));
+    EXPECT_EQ(m_from.ItemIndex(), 1);
+}
