@@ -27,6 +27,9 @@ DEFAULT_TIMEOUT = float(os.environ.get("QUORVANE_E2E_TIMEOUT", "60"))
 
 TITLE = "Quorvane - 期間内の平日・休日を数える"
 
+# A point of the main window's client area that no control covers: left of the controls.
+BACKGROUND = (5, 130)
+
 
 class E2EError(AssertionError):
     pass
@@ -231,6 +234,20 @@ class Desktop:
             f.write(text)
         return path
 
+    def set_default_application(self, mime_type, exec_line, name):
+        """Makes a program the default for mime_type in the program's own XDG folders, as a user's
+        mimeapps.list does; exec_line is the desktop entry's Exec value (with %f for the file)."""
+        applications = os.path.join(self.home, ".local", "share", "applications")
+        os.makedirs(applications, exist_ok=True)
+        entry = "quorvane-e2e-" + name.lower().replace(" ", "-") + ".desktop"
+        with open(os.path.join(applications, entry), "w") as f:
+            f.write(f"[Desktop Entry]\nType=Application\nName={name}\n"
+                    f"Exec={exec_line}\nMimeType={mime_type};\nNoDisplay=true\n")
+        config = os.path.join(self.home, ".config")
+        os.makedirs(config, exist_ok=True)
+        with open(os.path.join(config, "mimeapps.list"), "w") as f:
+            f.write(f"[Default Applications]\n{mime_type}={entry}\n")
+
     def read_settings(self):
         """Quorvane.INI as {section: {key: value}}."""
         sections = {}
@@ -399,6 +416,17 @@ class Element:
 
     def find(self, role=None, name=None, timeout=DEFAULT_TIMEOUT, showing=True):
         return self.app._find_under(self, role, name, timeout, showing)
+
+    def menu_items(self):
+        """This menu's items as (caption, enabled), separators left out."""
+        return [(item.name, item.enabled) for item in self.children() if item.role in ("menu item", "menu")]
+
+    def menu_item(self, caption):
+        """This menu's item with that caption (as AT-SPI names it: the access key's "&" left out)."""
+        for item in self.children():
+            if item.role in ("menu item", "menu") and item.name == caption:
+                return item
+        raise E2EError(f"{self} has no item {caption!r}: {self.menu_items()}")
 
     def find_all(self, role=None, name=None, showing=True):
         return self.app._find_all_under(self, role, name, showing)
@@ -601,8 +629,45 @@ class App:
 
     def menu_items(self, timeout=DEFAULT_TIMEOUT):
         """The items of the most recently opened menu as (caption, enabled), waiting until one is open."""
-        menu = self.open_menu(timeout)
-        return [(item.name, item.enabled) for item in menu.children() if item.role in ("menu item", "menu")]
+        return self.open_menu(timeout).menu_items()
+
+    def focused_menu(self, timeout=DEFAULT_TIMEOUT):
+        """The open popup menu, found as a screen reader finds it: Down moves the focus into the
+        menu (onto its first item), and the menu is the parent of the item that gets it."""
+        pyatspi = _atspi()
+        from gi.repository import GLib
+
+        items = []
+
+        def on_focus(event):
+            if event.detail1 and event.source is not None and event.source.getRoleName() == "menu item":
+                items.append(event.source)
+
+        def focused_item():
+            context = GLib.MainContext.default()
+            while context.iteration(False):
+                pass
+            return items[-1] if items else None
+
+        pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+        try:
+            self.key("Down")
+            item = wait_for(focused_item, timeout, what="an item of the open menu to get the focus")
+        finally:
+            pyatspi.Registry.deregisterEventListener(on_focus, "object:state-changed:focused")
+        return Element(self, item.parent)
+
+    def click_background(self, button=1, repeat=1):
+        """Clicks the main window's background (BACKGROUND, in the client area) with the X pointer."""
+        x, y, _, _ = self.client_geometry()
+        self.desktop.run(["xdotool", "mousemove", "--sync", str(x + BACKGROUND[0]), str(y + BACKGROUND[1])])
+        self.desktop.run(["xdotool", "click", "--repeat", str(repeat), "--delay", "80", str(button)])
+
+    def open_window_menu(self):
+        """Opens the window's own menu by a right-click on the background; returns it as focused_menu()
+        does, with its first item focused."""
+        self.click_background(button=3)
+        return self.focused_menu()
 
     def open_menu(self, timeout=DEFAULT_TIMEOUT):
         """The most recently opened menu that is still showing."""

@@ -4,38 +4,11 @@ import os
 import stat
 import subprocess
 
-from quorvane_e2e import Element, QuorvaneTestCase, main, program_path, wait_for
+from quorvane_e2e import QuorvaneTestCase, main, program_path, wait_for
 
 TITLE = "Quorvane - このプログラムについて"
 ABOUT_ITEM = "このプログラムについて(A)"  # as AT-SPI names it: the access key's "&" is left out
 LINK = "使い方ガイド (User guide)"
-
-
-def focused_menu(app):
-    """The open popup menu, found as a screen reader finds it: Down moves the focus into the
-    menu, and the menu is the parent of the item that gets it."""
-    import pyatspi
-    from gi.repository import GLib
-
-    items = []
-
-    def on_focus(event):
-        if event.detail1 and event.source is not None and event.source.getRoleName() == "menu item":
-            items.append(event.source)
-
-    def focused_item():
-        context = GLib.MainContext.default()
-        while context.iteration(False):
-            pass
-        return items[-1] if items else None
-
-    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
-    try:
-        app.key("Down")
-        item = wait_for(focused_item, what="an item of the open menu to get the focus")
-    finally:
-        pyatspi.Registry.deregisterEventListener(on_focus, "object:state-changed:focused")
-    return Element(app, item.parent)
 
 
 def expected_version_text():
@@ -56,13 +29,7 @@ class AboutDialog(QuorvaneTestCase):
         with open(viewer, "w") as f:
             f.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{self.record}"\n')
         os.chmod(viewer, stat.S_IRWXU)
-        applications = os.path.join(home, ".local", "share", "applications")
-        os.makedirs(applications, exist_ok=True)
-        with open(os.path.join(applications, "quorvane-e2e-browser.desktop"), "w") as f:
-            f.write("[Desktop Entry]\nType=Application\nName=E2E browser\n"
-                    f"Exec={viewer} %f\nMimeType=text/html;\nNoDisplay=true\n")
-        with open(os.path.join(home, ".config", "mimeapps.list"), "w") as f:
-            f.write("[Default Applications]\ntext/html=quorvane-e2e-browser.desktop\n")
+        self.desktop.set_default_application("text/html", f"{viewer} %f", "Browser")
 
     def opened(self):
         try:
@@ -72,9 +39,7 @@ class AboutDialog(QuorvaneTestCase):
             return None
 
     def open_about(self, app):
-        app.main_window().right_click(at=(5, 130))
-        menu = focused_menu(app)
-        next(i for i in menu.children() if i.role == "menu item" and i.name == ABOUT_ITEM).click()
+        app.open_window_menu().menu_item(ABOUT_ITEM).click()
         return app.find(role="dialog", name=TITLE)
 
     def test_opens_from_the_menu_shows_the_version_and_closes_on_its_keys(self):

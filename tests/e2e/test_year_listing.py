@@ -24,13 +24,7 @@ class YearListing(QuorvaneTestCase):
             f.write('#!/bin/sh\ncp "$1" "$0.copy"\nprintf "%s\\n" "$1" >> "$0.paths"\n'
                     .replace("$0", self.record))
         os.chmod(viewer, stat.S_IRWXU)
-        applications = os.path.join(home, ".local", "share", "applications")
-        os.makedirs(applications, exist_ok=True)
-        with open(os.path.join(applications, "quorvane-e2e-viewer.desktop"), "w") as f:
-            f.write("[Desktop Entry]\nType=Application\nName=E2E viewer\n"
-                    f"Exec={viewer} %f\nMimeType=text/plain;\nNoDisplay=true\n")
-        with open(os.path.join(home, ".config", "mimeapps.list"), "w") as f:
-            f.write("[Default Applications]\ntext/plain=quorvane-e2e-viewer.desktop\n")
+        self.desktop.set_default_application("text/plain", f"{viewer} %f", "Viewer")
 
     def viewed_paths(self):
         try:
@@ -38,11 +32,6 @@ class YearListing(QuorvaneTestCase):
                 return f.read().splitlines()
         except FileNotFoundError:
             return None
-
-    def double_click_client(self, app, dx, dy):
-        x, y, _, _ = app.client_geometry()
-        self.desktop.run(["xdotool", "mousemove", "--sync", str(x + dx), str(y + dy)])
-        self.desktop.run(["xdotool", "click", "--repeat", "2", "--delay", "80", "1"])
 
     def test_double_click_on_the_background_opens_the_listing(self):
         self.register_viewer()
@@ -54,7 +43,7 @@ class YearListing(QuorvaneTestCase):
         # On a control (the period message) it does nothing: the next double click on the
         # background must be the only file the viewer ever got.
         app.find(role="label", name=message).double_click()
-        self.double_click_client(app, 5, 130)  # left of the controls
+        app.click_background(repeat=2)
 
         listing = os.path.join(self.desktop.home, "runtime", "quorvane", "Quorvane2027.txt")
         self.assertEqual(wait_for(self.viewed_paths, what="the viewer to get the listing"), [listing])
