@@ -10,6 +10,7 @@
 #include "NamedDates.h"
 #include "RadioGroup.h"
 #include "RecordedMessageBoxes.h"
+#include "TestFormServices.h"
 #include "TypeText.h"
 #include "ui_Form1.h"
 #include "ui_Form2.h"
@@ -91,15 +92,8 @@ protected:
     {
         QDir().mkpath(m_root.filePath(QStringLiteral("data")));
         ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_DATA_DIR "/dialogs/Day-edit.TXT"), DayPath()));
-        TFormServices services{m_messages,
-                               m_clock,
-                               m_associations,
-                               m_root.filePath(QStringLiteral("data/")),
-                               QStringLiteral(RESOURCES_DIR),
-                               m_root.path() + u'/',
-                               1080,
-                               19};
-        m_form = std::make_unique<TForm1>(*m_model, services);
+        const QString data = m_root.filePath(QStringLiteral("data/"));
+        m_form = std::make_unique<TForm1>(*m_model, TestFormServices(m_messages, m_clock, m_associations, data, m_root));
         m_editor = std::make_unique<TForm2>(m_form->NamedDates(), m_messages, m_form.get());
         m_editing = std::make_unique<TNamedDateEditing>(*m_form, *m_editor, m_messages);
         m_form->show();

@@ -12,6 +12,7 @@
 #include "RadioGroup.h"
 #include "RecordedMessageBoxes.h"
 #include "ScriptedFileDialogs.h"
+#include "TestFormServices.h"
 #include "ui_Form1.h"
 #include "ui_Form3.h"
 
@@ -53,15 +54,8 @@ protected:
     {
         m_dialog.reset();
         m_form.reset();
-        TFormServices services{m_messages,
-                               m_clock,
-                               m_associations,
-                               DataFolder(),
-                               QStringLiteral(RESOURCES_DIR),
-                               m_root.path() + u'/',
-                               1080,
-                               19};
-        m_form = std::make_unique<TForm1>(*m_model, services);
+        m_form = std::make_unique<TForm1>(
+            *m_model, TestFormServices(m_messages, m_clock, m_associations, DataFolder(), m_root));
         m_dialog = std::make_unique<TForm3>(m_fileDialogs, m_messages, m_form.get());
         m_form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));

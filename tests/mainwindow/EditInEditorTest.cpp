@@ -10,6 +10,7 @@
 #include "RadioGroup.h"
 #include "RecordedMessageBoxes.h"
 #include "SystemMenu.h"
+#include "TestFormServices.h"
 #include "ui_Form1.h"
 
 #include <QDir>
@@ -49,15 +50,8 @@ protected:
         QFile::setPermissions(PathOf("Specialday.TXT"), QFile::ReadOwner | QFile::WriteOwner);
         Append(PathOf("Specialday.TXT"), "[Special Holiday]\r\n13/45\r\n");
 
-        TFormServices services{m_messages,
-                               m_clock,
-                               m_associations,
-                               DataFolder(),
-                               QStringLiteral(RESOURCES_DIR),
-                               m_root.path() + u'/',
-                               1080,
-                               19};
-        m_form = std::make_unique<TForm1>(*m_model, services);
+        m_form = std::make_unique<TForm1>(
+            *m_model, TestFormServices(m_messages, m_clock, m_associations, DataFolder(), m_root));
         m_form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
         ASSERT_EQ(Loads(), 1);

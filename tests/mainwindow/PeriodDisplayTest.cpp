@@ -6,6 +6,7 @@
 #include "HintSwitch.h"
 #include "RadioGroup.h"
 #include "RecordedMessageBoxes.h"
+#include "TestFormServices.h"
 #include "ui_Form1.h"
 
 #include <QHelpEvent>
@@ -30,15 +31,8 @@ protected:
 
     void SetUp() override
     {
-        TFormServices services{m_messages,
-                               m_clock,
-                               m_associations,
-                               m_root.filePath(QStringLiteral("data/")),
-                               QStringLiteral(RESOURCES_DIR),
-                               m_root.path() + u'/',
-                               1080,
-                               19};
-        m_form = std::make_unique<TForm1>(*m_model, services);
+        const QString data = m_root.filePath(QStringLiteral("data/"));
+        m_form = std::make_unique<TForm1>(*m_model, TestFormServices(m_messages, m_clock, m_associations, data, m_root));
         m_form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
     }

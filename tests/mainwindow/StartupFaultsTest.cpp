@@ -10,6 +10,7 @@
 #include "RecordedMessageBoxes.h"
 #include "SingleInstance.h"
 #include "SmallTmpfs.h"
+#include "TestFormServices.h"
 #include "ui_Form1.h"
 
 #include <QDir>
@@ -48,15 +49,8 @@ protected:
 
     std::unique_ptr<TForm1> Start()
     {
-        TFormServices services{m_messages,
-                               m_clock,
-                               m_associations,
-                               m_dataFolder,
-                               QStringLiteral(RESOURCES_DIR),
-                               m_root.path() + u'/',
-                               1080,
-                               19};
-        return std::make_unique<TForm1>(*m_model, services);
+        return std::make_unique<TForm1>(
+            *m_model, TestFormServices(m_messages, m_clock, m_associations, m_dataFolder, m_root));
     }
 
     static void WriteFile(const QString& path, const QByteArray& bytes)

@@ -11,6 +11,7 @@
 #include "RadioGroup.h"
 #include "RecordedMessageBoxes.h"
 #include "SystemMenu.h"
+#include "TestFormServices.h"
 #include "ui_Form1.h"
 
 #include <QApplication>
@@ -43,15 +44,8 @@ protected:
 
     void SetUp() override
     {
-        TFormServices services{m_messages,
-                               m_clock,
-                               m_associations,
-                               DataFolder(),
-                               QStringLiteral(RESOURCES_DIR),
-                               m_root.path() + u'/',
-                               1080,
-                               19,
-                               &m_launcher};
+        TFormServices services = TestFormServices(m_messages, m_clock, m_associations, DataFolder(), m_root);
+        services.Launcher = &m_launcher;
         m_form = std::make_unique<TForm1>(*m_model, services);
         m_form->show();
         m_form->activateWindow();

@@ -8,6 +8,7 @@
 #include "Form1.h"
 #include "RadioGroup.h"
 #include "RecordedMessageBoxes.h"
+#include "TestFormServices.h"
 #include "ui_Form1.h"
 
 #include <QAccessible>
@@ -72,9 +73,8 @@ protected:
 
     void Start()
     {
-        TFormServices services{m_messages,   m_clock, m_associations, DataFolder(), QStringLiteral(RESOURCES_DIR),
-                               m_root.path() + u'/', 1080, 19};
-        m_form = std::make_unique<TForm1>(*m_model, services);
+        m_form = std::make_unique<TForm1>(
+            *m_model, TestFormServices(m_messages, m_clock, m_associations, DataFolder(), m_root));
         m_form->show();
         QApplication::setActiveWindow(m_form.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));

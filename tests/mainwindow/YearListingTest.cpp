@@ -8,6 +8,7 @@
 #include "RecordedMessageBoxes.h"
 #include "RecordingDocumentOpener.h"
 #include "ScopedEnv.h"
+#include "TestFormServices.h"
 #include "YearListingFile.h"
 #include "ui_Form1.h"
 
@@ -55,8 +56,7 @@ protected:
         special.write(kSpecialday);
         special.close();
 
-        TFormServices services{m_messages, m_clock, m_associations, data, QStringLiteral(RESOURCES_DIR),
-                               m_root.path() + u'/', 1080, 19};
+        TFormServices services = TestFormServices(m_messages, m_clock, m_associations, data, m_root);
         services.Opener = &m_opener;
         m_form = std::make_unique<TForm1>(*m_model, services);
         m_form->show();

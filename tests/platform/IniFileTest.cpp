@@ -1,4 +1,5 @@
 #include "CommaText.h"
+#include "FileBytes.h"
 #include "IniFile.h"
 #include "RecordedMessageBoxes.h"
 #include "TextFile.h"
@@ -10,24 +11,6 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    return f.readAll();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-} // namespace
 
 TEST(CommaText, QuotesOnlyWhereNeededAndReadsBack)
 {
