@@ -21,8 +21,17 @@ QString QuoteForMessage(const QString& text)
 
 QString QuotedMessage(const QString& lead, const QString& quoted, const QString& tail)
 {
+    // Built in one allocation: a file with many bad lines makes one message per line.
+    const QString shown = QuoteForMessage(quoted);
     QString text;
-    if (!lead.isEmpty())
-        text = lead + u' ';
-    return text + u'"' + QuoteForMessage(quoted) + u'"' + u' ' + tail;
+    text.reserve(lead.size() + shown.size() + tail.size() + 4);
+    if (!lead.isEmpty()) {
+        text += lead;
+        text += u' ';
+    }
+    text += u'"';
+    text += shown;
+    text += u"\" ";
+    text += tail;
+    return text;
 }

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -24,11 +25,21 @@ struct TModels {
     QCollator Collator = DefinitionCollator();
 };
 
-int WalkCount(TCalendarModel& model, TDate from, TDate to, bool includeStartDay)
+// Rest days among the examined days of a period (the first day only with
+// includeStartDay), asked day by day in ascending order. The answers are kept
+// in rest (indexed from the first examined day) for a later span of the same days.
+int WalkCount(TCalendarModel& model, TDate from, TDate to, bool includeStartDay,
+              std::vector<std::uint8_t>* rest = nullptr)
 {
     int count = 0;
-    for (TDate d = includeStartDay ? from : from + 1; d <= to; ++d)
-        count += IsRestDay(model, d) ? 1 : 0;
+    if (rest)
+        rest->clear();
+    for (TDate d = includeStartDay ? from : from + 1; d <= to; ++d) {
+        const bool isRest = IsRestDay(model, d);
+        count += isRest ? 1 : 0;
+        if (rest)
+            rest->push_back(isRest ? 1 : 0);
+    }
     return count;
 }
 
@@ -84,14 +95,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     walk.WeeklyEntryCount = fast.WeeklyEntryCount;
     walk.WeekdayHeads = fast.WeekdayHeads;
 
+    static std::vector<std::uint8_t> rest; // kept across runs: no allocation per run
     const int count = CountRestDays(fast, from, to, includeStartDay);
-    const int walked = WalkCount(walk, from, to, includeStartDay);
+    const int walked = WalkCount(walk, from, to, includeStartDay, &rest);
     if (count != walked)
         std::fprintf(stderr, "fast count %d, walk %d\n", count, walked);
     FuzzCheck(count == walked);
+
+    // A shorter period, counted from the totals the first count built. Its
+    // days were all asked already, so a second walk would give the recorded
+    // answers (asking a day of a computed year changes nothing); only when it
+    // starts before the first examined day is that day's year still to come,
+    // and the walk is asked again.
     const TDate innerFrom = from + (to - from) / 3;
     const TDate innerTo = to - (to - from) / 4;
-    FuzzCheck(CountRestDays(fast, innerFrom, innerTo, !includeStartDay) ==
-              WalkCount(walk, innerFrom, innerTo, !includeStartDay));
+    const TDate walkedFirst = includeStartDay ? from : from + 1;
+    const TDate innerFirst = !includeStartDay ? innerFrom : innerFrom + 1;
+    int innerWalked = 0;
+    if (innerFirst < walkedFirst) {
+        innerWalked = WalkCount(walk, innerFrom, innerTo, !includeStartDay);
+    } else {
+        for (TDate d = innerFirst; d <= innerTo; ++d)
+            innerWalked += rest[static_cast<std::size_t>(d - walkedFirst)];
+    }
+    FuzzCheck(CountRestDays(fast, innerFrom, innerTo, !includeStartDay) == innerWalked);
     return 0;
 }
