@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
-# Runs every fuzz target for hours, in rounds: each round gives each target
-# ROUND seconds (default 600) through run.sh, at the lowest priority, so the
-# corpus grows between rounds and the machine stays usable. Stops after HOURS
-# (default 8) or at the first finding. Totals per round are in
-# build-fuzz/totals.log.
+# Runs the fuzz targets for hours, in rounds: each round gives each target
+# ROUND seconds (default 600, less in the last round so that the run ends in
+# time) through run.sh, at the lowest priority, so the corpus grows between
+# rounds and the machine stays usable. Stops after HOURS (default 8, fractions
+# allowed) or at the first finding, with run.sh's exit status. Totals per
+# round and target are in build-fuzz/totals.log.
 # Usage: tests/fuzz/run-long.sh [HOURS] [TARGET ...]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 hours=${1:-8}
 shift || true
-end=$(( $(date +%s) + hours * 3600 ))
-while [ "$(date +%s)" -lt "$end" ]; do
-    NICE=19 tests/fuzz/run.sh "${ROUND:-600}" "$@"
+count=$#
+# Without targets named, run.sh runs its whole list.
+[ "$count" -ne 0 ] || count=$(sed -n 's/^ *targets=(\([a-z_ ]*\))$/\1/p' tests/fuzz/run.sh | wc -w)
+[ "$count" -gt 0 ] || count=1
+end=$(( $(date +%s) + $(awk -v h="$hours" 'BEGIN { printf "%d", h * 3600 }') ))
+while :; do
+    left=$(( end - $(date +%s) ))
+    round=$(( left / count ))
+    [ "$round" -le "${ROUND:-600}" ] || round=${ROUND:-600}
+    [ "$round" -ge 10 ] || break
+    NICE=19 tests/fuzz/run.sh "$round" "$@"
 done

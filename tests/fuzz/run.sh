@@ -3,22 +3,47 @@
 # SECONDS seconds, one after the other, starting from its seeds, its
 # regression inputs and the corpus that earlier runs left in
 # build-fuzz/corpus/<target>. Afterwards it prints, per target, the
-# executions and whether anything was found, and appends them to
-# build-fuzz/totals.log. A crash or a failed property leaves the input in
-# build-fuzz/artifacts/<target>/ and makes the script fail: minimise it
-# (<target>_fuzzer -minimize_crash=1 INPUT), fix the fault and keep the input
-# in tests/fuzz/regressions/<target>/.
+# executions and whether this run found anything, and appends them to
+# build-fuzz/totals.log.
+#
+# The verdict is this run's alone. Inputs that an earlier run left in
+# build-fuzz/artifacts/<target>/ are first moved to
+# build-fuzz/artifacts-earlier/<target>/<time>/ (the script says so); then a
+# target has found something when its fuzzer exits non-zero, leaves an input in
+# build-fuzz/artifacts/<target>/, reports an error in its log or does not run
+# at all. Any such target makes the script exit 1 after the summary; a fault of
+# the script itself (a failed build, a missing seed list) makes it exit
+# non-zero too, never 0.
+#
+# A finding: minimise it (<target>_fuzzer -minimize_crash=1 INPUT, or replay it
+# with the plain driver of the test build, <target>_replay INPUT, for full
+# sanitizer stacks), fix the fault and keep the input in
+# tests/fuzz/regressions/<target>/.
+#
 # Usage: tests/fuzz/run.sh [SECONDS] [TARGET ...]   (default: 30 seconds, every target)
-# Environment: NICE (default 0), the niceness of the fuzzing processes.
+# Environment: NICE (default 0), the niceness of the fuzzing processes;
+# QUORVANE_FUZZ_BUILD (default build-fuzz), the build folder. Only one run at a
+# time may use a build folder: a second one stops at once with a message.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root"
 seconds=${1:-30}
 shift || true
 
+# Whatever ends the script early ends it with a failure and says so.
+finished=false
+trap 'status=$?; if [ "$finished" != true ]; then echo "run.sh: stopped before the fuzzing was complete (exit $status)" >&2; [ "$status" -ne 0 ] || status=1; fi; exit "$status"' EXIT
+
 scripts/deps.sh build fuzz
 
-build=build-fuzz
+build=${QUORVANE_FUZZ_BUILD:-build-fuzz}
+mkdir -p "$build"
+exec 9>"$build/run.lock"
+if ! flock -n 9; then
+    echo "run.sh: another fuzzing run is using $build; wait for it to end or set QUORVANE_FUZZ_BUILD" >&2
+    exit 2
+fi
+
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_FUZZ=ON \
     -DQUORVANE_BUILD_TESTS=OFF -DQUORVANE_BUILD_BENCH=OFF >/dev/null
 targets=("$@")
@@ -28,12 +53,25 @@ fi
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]/%/_fuzzer}"
 
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 TZ=Asia/Tokyo
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# quarantine_size_mb: freed memory waits in a 16 MB quarantine instead of
+# 256 MB before it is reused; far more than one input frees, so a use after
+# free within a run is still caught, and the allocator no longer cycles through
+# hundreds of megabytes of cold pages (a third faster). malloc_context_size:
+# allocation and free stacks of 5 frames instead of 30 (recording them was a
+# tenth of the time); the plain-driver replay of an input gives the full ones.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=16:malloc_context_size=5
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 failed=()
 for t in "${targets[@]}"; do
     corpus="$build/corpus/$t"
     artifacts="$build/artifacts/$t"
     mkdir -p "$corpus" "$artifacts"
+    if [ -n "$(find "$artifacts" -mindepth 1 -maxdepth 1 -print -quit)" ]; then
+        earlier="$build/artifacts-earlier/$t/$(date -u +%Y%m%dT%H%M%SZ)"
+        mkdir -p "$earlier"
+        find "$artifacts" -mindepth 1 -maxdepth 1 -exec mv -t "$earlier" {} +
+        echo "$t: inputs left by an earlier run moved to $earlier"
+    fi
     inputs=()
     while IFS= read -r seed; do
         [ -n "$seed" ] && [ -e "$seed" ] && inputs+=("$seed")
@@ -57,15 +95,22 @@ for t in "${targets[@]}"; do
         -detect_leaks=0 \
         -max_len=8192 -print_final_stats=1 \
         -artifact_prefix="$artifacts/" "$corpus" "$seedDir" "${dirs[@]}" >"$log" 2>&1 || status=$?
-    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | awk '{ s += $2 } END { print s + 0 }')
-    found=$(ls "$artifacts" | wc -l)
+    runs=$(grep -ao 'stat::number_of_executed_units: *[0-9]*' "$log" | awk '{ s += $2 } END { print s + 0 }') || true
+    found=$(find "$artifacts" -mindepth 1 -maxdepth 1 | wc -l)
+    reported=0
+    grep -aqE '==[0-9]+==ERROR|ERROR: libFuzzer|SUMMARY: [A-Za-z]+Sanitizer|runtime error:|property failed:' "$log" &&
+        reported=1
     verdict="nothing found"
-    if [ "$status" -ne 0 ] || [ "$found" -ne 0 ]; then
-        verdict="FOUND $found input(s) in $artifacts (exit $status; see $log)"
+    if [ "$status" -ne 0 ] || [ "$found" -ne 0 ] || [ "$reported" -ne 0 ] || [ "$runs" -eq 0 ]; then
+        verdict="FOUND $found input(s) in $artifacts (exit $status, $runs runs; see $log)"
         failed+=("$t")
     fi
-    line="$(date -u +%FT%TZ) $t ${seconds}s runs=$runs corpus=$(ls "$corpus" | wc -l) $verdict"
+    line="$(date -u +%FT%TZ) $t ${seconds}s runs=$runs corpus=$(find "$corpus" -mindepth 1 -maxdepth 1 | wc -l) $verdict"
     echo "$line"
     echo "$line" >>"$build/totals.log"
 done
-[ ${#failed[@]} -eq 0 ] || { echo "fuzzing found faults in: ${failed[*]}" >&2; exit 1; }
+finished=true
+if [ ${#failed[@]} -ne 0 ]; then
+    echo "fuzzing found faults in: ${failed[*]}" >&2
+    exit 1
+fi
