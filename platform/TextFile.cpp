@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -102,69 +103,185 @@ TFileError::TFileError(const QString& message)
 {
 }
 
-QStringList SplitTextLines(const QString& text)
+namespace {
+
+// Calls onLine with each line of text: lines end at CR LF, CR or LF, and a
+// final line break makes no extra line.
+template <typename F>
+void ForEachLineOf(QStringView text, F&& onLine)
 {
-    QStringList lines;
-    // A line equal to the one before it shares that line's characters: a file
-    // of many equal lines then costs a list element per line, not a string.
-    auto append = [&lines](QStringView line) {
-        if (!lines.isEmpty() && lines.constLast() == line)
-            lines.append(lines.constLast());
-        else
-            lines.append(line.toString());
-    };
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
+        const QChar c = text[i];
         if (c != u'\r' && c != u'\n')
             continue;
-        append(QStringView(text).sliced(start, i - start));
-        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+        onLine(text.sliced(start, i - start));
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
     if (start < n)
-        append(QStringView(text).sliced(start));
+        onLine(text.sliced(start));
+}
+
+// ConvertInitialBom: a byte-order mark has been taken off already, so a
+// U+FEFF at the start of what is decoded is a character of the text.
+constexpr auto kDecodeFlags = QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
+
+// Whether bytes are valid UTF-8 as Qt's decoder judges it, checked in blocks
+// so that no decoded copy of the whole file is made.
+bool IsValidUtf8(QByteArrayView bytes)
+{
+    constexpr qsizetype kBlock = 64 * 1024;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QList<QChar> scratch(utf8.requiredSpace(kBlock));
+    for (qsizetype at = 0; at < bytes.size(); at += kBlock) {
+        utf8.appendToBuffer(scratch.data(), bytes.sliced(at, std::min(kBlock, bytes.size() - at)));
+        if (utf8.hasError())
+            return false;
+    }
+    // A sequence cut off by the end of the file is an error too: the decoder
+    // only learns of it from the byte after it.
+    utf8.appendToBuffer(scratch.data(), "\n");
+    return !utf8.hasError();
+}
+
+// The lines of an 8-bit encoded body (UTF-8 or CP932), decoded one by one. A
+// line break byte is never part of a multi-byte character in either
+// encoding, so a line decodes alone as it does within the whole text; each
+// line is decoded together with the break byte after it (a virtual LF after
+// the last line), which makes a character cut off by the break decode the
+// same everywhere, and the break is then dropped.
+void ForEachEncodedLine(QByteArrayView body, QStringDecoder& decoder, TTextLineSink& sink)
+{
+    const char* const data = body.data();
+    const qsizetype n = body.size();
+    // The next CR and the next LF at or after the current line's start,
+    // searched for again only once passed, so that a file of one kind of
+    // break is scanned once for the other.
+    qsizetype nextLf = -1;
+    qsizetype nextCr = -1;
+    const auto find = [&](char c, qsizetype from) {
+        const void* hit = std::memchr(data + from, c, static_cast<std::size_t>(n - from));
+        return hit ? static_cast<const char*>(hit) - data : n;
+    };
+    QByteArrayView previous;
+    bool hasPrevious = false;
+    qsizetype start = 0;
+    while (start < n) {
+        if (nextLf < start)
+            nextLf = find('\n', start);
+        if (nextCr < start)
+            nextCr = find('\r', start);
+        const qsizetype end = std::min(nextLf, nextCr);
+        const QByteArrayView line = body.sliced(start, end - start);
+        if (hasPrevious && line.size() == previous.size()
+            && std::memcmp(line.data(), previous.data(), static_cast<std::size_t>(line.size())) == 0) {
+            sink.RepeatedLine();
+        } else {
+            QString text = end < n ? QString(decoder(body.sliced(start, end - start + 1)))
+                                   : QString(decoder(QByteArray(line.data(), line.size()) + '\n'));
+            text.chop(1);
+            sink.Line(text);
+            previous = line;
+            hasPrevious = true;
+        }
+        if (end == n)
+            break;
+        start = end + 1;
+        if (data[end] == '\r' && start < n && data[start] == '\n')
+            ++start;
+    }
+}
+
+// The lines of decoded text, a line equal to the one before it reported as a
+// repeat.
+void ForEachDecodedLine(QStringView text, TTextLineSink& sink)
+{
+    QStringView previous;
+    bool hasPrevious = false;
+    ForEachLineOf(text, [&](QStringView line) {
+        if (hasPrevious && line == previous) {
+            sink.RepeatedLine();
+        } else {
+            sink.Line(line);
+            previous = line;
+            hasPrevious = true;
+        }
+    });
+}
+
+// Keeps every line; a line equal to the one before it shares that line's
+// characters, so a file of many equal lines costs a list element per line,
+// not a string.
+class TLineCollector : public TTextLineSink {
+public:
+    explicit TLineCollector(QStringList& lines) : m_lines(lines) {}
+    void Line(QStringView line) override
+    {
+        if (!m_lines.isEmpty() && m_lines.constLast() == line)
+            RepeatedLine();
+        else
+            m_lines.append(line.toString());
+    }
+    void RepeatedLine() override { m_lines.append(m_lines.constLast()); }
+
+private:
+    QStringList& m_lines;
+};
+
+} // namespace
+
+QStringList SplitTextLines(const QString& text)
+{
+    QStringList lines;
+    TLineCollector collector(lines);
+    ForEachDecodedLine(text, collector);
     return lines;
+}
+
+TTextEncoding DecodeTextLines(QByteArrayView bytes, TTextLineSink& sink)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        const bool little = bytes.startsWith("\xFF\xFE");
+        QStringDecoder utf16(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE, kDecodeFlags);
+        const QString text = utf16(bytes.sliced(2));
+        ForEachDecodedLine(text, sink);
+        return little ? TTextEncoding::Utf16LE : TTextEncoding::Utf16BE;
+    }
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        QStringDecoder utf8(QStringDecoder::Utf8, kDecodeFlags);
+        ForEachEncodedLine(bytes.sliced(3), utf8, sink);
+        return TTextEncoding::Utf8Bom;
+    }
+    // Without a mark: UTF-8 when every byte is valid UTF-8, otherwise CP932.
+    QStringDecoder cp932(kCp932, kDecodeFlags);
+    if (!IsValidUtf8(bytes) && cp932.isValid()) {
+        ForEachEncodedLine(bytes, cp932, sink);
+        return TTextEncoding::Cp932;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, kDecodeFlags);
+    ForEachEncodedLine(bytes, utf8, sink);
+    return TTextEncoding::System;
 }
 
 TTextFileContent DecodeTextFile(const QByteArray& bytes)
 {
     TTextFileContent content;
-    QByteArrayView body(bytes);
-    // ConvertInitialBom: the mark has been taken off here, so a U+FEFF that
-    // follows it is a character of the text.
-    const auto flags = QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
-    QString text;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        content.Encoding = TTextEncoding::Utf8Bom;
-        text = QStringDecoder(QStringDecoder::Utf8, flags)(body.sliced(3));
-    } else if (bytes.startsWith("\xFF\xFE")) {
-        content.Encoding = TTextEncoding::Utf16LE;
-        text = QStringDecoder(QStringDecoder::Utf16LE, flags)(body.sliced(2));
-    } else if (bytes.startsWith("\xFE\xFF")) {
-        content.Encoding = TTextEncoding::Utf16BE;
-        text = QStringDecoder(QStringDecoder::Utf16BE, flags)(body.sliced(2));
-    } else {
-        // Decoded once as UTF-8; only bytes that are not valid UTF-8 are
-        // decoded again, as CP932.
-        QStringDecoder utf8(QStringDecoder::Utf8, flags);
-        text = utf8(body);
-        content.Encoding = TTextEncoding::System;
-        QStringDecoder cp932(kCp932, flags);
-        if (utf8.hasError() && cp932.isValid()) {
-            content.Encoding = TTextEncoding::Cp932;
-            text = cp932(body);
-        }
-    }
-    content.Lines = SplitTextLines(text);
+    TLineCollector collector(content.Lines);
+    content.Encoding = DecodeTextLines(bytes, collector);
     return content;
 }
 
 TTextFileContent ReadTextFile(const QString& path)
 {
     return DecodeTextFile(ReadAllBytes(path));
+}
+
+TTextEncoding ReadTextFileLines(const QString& path, TTextLineSink& sink)
+{
+    return DecodeTextLines(ReadAllBytes(path), sink);
 }
 
 QByteArray EncodeTextLines(const QStringList& lines, TTextEncoding encoding)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <stdexcept>
 
@@ -33,6 +34,18 @@ struct TTextFileContent {
 // a sparse file) cannot exhaust the memory.
 inline constexpr qint64 MaxTextFileSize = qint64{256} * 1024 * 1024;
 
+// Receives the lines of a text file one at a time, in order (DecodeTextLines).
+class TTextLineSink {
+public:
+    virtual ~TTextLineSink() = default;
+    // One line without its line break; the view is valid during the call only.
+    virtual void Line(QStringView line) = 0;
+    // A line whose bytes equal those of the line before it, so that it
+    // decodes to the same text: what Line was given last time, again. Never
+    // the first line.
+    virtual void RepeatedLine() = 0;
+};
+
 // Reads a whole text file: a byte-order mark selects UTF-8, UTF-16LE or
 // UTF-16BE; without one, valid UTF-8 is read as the system code page (System)
 // and anything else as CP932. A U+FEFF right after the byte-order mark is
@@ -50,6 +63,16 @@ QByteArray ReadAllBytes(const QString& path);
 
 // Decodes the bytes of a whole file as ReadTextFile does.
 TTextFileContent DecodeTextFile(const QByteArray& bytes);
+
+// Decodes the bytes of a whole file as ReadTextFile does, handing each line to
+// sink as soon as it is decoded instead of building the text and the list:
+// besides the bytes, only one line is held at a time, and a line whose bytes
+// repeat those of the line before it is not decoded again. Returns the
+// encoding found.
+TTextEncoding DecodeTextLines(QByteArrayView bytes, TTextLineSink& sink);
+
+// ReadAllBytes, then DecodeTextLines. Throws TFileError as ReadTextFile does.
+TTextEncoding ReadTextFileLines(const QString& path, TTextLineSink& sink);
 
 // Splits decoded text into lines as ReadTextFile does.
 QStringList SplitTextLines(const QString& text);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -63,6 +64,74 @@ TEST(TextFile, LinesEndAtCrLfCrOrLfAndAFinalBreakMakesNoLine)
         SCOPED_TRACE(c.Text);
         EXPECT_EQ(SplitTextLines(QString::fromUtf8(c.Text)), c.Lines);
     }
+}
+
+// Records what DecodeTextLines hands over: "=" for a repeated line.
+class TRecordingSink : public TTextLineSink {
+public:
+    QStringList Calls;
+    void Line(QStringView line) override { Calls.append(line.toString()); }
+    void RepeatedLine() override { Calls.append(QStringLiteral("=")); }
+};
+
+TEST(TextFile, LinesDecodedOneByOneEqualThoseOfTheWholeText)
+{
+    // Each file is decoded line by line; the lines must be those of decoding
+    // the whole body at once and splitting it, in every encoding.
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        TTextEncoding Encoding;
+        const char* WholeCodec; // decodes the body after the mark
+        int MarkSize;
+    } kCases[] = {
+        {"utf8, every break", "a\r\nb\rc\nd\n\r\n\xE6\x97\xA5", TTextEncoding::System, "UTF-8", 0},
+        {"utf8, CR only", "1/1\r1/1\r5/5\r", TTextEncoding::System, "UTF-8", 0},
+        {"utf8 mark, bad bytes before breaks", "\xEF\xBB\xBF" "a\xE6\x97\r\nb\xC3\n\xFF\r", TTextEncoding::Utf8Bom,
+         "UTF-8", 3},
+        {"utf8 mark, U+FEFF after it", "\xEF\xBB\xBF\xEF\xBB\xBFx\n", TTextEncoding::Utf8Bom, "UTF-8", 3},
+        {"cp932, lead bytes before breaks and #", "\x93\xFA\x96\x7B\r\n\x81\r\n\x81#c\n\xE0\n\xA0 \r",
+         TTextEncoding::Cp932, "windows-31j", 0},
+        {"utf16le", QByteArray("\xFF\xFE" "a\0\r\0\n\0a\0\r\0b\0", 14), TTextEncoding::Utf16LE, "UTF-16LE", 2},
+        {"utf16be", QByteArray("\xFE\xFF\0a\0\n\0a\0\n", 10), TTextEncoding::Utf16BE, "UTF-16BE", 2},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        QStringDecoder whole(c.WholeCodec, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        const QStringList expected = SplitTextLines(whole(QByteArrayView(c.Bytes).sliced(c.MarkSize)));
+        const TTextFileContent content = DecodeTextFile(c.Bytes);
+        EXPECT_EQ(content.Encoding, c.Encoding);
+        EXPECT_EQ(content.Lines, expected);
+    }
+}
+
+TEST(TextFile, ARepeatedLineIsReportedWithoutBeingDecodedAgain)
+{
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        QStringList Calls;
+    } kCases[] = {
+        {"equal lines", "1/1\r\n1/1\n1/1\r2/2\r\n1/1", {"1/1", "=", "=", "2/2", "1/1"}},
+        {"equal empty lines", "\n\n\nx", {"", "=", "=", "x"}},
+        {"cp932", "\x93\xFA\n\x93\xFA\n\x81", {"日", "=", "\x1A"}},
+        {"utf16", QByteArray("\xFF\xFE" "a\0\n\0a\0\n\0", 10), {"a", "="}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        TRecordingSink sink;
+        DecodeTextLines(c.Bytes, sink);
+        EXPECT_EQ(sink.Calls, c.Calls);
+    }
+}
+
+TEST(TextFile, ACp932LeadByteCutOffByTheEndOfTheFileIsNotDropped)
+{
+    // We used to lose the last byte without a trace; inside the file such a
+    // byte reads as U+001A, and so it does at the end now, so that rewriting
+    // the file keeps a byte in its place.
+    EXPECT_EQ(DecodeTextFile("\x93\xFA\r\n\x93\xFA\x81").Lines, (QStringList{"日", "日\x1A"}));
+    EXPECT_EQ(DecodeTextFile("\x93\xFA\x81\r\n").Lines, (QStringList{"日\x1A"}));
 }
 
 TEST(TextFile, ByteOrderMarkSelectsTheEncoding)
