@@ -1,5 +1,6 @@
 #include "DefinitionLoader.h"
 
+#include "CleanLineRuns.h"
 #include "EquinoxFileReader.h"
 #include "HolidayLineParser.h"
 #include "RuleNames.h"
@@ -71,54 +72,47 @@ void SplitSpecialdaySections(TDefinitionLines& lines)
     }
 }
 
-namespace {
-
-// names, when given, receives the names of the kept lines.
-QStringList ReadCleanLinesOf(const QString& path, QStringList* names)
-{
-    QStringList lines = ReadTextFile(path).Lines;
-    if (names)
-        *names = RuleNamesOf(lines);
-    CleanLines(lines);
-    return lines;
-}
-
-} // namespace
-
 void LoadDefinitionFiles(TCalendarModel& model, TDefinitionLines& lines, const TDefinitionPaths& paths,
                          TMessageBoxes& messages, const QCollator& collator,
                          const std::function<void(const QString& path)>& beginFile)
 {
-    auto ReadCleanLines = [&beginFile](const QString& path, QStringList* names = nullptr) {
+    // Each file is read line by line into runs of equal lines, so that
+    // neither its whole text nor a string per line is held.
+    auto ReadRuns = [&beginFile](const QString& path, bool withNames) {
         if (beginFile)
             beginFile(path);
-        return ReadCleanLinesOf(path, names);
+        return ReadCleanLineRuns(path, withNames);
     };
     model.ResetForLoad();
 
-    lines.HolidayNames.clear();
-    lines.SpecialHolidayNames.clear();
-    lines.HolidayLines = ReadCleanLines(paths.Holiday, &lines.HolidayNames);
+    TCleanLineRuns holiday = ReadRuns(paths.Holiday, true);
+    lines.HolidayLines = std::move(holiday.Lines);
+    lines.HolidayNames = std::move(holiday.Names);
     model.NationalEntries.resize(static_cast<std::size_t>(lines.HolidayLines.size()));
-    ParseHolidayLines(lines.HolidayLines, model.NationalEntries, messages);
+    ParseHolidayLines(lines.HolidayLines, model.NationalEntries, messages, holiday.Counts);
 
-    QStringList specialdayNames;
-    lines.SpecialdayLines = ReadCleanLines(paths.Specialday, &specialdayNames);
+    TCleanLineRuns specialday = ReadRuns(paths.Specialday, true);
+    lines.SpecialdayLines = std::move(specialday.Lines);
     SplitSpecialdaySections(lines);
-    lines.SpecialHolidayNames =
-        SectionRuleNames(lines.SpecialdayLines, specialdayNames, QStringLiteral("[Special Holiday]"));
-    ParseWeeklyRestLines(lines.WeeklyRestLines, model, messages, collator);
-    const auto sectionSize = static_cast<std::size_t>(lines.SpecialdayLines.size());
-    model.SpecialEntries.resize(sectionSize);
-    ParseHolidayLines(lines.SpecialHolidayLines, model.SpecialEntries, messages);
-    model.WorkingEntries.resize(sectionSize);
-    ParseHolidayLines(lines.WorkingHolidayLines, model.WorkingEntries, messages);
+    const QString specialHeader = QStringLiteral("[Special Holiday]");
+    const QString workingHeader = QStringLiteral("[Working Holiday]");
+    lines.SpecialHolidayNames = SectionRuleNames(lines.SpecialdayLines, specialday.Names, specialHeader);
+    ParseWeeklyRestLines(lines.WeeklyRestLines, model, messages, collator,
+                         SectionCounts(lines.SpecialdayLines, specialday.Counts, u"[Holiday of Week]"));
+    model.SpecialEntries.resize(static_cast<std::size_t>(lines.SpecialHolidayLines.size()));
+    ParseHolidayLines(lines.SpecialHolidayLines, model.SpecialEntries, messages,
+                      SectionCounts(lines.SpecialdayLines, specialday.Counts, specialHeader));
+    model.WorkingEntries.resize(static_cast<std::size_t>(lines.WorkingHolidayLines.size()));
+    ParseHolidayLines(lines.WorkingHolidayLines, model.WorkingEntries, messages,
+                      SectionCounts(lines.SpecialdayLines, specialday.Counts, workingHeader));
 
-    lines.SyunbunLines = ReadCleanLines(paths.Syunbun);
-    ReadEquinoxFile(lines.SyunbunLines, model.VernalDay, messages);
+    TCleanLineRuns syunbun = ReadRuns(paths.Syunbun, false);
+    lines.SyunbunLines = std::move(syunbun.Lines);
+    ReadEquinoxFile(lines.SyunbunLines, model.VernalDay, messages, syunbun.Counts);
 
-    lines.SyuubunLines = ReadCleanLines(paths.Syuubun);
-    ReadEquinoxFile(lines.SyuubunLines, model.AutumnalDay, messages);
+    TCleanLineRuns syuubun = ReadRuns(paths.Syuubun, false);
+    lines.SyuubunLines = std::move(syuubun.Lines);
+    ReadEquinoxFile(lines.SyuubunLines, model.AutumnalDay, messages, syuubun.Counts);
 }
 
 QCollator DefinitionCollator()
@@ -130,18 +124,33 @@ QCollator DefinitionCollator()
 
 void SortLines(QStringList& lines, const QCollator& collator)
 {
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(static_cast<std::size_t>(lines.size()));
-    for (const QString& line : std::as_const(lines))
-        keys.push_back(collator.sortKey(line));
+    std::vector<std::uint32_t> none;
+    SortLines(lines, collator, none);
+}
+
+void SortLines(QStringList& lines, const QCollator& collator, std::vector<std::uint32_t>& alongside)
+{
     std::vector<qsizetype> order(static_cast<std::size_t>(lines.size()));
     std::iota(order.begin(), order.end(), qsizetype{0});
-    std::sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) {
-        return keys[static_cast<std::size_t>(a)].compare(keys[static_cast<std::size_t>(b)]) < 0;
-    });
+    {
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(static_cast<std::size_t>(lines.size()));
+        for (const QString& line : std::as_const(lines))
+            keys.push_back(collator.sortKey(line));
+        std::sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) {
+            return keys[static_cast<std::size_t>(a)].compare(keys[static_cast<std::size_t>(b)]) < 0;
+        });
+    }
     QStringList sorted;
     sorted.reserve(lines.size());
     for (const qsizetype i : order)
         sorted.append(std::move(lines[i]));
     lines = std::move(sorted);
+    if (alongside.empty())
+        return;
+    std::vector<std::uint32_t> moved;
+    moved.reserve(alongside.size());
+    for (const qsizetype i : order)
+        moved.push_back(alongside[static_cast<std::size_t>(i)]);
+    alongside = std::move(moved);
 }

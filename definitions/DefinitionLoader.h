@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 // Paths of the five definition files.
 struct TDefinitionPaths {
@@ -21,7 +23,10 @@ struct TDefinitionPaths {
 // The five standard file names in folder.
 TDefinitionPaths DefinitionPathsIn(const QString& folder);
 
-// The cleaned lines of the rule files, kept between loads.
+// The cleaned lines of the rule files, kept between loads. Neighbouring
+// equal lines of a file are kept once (TCleanLineRuns): they make the same
+// rule, so the lists say which rules there are, not how often a line was
+// written.
 struct TDefinitionLines {
     QStringList HolidayLines;
     QStringList SpecialdayLines;     // the whole of Specialday.TXT, headers included
@@ -64,3 +69,7 @@ QCollator DefinitionCollator();
 // that collate as equal in no particular order). Each line is collated once,
 // into a sort key; the sort then compares keys.
 void SortLines(QStringList& lines, const QCollator& collator);
+
+// SortLines, moving the elements of alongside (empty, or one per line) with
+// their lines.
+void SortLines(QStringList& lines, const QCollator& collator, std::vector<std::uint32_t>& alongside);

@@ -1,5 +1,7 @@
 #include "EquinoxFileReader.h"
 
+#include "ReplayableMessages.h"
+
 namespace {
 
 bool IsAsciiDigit(QChar c)
@@ -43,34 +45,48 @@ bool MatchEquinoxLine(const QString& text, QStringView& year, QStringView& days)
     return true;
 }
 
+void ReadEquinoxLine(const QString& text, TYearArray<std::uint8_t>& days, TMessageBoxes& messages)
+{
+    QStringView yearText;
+    QStringView dayList;
+    if (!MatchEquinoxLine(text, yearText, dayList)) {
+        messages.Error(QuotedMessage(QStringLiteral("春分の日、又は秋分の日の指定"), text,
+                                     QStringLiteral("に誤りがあります。")));
+        return;
+    }
+    const int firstYear = yearText.toInt();
+    const QList<QStringView> dayTexts = dayList.split(u',');
+    for (qsizetype j = 0; j < dayTexts.size(); ++j) {
+        const int year = firstYear + static_cast<int>(j);
+        if (year < FirstYear || year > LastYear) {
+            messages.Error(QuotedMessage(QStringLiteral("春分の日、又は秋分の日の年"), text,
+                                         QStringLiteral("が範囲を超えています。")));
+            break;
+        }
+        const int day = dayTexts[j].toInt();
+        if (day < 1 || day > 30) {
+            messages.Error(QuotedMessage(QStringLiteral("春分の日、又は秋分の日の日付"), text,
+                                         QStringLiteral("に誤りがあります。")));
+            break;
+        }
+        days[year] = static_cast<std::uint8_t>(day);
+    }
+}
+
 } // namespace
 
-void ReadEquinoxFile(const QStringList& lines, TYearArray<std::uint8_t>& days, TMessageBoxes& messages)
+void ReadEquinoxFile(const QStringList& lines, TYearArray<std::uint8_t>& days, TMessageBoxes& reportTo,
+                     std::span<const std::uint32_t> counts)
 {
-    for (const QString& text : lines) {
-        QStringView yearText;
-        QStringView dayList;
-        if (!MatchEquinoxLine(text, yearText, dayList)) {
-            messages.Error(QuotedMessage(QStringLiteral("春分の日、又は秋分の日の指定"), text,
-                                         QStringLiteral("に誤りがあります。")));
-            continue;
-        }
-        const int firstYear = yearText.toInt();
-        const QList<QStringView> dayTexts = dayList.split(u',');
-        for (qsizetype j = 0; j < dayTexts.size(); ++j) {
-            const int year = firstYear + static_cast<int>(j);
-            if (year < FirstYear || year > LastYear) {
-                messages.Error(QuotedMessage(QStringLiteral("春分の日、又は秋分の日の年"), text,
-                                             QStringLiteral("が範囲を超えています。")));
-                break;
-            }
-            const int day = dayTexts[j].toInt();
-            if (day < 1 || day > 30) {
-                messages.Error(QuotedMessage(QStringLiteral("春分の日、又は秋分の日の日付"), text,
-                                             QStringLiteral("に誤りがあります。")));
-                break;
-            }
-            days[year] = static_cast<std::uint8_t>(day);
-        }
+    TReplayableMessages messages(reportTo);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& text = lines[i];
+        // Equal lines store the same days: the line is read once and what
+        // it reports is repeated.
+        messages.Clear();
+        ReadEquinoxLine(text, days, messages);
+        const auto index = static_cast<std::size_t>(i);
+        if (index < counts.size() && counts[index] > 1)
+            messages.Replay(counts[index] - 1);
     }
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <span>
 
 // Syunbun.TXT / Syuubun.TXT: runs of equinox days, one run per line: a
 // four-digit start year, white space, then two-digit days separated by commas
@@ -13,5 +14,8 @@
 
 // Stores the day of each year named by the lines into days (the caller has put
 // the defaults in place). Bad lines are reported as errors; what a line stored
-// before its fault stays stored.
-void ReadEquinoxFile(const QStringList& lines, TYearArray<std::uint8_t>& days, TMessageBoxes& messages);
+// before its fault stays stored. counts, when given, holds one number per
+// line: how many equal lines of the file it stands for (TCleanLineRuns); what
+// is reported about a line is reported that often.
+void ReadEquinoxFile(const QStringList& lines, TYearArray<std::uint8_t>& days, TMessageBoxes& messages,
+                     std::span<const std::uint32_t> counts = {});

@@ -1,5 +1,7 @@
 #include "HolidayLineParser.h"
 
+#include "ReplayableMessages.h"
+
 #include "DaySerial.h"
 #include "WeekdayNames.h"
 
@@ -279,18 +281,24 @@ bool ParseWorkPattern(QStringView patternText, const QString& line, THolidayEntr
     return false;
 }
 
-void ParseHolidayLines(const QStringList& lines, std::vector<THolidayEntry>& entries, TMessageBoxes& messages)
+void ParseHolidayLines(const QStringList& lines, std::vector<THolidayEntry>& entries, TMessageBoxes& messages,
+                       std::span<const std::uint32_t> counts)
 {
     for (THolidayEntry& e : entries)
         ClearKind(e);
+    TReplayableMessages reported(messages);
     for (qsizetype i = 0; i < lines.size() && static_cast<std::size_t>(i) < entries.size(); ++i) {
         const auto index = static_cast<std::size_t>(i);
         // A line equal to the one before it, which was read without a fault,
         // gives the same entry: a file of many equal lines is read at the
         // cost of comparing them. A faulty line is read again for its message.
-        if (i > 0 && entries[index - 1].IsSpecAvail && lines[i] == lines[i - 1])
+        if (i > 0 && entries[index - 1].IsSpecAvail && lines[i] == lines[i - 1]) {
             entries[index] = entries[index - 1];
-        else
-            ParseLine(lines[i], entries[index], messages);
+            continue;
+        }
+        reported.Clear();
+        ParseLine(lines[i], entries[index], reported);
+        if (index < counts.size() && counts[index] > 1)
+            reported.Replay(counts[index] - 1);
     }
 }

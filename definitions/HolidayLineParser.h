@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <cstdint>
+#include <span>
 #include <vector>
 
 // The holiday rule lines of Holiday.TXT and of the [Special Holiday] and
@@ -18,8 +20,11 @@
 
 // Clears the kind flags of every entry, then fills entry i from line i (the
 // array holds at least as many entries as there are lines). Each faulty line
-// is reported as an error and leaves its entry inactive.
-void ParseHolidayLines(const QStringList& lines, std::vector<THolidayEntry>& entries, TMessageBoxes& messages);
+// is reported as an error and leaves its entry inactive. counts, when given,
+// holds one number per line: how many equal lines of the file line i stands
+// for (TCleanLineRuns); what is reported about it is reported that often.
+void ParseHolidayLines(const QStringList& lines, std::vector<THolidayEntry>& entries, TMessageBoxes& messages,
+                       std::span<const std::uint32_t> counts = {});
 
 // Parses the counts after ",(" of a work pattern into entry.Pattern; line is
 // the whole line, quoted in messages. True when the pattern is valid.

@@ -239,10 +239,14 @@ void LinkWeeklyEntry(TCalendarModel& model, int weekday, const QString& line, TM
 }
 
 void ParseWeeklyRestLines(QStringList& lines, TCalendarModel& model, TMessageBoxes& messages,
-                          const QCollator& collator)
+                          const QCollator& collator, std::vector<std::uint32_t> counts)
 {
-    SortLines(lines, collator);
+    SortLines(lines, collator, counts);
     std::array<TLengthTails, 8> tails; // indexed by weekday 1..7
-    for (const QString& line : std::as_const(lines))
-        ParseLine(line, model, messages, tails);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        const std::uint32_t times = index < counts.size() ? counts[index] : 1;
+        for (std::uint32_t k = 0; k < times; ++k)
+            ParseLine(lines[i], model, messages, tails);
+    }
 }

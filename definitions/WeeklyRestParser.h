@@ -6,6 +6,9 @@
 #include <QCollator>
 #include <QStringList>
 
+#include <cstdint>
+#include <vector>
+
 // The [Holiday of Week] section: one weekly rest day per line.
 //   Sun                        every Sunday
 //   2Sat                       the second Saturday of every month (week numbers 1-4)
@@ -15,9 +18,12 @@
 // Sorts the lines in place with the collator (case-insensitive, the user
 // locale's order), then fills WeeklyEntries and WeekdayHeads of the model,
 // which the caller has reset (all heads -1, WeeklyEntryCount 1). Problems are
-// reported as errors or warnings; parsing always goes on.
+// reported as errors or warnings; parsing always goes on. counts, when
+// given, holds one number per line: how many equal lines of the file it
+// stands for (TCleanLineRuns); it is sorted along with the lines, and each
+// line is read that many times, as the lines it stands for would be.
 void ParseWeeklyRestLines(QStringList& lines, TCalendarModel& model, TMessageBoxes& messages,
-                          const QCollator& collator);
+                          const QCollator& collator, std::vector<std::uint32_t> counts = {});
 
 // Links the entry just written at WeeklyEntryCount into the chain of weekday
 // (1..7), keeping the chain ordered by non-increasing period length, and

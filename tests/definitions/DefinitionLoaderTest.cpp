@@ -1,3 +1,4 @@
+#include "CleanLineRuns.h"
 #include "DefinitionLoader.h"
 #include "RecordedMessageBoxes.h"
 #include "RestDayTest.h"
@@ -77,8 +78,9 @@ TEST(LoadDefinitionFiles, MessagesComeInFileAndSectionOrder)
     EXPECT_EQ(boxes.Texts(), expected);
     // Good lines around the bad ones still count.
     EXPECT_EQ(model->NationalEntries.size(), 3u);
-    EXPECT_EQ(model->SpecialEntries.size(), 8u); // every cleaned line of Specialday.TXT
-    EXPECT_EQ(model->WorkingEntries.size(), 8u);
+    // One entry per line of the section, not per line of the whole file.
+    EXPECT_EQ(model->SpecialEntries.size(), 2u);
+    EXPECT_EQ(model->WorkingEntries.size(), 1u);
     EXPECT_EQ(model->VernalDay[2020], 20);
     EXPECT_EQ(model->AutumnalDay[2020], 22);
     EXPECT_EQ(model->WeekdayHeads[1], 0);
@@ -138,4 +140,68 @@ TEST(LoadDefinitionFiles, UnreadableFileStopsTheLoadAndKeepsWhatWasRead)
     Write(paths.Specialday, "[Holiday of Week]\nSun\n");
     LoadDefinitionFiles(*model, lines, paths, boxes, DefinitionCollator());
     EXPECT_EQ(model->WeekdayHeads[1], 0);
+}
+
+TEST(ReadCleanLineRuns, EqualNeighboursAreKeptOnceWithTheirNumber)
+{
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        QStringList Lines;
+        QStringList Names;
+        std::vector<std::uint32_t> Counts;
+    } kCases[] = {
+        {"equal lines", "1/1\r\n1/1\r\n1/1\r\n5/5\r\n1/1", {"1/1", "5/5", "1/1"}, {"", "", ""}, {3, 1, 1}},
+        {"comments and blanks between", "1/1\n# c\n\n  1/1 \n1/1\n", {"1/1"}, {""}, {3}},
+        {"same rule, other name", "1/1 # 元日\n1/1 # 元日\n1/1 # 正月\n", {"1/1", "1/1"}, {"元日", "正月"}, {2, 1}},
+        {"only comments", "# a\n# a\n\n", {}, {}, {}},
+        {"a comment repeated after a rule", "5/5\n#\n#\n5/5", {"5/5"}, {""}, {2}},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = dir.filePath(QStringLiteral("Holiday.TXT"));
+        Write(path, c.Bytes);
+        const TCleanLineRuns runs = ReadCleanLineRuns(path, true);
+        EXPECT_EQ(runs.Lines, c.Lines);
+        EXPECT_EQ(runs.Names, c.Names);
+        EXPECT_EQ(runs.Counts, c.Counts);
+    }
+}
+
+TEST(LoadDefinitionFiles, EqualLinesReadOnceAreReportedOncePerLine)
+{
+    // Equal neighbouring lines are parsed once, but each line of the file
+    // still gets its own message, as when every line was read by itself.
+    QTemporaryDir dir;
+    const TDefinitionPaths paths = DefinitionPathsIn(dir.path());
+    Write(paths.Holiday, "1/1\n1/1\n13/1Mon\n13/1Mon\n# between\n13/1Mon\n5/5\n");
+    Write(paths.Specialday, "[Holiday of Week]\nSun,2020/1/1-*\nSun,2020/1/1-*\nSun\n"
+                            "[Special Holiday]\n2/30\n2/30\n[Working Holiday]\n1/4\n1/4\n");
+    Write(paths.Syunbun, "2021 2x\n2021 2x\n");
+    Write(paths.Syuubun, "");
+    auto model = std::make_unique<TCalendarModel>();
+    TDefinitionLines lines;
+    TRecordedMessageBoxes boxes;
+    LoadDefinitionFiles(*model, lines, paths, boxes, DefinitionCollator());
+    const QString every = QStringLiteral("第n曜日指定、期間指定がある曜日 \"Sun,2020/1/1-*\" が現れましたが既にこの曜日は"
+                                         "指定なしで定義されています。指定を無視します。");
+    const QStringList expected{
+        QStringLiteral("月の指定 \"13/1Mon\" に誤りがあります。"),
+        QStringLiteral("月の指定 \"13/1Mon\" に誤りがあります。"),
+        QStringLiteral("月の指定 \"13/1Mon\" に誤りがあります。"),
+        every,
+        every,
+        QStringLiteral("開始日 \"2/30\" が無効です。"),
+        QStringLiteral("開始日 \"2/30\" が無効です。"),
+        QStringLiteral("春分の日、又は秋分の日の指定 \"2021 2x\" に誤りがあります。"),
+        QStringLiteral("春分の日、又は秋分の日の指定 \"2021 2x\" に誤りがあります。"),
+    };
+    EXPECT_EQ(boxes.Texts(), expected);
+    EXPECT_EQ(lines.HolidayLines, (QStringList{"1/1", "13/1Mon", "5/5"}));
+    EXPECT_EQ(model->NationalEntries.size(), 3u);
+    EXPECT_TRUE(IsRestDay(*model, SerialFromYmd(2021, 1, 1)));
+    EXPECT_TRUE(IsRestDay(*model, SerialFromYmd(2021, 5, 5)));
+    EXPECT_FALSE(IsRestDay(*model, SerialFromYmd(2021, 1, 4)));
+    EXPECT_TRUE(IsRestDay(*model, SerialFromYmd(2021, 1, 10))); // every Sunday
 }

@@ -1,0 +1,83 @@
+#include "CleanLineRuns.h"
+
+#include "TextFile.h"
+
+namespace {
+
+// text without the characters up to U+0020 at either end.
+QStringView Trimmed(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 0x20)
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+class TRunCollector : public TTextLineSink {
+public:
+    TRunCollector(TCleanLineRuns& runs, bool withNames)
+        : m_runs(runs)
+        , m_withNames(withNames)
+    {
+    }
+
+    void Line(QStringView line) override
+    {
+        // As CleanLines: cut before the first "#", trim, drop what is left empty.
+        const qsizetype hash = line.indexOf(u'#');
+        const QStringView rule = Trimmed(line.first(hash >= 0 ? hash : line.size()));
+        m_lastKept = !rule.isEmpty();
+        if (!m_lastKept)
+            return;
+        const QStringView name = m_withNames && hash >= 0 ? Trimmed(line.sliced(hash + 1)) : QStringView();
+        if (!m_runs.Lines.isEmpty() && m_runs.Lines.constLast() == rule
+            && (!m_withNames || m_runs.Names.constLast() == name)) {
+            ++m_runs.Counts.back();
+            return;
+        }
+        m_runs.Lines.append(rule.toString());
+        if (m_withNames)
+            m_runs.Names.append(name.toString());
+        m_runs.Counts.push_back(1);
+    }
+
+    // The same bytes as the line before: kept or dropped as that one was.
+    void RepeatedLine() override
+    {
+        if (m_lastKept)
+            ++m_runs.Counts.back();
+    }
+
+private:
+    TCleanLineRuns& m_runs;
+    bool m_withNames;
+    bool m_lastKept = false;
+};
+
+} // namespace
+
+TCleanLineRuns ReadCleanLineRuns(const QString& path, bool withNames)
+{
+    TCleanLineRuns runs;
+    TRunCollector collector(runs, withNames);
+    ReadTextFileLines(path, collector);
+    return runs;
+}
+
+std::vector<std::uint32_t> SectionCounts(const QStringList& cleanedLines, const std::vector<std::uint32_t>& counts,
+                                         QStringView header)
+{
+    std::vector<std::uint32_t> section;
+    bool inSection = false;
+    for (qsizetype i = 0; i < cleanedLines.size(); ++i) {
+        const QString& line = cleanedLines.at(i);
+        if (line.startsWith(u'['))
+            inSection = line == header;
+        else if (inSection)
+            section.push_back(counts[static_cast<std::size_t>(i)]);
+    }
+    return section;
+}
