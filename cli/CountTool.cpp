@@ -89,6 +89,14 @@ public:
     TMessageAnswer Show(TMessageKind, const QString& text, TMessageButtons) override
     {
         ++m_problems;
+        // A file of many equal bad lines gives the same message many times:
+        // it is built once.
+        if (text == m_lastText && File == m_lastFile) {
+            m_pending += m_lastBytes;
+            if (m_pending.size() >= (1 << 16))
+                Flush();
+            return TMessageAnswer::Ok;
+        }
         QString line = text;
         line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
         // One message, one line: a control character quoted from a file (a
@@ -96,7 +104,10 @@ public:
         for (QChar& c : line)
             if (c.unicode() < 0x20 && c != u'\t')
                 c = QChar(0x2400 + c.unicode());
-        m_pending += (QDir::toNativeSeparators(File) + QStringLiteral(": ") + line + u'\n').toUtf8();
+        m_lastText = text;
+        m_lastFile = File;
+        m_lastBytes = (QDir::toNativeSeparators(File) + QStringLiteral(": ") + line + u'\n').toUtf8();
+        m_pending += m_lastBytes;
         if (m_pending.size() >= (1 << 16))
             Flush();
         return TMessageAnswer::Ok;
@@ -119,6 +130,9 @@ private:
     std::FILE* m_err;
     int& m_problems;
     QByteArray m_pending;
+    QString m_lastText;
+    QString m_lastFile;
+    QByteArray m_lastBytes;
 };
 
 QString DateText(TDate date)

@@ -174,9 +174,15 @@ void TNamedDates::LoadNamedDates(TMessageBoxes& messages)
     // The kept entries move down in one pass, so many duplicates cost no more
     // than many distinct lines.
     qsizetype kept = 0;
+    QString lastDropped;
+    QString lastMessage;
     for (qsizetype i = 1; i < list.size(); ++i) {
         if (NameView(list[kept]) == NameView(list[i])) {
-            messages.Error(Message("日付の名前 ", list[i], " が重複しています。スキップします。"));
+            if (lastMessage.isEmpty() || list[i] != lastDropped) {
+                lastDropped = list[i];
+                lastMessage = Message("日付の名前 ", list[i], " が重複しています。スキップします。");
+            }
+            messages.Error(lastMessage);
             continue;
         }
         ++kept;

@@ -44,13 +44,29 @@ public:
         return rc == 0 ? 0 : errno;
     }
 
+    TFd(TFd&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+
 private:
     int m_fd;
 };
 
+TFileError TooLarge(const QString& path)
+{
+    return TFileError(QStringLiteral("ファイル \"%1\" を開けません。ファイルが大きすぎます (上限 %2 MB)。")
+                          .arg(path)
+                          .arg(MaxTextFileSize / (1024 * 1024)));
+}
+
 } // namespace
 
-QByteArray ReadAllBytes(const QString& path)
+namespace {
+
+// The file at path opened for reading, after the checks every text file
+// passes: a regular file (a FIFO, a device or a folder is refused without
+// blocking), not larger than MaxTextFileSize. size receives its size, a hint
+// only: a file may change while it is read, and some regular files (under
+// /proc) report 0. Throws TFileError naming the path and the reason.
+TFd OpenTextFile(const QString& path, qint64& size)
 {
     const auto cantOpen = [&](const QString& reason) {
         return TFileError(QStringLiteral("ファイル \"%1\" を開けません。%2").arg(path, reason));
@@ -68,22 +84,24 @@ QByteArray ReadAllBytes(const QString& path)
         throw cantOpen(ReasonOf(EISDIR));
     if (!S_ISREG(st.st_mode))
         throw cantOpen(QStringLiteral("通常のファイルではありません。"));
-    const auto tooLarge = [&] {
-        return cantOpen(QStringLiteral("ファイルが大きすぎます (上限 %1 MB)。").arg(MaxTextFileSize / (1024 * 1024)));
-    };
     if (st.st_size > MaxTextFileSize)
-        throw tooLarge();
+        throw TooLarge(path);
     const int flags = ::fcntl(fd.Get(), F_GETFL);
     if (flags >= 0)
         ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
+    size = st.st_size;
+    return fd;
+}
 
-    // The size is a hint only: a file may grow or shrink while it is read, and
-    // some regular files (under /proc) report 0.
-    QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(st.st_size) + 1);
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+// Reads from fd into buffer until it is full or the file ends; returns the
+// number of bytes read (fewer than asked only at the end of the file).
+// total counts every byte read so far, so that a file growing while it is
+// read is still held to MaxTextFileSize.
+qsizetype ReadBlock(int fd, const QString& path, char* buffer, qsizetype capacity, qint64& total)
+{
+    qsizetype filled = 0;
+    while (filled < capacity) {
+        const ssize_t n = ::read(fd, buffer + filled, static_cast<size_t>(capacity - filled));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -91,10 +109,30 @@ QByteArray ReadAllBytes(const QString& path)
         }
         if (n == 0)
             break;
-        if (bytes.size() + n > MaxTextFileSize)
-            throw tooLarge();
-        bytes.append(buffer, n);
+        filled += n;
+        total += n;
+        if (total > MaxTextFileSize)
+            throw TooLarge(path);
     }
+    return filled;
+}
+
+} // namespace
+
+QByteArray ReadAllBytes(const QString& path)
+{
+    qint64 size = 0;
+    TFd fd = OpenTextFile(path, size);
+    // Read straight into the array; one byte more than the size tells
+    // whether the file grew.
+    QByteArray bytes(static_cast<qsizetype>(size) + 1, Qt::Uninitialized);
+    qint64 total = 0;
+    qsizetype used = ReadBlock(fd.Get(), path, bytes.data(), bytes.size(), total);
+    while (used == bytes.size()) {
+        bytes.resize(bytes.size() + 65536);
+        used += ReadBlock(fd.Get(), path, bytes.data() + used, bytes.size() - used, total);
+    }
+    bytes.truncate(used);
     return bytes;
 }
 
@@ -129,71 +167,116 @@ void ForEachLineOf(QStringView text, F&& onLine)
 // U+FEFF at the start of what is decoded is a character of the text.
 constexpr auto kDecodeFlags = QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
 
-// Whether bytes are valid UTF-8 as Qt's decoder judges it, checked in blocks
-// so that no decoded copy of the whole file is made.
-bool IsValidUtf8(QByteArrayView bytes)
-{
-    constexpr qsizetype kBlock = 64 * 1024;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-    QList<QChar> scratch(utf8.requiredSpace(kBlock));
-    for (qsizetype at = 0; at < bytes.size(); at += kBlock) {
-        utf8.appendToBuffer(scratch.data(), bytes.sliced(at, std::min(kBlock, bytes.size() - at)));
-        if (utf8.hasError())
-            return false;
+// Tells whether a byte stream, fed in pieces, is valid UTF-8 as Qt's
+// decoder judges it, without keeping a decoded copy.
+class TUtf8Check {
+public:
+    void Feed(QByteArrayView bytes)
+    {
+        if (bytes.isEmpty())
+            return;
+        if (m_scratch.size() < m_utf8.requiredSpace(bytes.size()))
+            m_scratch.resize(m_utf8.requiredSpace(bytes.size()));
+        m_utf8.appendToBuffer(m_scratch.data(), bytes);
     }
-    // A sequence cut off by the end of the file is an error too: the decoder
-    // only learns of it from the byte after it.
-    utf8.appendToBuffer(scratch.data(), "\n");
-    return !utf8.hasError();
-}
+    // A sequence cut off by the end is an error too: the decoder only learns
+    // of it from a byte after it.
+    bool IsValid()
+    {
+        Feed("\n");
+        return !m_utf8.hasError();
+    }
 
-// The lines of an 8-bit encoded body (UTF-8 or CP932), decoded one by one. A
-// line break byte is never part of a multi-byte character in either
-// encoding, so a line decodes alone as it does within the whole text; each
-// line is decoded together with the break byte after it (a virtual LF after
-// the last line), which makes a character cut off by the break decode the
-// same everywhere, and the break is then dropped.
-void ForEachEncodedLine(QByteArrayView body, QStringDecoder& decoder, TTextLineSink& sink)
-{
-    const char* const data = body.data();
-    const qsizetype n = body.size();
-    // The next CR and the next LF at or after the current line's start,
-    // searched for again only once passed, so that a file of one kind of
-    // break is scanned once for the other.
-    qsizetype nextLf = -1;
-    qsizetype nextCr = -1;
-    const auto find = [&](char c, qsizetype from) {
-        const void* hit = std::memchr(data + from, c, static_cast<std::size_t>(n - from));
-        return hit ? static_cast<const char*>(hit) - data : n;
-    };
-    QByteArrayView previous;
-    bool hasPrevious = false;
-    qsizetype start = 0;
-    while (start < n) {
-        if (nextLf < start)
-            nextLf = find('\n', start);
-        if (nextCr < start)
-            nextCr = find('\r', start);
-        const qsizetype end = std::min(nextLf, nextCr);
-        const QByteArrayView line = body.sliced(start, end - start);
-        if (hasPrevious && line.size() == previous.size()
-            && std::memcmp(line.data(), previous.data(), static_cast<std::size_t>(line.size())) == 0) {
-            sink.RepeatedLine();
-        } else {
-            QString text = end < n ? QString(decoder(body.sliced(start, end - start + 1)))
-                                   : QString(decoder(QByteArray(line.data(), line.size()) + '\n'));
-            text.chop(1);
-            sink.Line(text);
-            previous = line;
-            hasPrevious = true;
-        }
-        if (end == n)
-            break;
-        start = end + 1;
-        if (data[end] == '\r' && start < n && data[start] == '\n')
-            ++start;
+private:
+    QStringDecoder m_utf8{QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom};
+    QList<QChar> m_scratch;
+};
+
+// Splits an 8-bit encoded body (UTF-8 or CP932), fed in pieces of any size,
+// into lines and decodes them one by one. A line break byte is never part of
+// a multi-byte character in either encoding, so a line decodes alone as it
+// does within the whole text. Each line is decoded together with the break
+// byte after it (a virtual LF after the last line), which makes a character
+// cut off by the break decode the same everywhere; the break is then
+// dropped. Only the unfinished last line of a piece is copied and kept.
+class TEncodedLineSplitter {
+public:
+    TEncodedLineSplitter(QStringDecoder& decoder, TTextLineSink& sink)
+        : m_decoder(decoder)
+        , m_sink(sink)
+    {
     }
-}
+
+    void Feed(QByteArrayView piece)
+    {
+        const char* const data = piece.data();
+        const qsizetype n = piece.size();
+        qsizetype p = 0;
+        if (m_skipLf && n > 0) {
+            m_skipLf = false;
+            if (data[0] == '\n')
+                p = 1;
+        }
+        qsizetype start = p;
+        for (;;) {
+            while (p < n && data[p] != '\n' && data[p] != '\r')
+                ++p;
+            if (p == n)
+                break;
+            if (m_carry.isEmpty()) {
+                Emit(piece.sliced(start, p - start + 1));
+            } else {
+                m_carry.append(data + start, p - start + 1);
+                Emit(m_carry);
+                m_carry.clear();
+            }
+            if (data[p] == '\r') {
+                if (p + 1 == n)
+                    m_skipLf = true; // a CR LF split between pieces
+                else if (data[p + 1] == '\n')
+                    ++p;
+            }
+            start = ++p;
+        }
+        m_carry.append(data + start, n - start);
+    }
+
+    // The last line, when the body does not end with a line break.
+    void Finish()
+    {
+        if (m_carry.isEmpty())
+            return;
+        m_carry.append('\n');
+        Emit(m_carry);
+        m_carry.clear();
+    }
+
+private:
+    // One line followed by its break byte.
+    void Emit(QByteArrayView lineAndBreak)
+    {
+        const QByteArrayView line = lineAndBreak.chopped(1);
+        if (m_hasPrevious && line.size() == m_previous.size()
+            && std::memcmp(line.data(), m_previous.constData(), static_cast<std::size_t>(line.size())) == 0) {
+            m_sink.RepeatedLine();
+            return;
+        }
+        QString text = m_decoder(lineAndBreak);
+        text.chop(1);
+        m_sink.Line(text);
+        m_previous.resize(line.size());
+        if (!line.isEmpty())
+            std::memcpy(m_previous.data(), line.data(), static_cast<std::size_t>(line.size()));
+        m_hasPrevious = true;
+    }
+
+    QStringDecoder& m_decoder;
+    TTextLineSink& m_sink;
+    QByteArray m_carry;    // the unfinished line of the pieces so far
+    QByteArray m_previous; // the bytes of the last line decoded
+    bool m_hasPrevious = false;
+    bool m_skipLf = false;
+};
 
 // The lines of decoded text, a line equal to the one before it reported as a
 // repeat.
@@ -241,29 +324,61 @@ QStringList SplitTextLines(const QString& text)
     return lines;
 }
 
+namespace {
+
+// How a body is to be decoded, from its first bytes: the encoding of a
+// byte-order mark and the mark's length, or none (System, 0) when there is
+// no mark and the body still has to be checked for UTF-8.
+TTextEncoding MarkedEncoding(QByteArrayView head, qsizetype& markSize)
+{
+    markSize = 0;
+    if (head.startsWith("\xFF\xFE")) {
+        markSize = 2;
+        return TTextEncoding::Utf16LE;
+    }
+    if (head.startsWith("\xFE\xFF")) {
+        markSize = 2;
+        return TTextEncoding::Utf16BE;
+    }
+    if (head.startsWith("\xEF\xBB\xBF")) {
+        markSize = 3;
+        return TTextEncoding::Utf8Bom;
+    }
+    return TTextEncoding::System;
+}
+
+void DecodeUtf16Lines(QByteArrayView body, TTextEncoding encoding, TTextLineSink& sink)
+{
+    QStringDecoder utf16(encoding == TTextEncoding::Utf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                         kDecodeFlags);
+    const QString text = utf16(body);
+    ForEachDecodedLine(text, sink);
+}
+
+} // namespace
+
 TTextEncoding DecodeTextLines(QByteArrayView bytes, TTextLineSink& sink)
 {
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        const bool little = bytes.startsWith("\xFF\xFE");
-        QStringDecoder utf16(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE, kDecodeFlags);
-        const QString text = utf16(bytes.sliced(2));
-        ForEachDecodedLine(text, sink);
-        return little ? TTextEncoding::Utf16LE : TTextEncoding::Utf16BE;
-    }
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        QStringDecoder utf8(QStringDecoder::Utf8, kDecodeFlags);
-        ForEachEncodedLine(bytes.sliced(3), utf8, sink);
-        return TTextEncoding::Utf8Bom;
+    qsizetype markSize = 0;
+    TTextEncoding encoding = MarkedEncoding(bytes, markSize);
+    const QByteArrayView body = bytes.sliced(markSize);
+    if (encoding == TTextEncoding::Utf16LE || encoding == TTextEncoding::Utf16BE) {
+        DecodeUtf16Lines(body, encoding, sink);
+        return encoding;
     }
     // Without a mark: UTF-8 when every byte is valid UTF-8, otherwise CP932.
     QStringDecoder cp932(kCp932, kDecodeFlags);
-    if (!IsValidUtf8(bytes) && cp932.isValid()) {
-        ForEachEncodedLine(bytes, cp932, sink);
-        return TTextEncoding::Cp932;
-    }
     QStringDecoder utf8(QStringDecoder::Utf8, kDecodeFlags);
-    ForEachEncodedLine(bytes, utf8, sink);
-    return TTextEncoding::System;
+    if (encoding == TTextEncoding::System) {
+        TUtf8Check check;
+        check.Feed(body);
+        if (!check.IsValid() && cp932.isValid())
+            encoding = TTextEncoding::Cp932;
+    }
+    TEncodedLineSplitter splitter(encoding == TTextEncoding::Cp932 ? cp932 : utf8, sink);
+    splitter.Feed(body);
+    splitter.Finish();
+    return encoding;
 }
 
 TTextFileContent DecodeTextFile(const QByteArray& bytes)
@@ -281,7 +396,55 @@ TTextFileContent ReadTextFile(const QString& path)
 
 TTextEncoding ReadTextFileLines(const QString& path, TTextLineSink& sink)
 {
-    return DecodeTextLines(ReadAllBytes(path), sink);
+    qint64 size = 0;
+    TFd fd = OpenTextFile(path, size);
+    // The file is read in blocks, twice when it has no byte-order mark (once
+    // to tell UTF-8 from CP932, once to decode), so that neither its bytes nor
+    // its text are ever held whole.
+    constexpr qsizetype kBlock = 256 * 1024;
+    QByteArray block(kBlock, Qt::Uninitialized);
+    qint64 total = 0;
+    qsizetype filled = ReadBlock(fd.Get(), path, block.data(), kBlock, total);
+    qsizetype markSize = 0;
+    TTextEncoding encoding = MarkedEncoding(QByteArrayView(block).first(filled), markSize);
+    if (encoding == TTextEncoding::Utf16LE || encoding == TTextEncoding::Utf16BE) {
+        // Rare and small in practice: decoded whole.
+        QByteArray bytes = block.first(filled);
+        while (filled == kBlock) {
+            filled = ReadBlock(fd.Get(), path, block.data(), kBlock, total);
+            bytes.append(block.constData(), filled);
+        }
+        DecodeUtf16Lines(QByteArrayView(bytes).sliced(markSize), encoding, sink);
+        return encoding;
+    }
+    QStringDecoder cp932(kCp932, kDecodeFlags);
+    QStringDecoder utf8(QStringDecoder::Utf8, kDecodeFlags);
+    const auto rewind = [&] {
+        if (::lseek(fd.Get(), 0, SEEK_SET) != 0)
+            throw TFileError(QStringLiteral("ファイル \"%1\" を読めません。%2").arg(path, ReasonOf(errno)));
+        total = 0;
+        filled = ReadBlock(fd.Get(), path, block.data(), kBlock, total);
+    };
+    if (encoding == TTextEncoding::System) {
+        TUtf8Check check;
+        check.Feed(QByteArrayView(block).first(filled));
+        while (filled == kBlock) {
+            filled = ReadBlock(fd.Get(), path, block.data(), kBlock, total);
+            check.Feed(QByteArrayView(block).first(filled));
+        }
+        if (!check.IsValid() && cp932.isValid())
+            encoding = TTextEncoding::Cp932;
+        if (total > filled)
+            rewind();
+    }
+    TEncodedLineSplitter splitter(encoding == TTextEncoding::Cp932 ? cp932 : utf8, sink);
+    splitter.Feed(QByteArrayView(block).first(filled).sliced(markSize));
+    while (filled == kBlock) {
+        filled = ReadBlock(fd.Get(), path, block.data(), kBlock, total);
+        splitter.Feed(QByteArrayView(block).first(filled));
+    }
+    splitter.Finish();
+    return encoding;
 }
 
 QByteArray EncodeTextLines(const QStringList& lines, TTextEncoding encoding)

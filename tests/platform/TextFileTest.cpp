@@ -105,6 +105,56 @@ TEST(TextFile, LinesDecodedOneByOneEqualThoseOfTheWholeText)
     }
 }
 
+TEST(TextFile, AFileReadInBlocksGivesTheLinesOfTheWholeText)
+{
+    // Files larger than the blocks the reader reads them in, with a character,
+    // a CR LF and a line cut by a block's end, and a byte that decides the
+    // encoding only far behind the first block.
+    const qsizetype block = 256 * 1024;
+    const QByteArray kana("\xE3\x81\x82"); // あ
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        TTextEncoding Encoding;
+        const char* WholeCodec;
+        int MarkSize;
+    } kCases[] = {
+        {"utf8, CR LF across blocks", QByteArray(block - 1, 'x') + "\r\n" + kana + "\n1/1\n1/1", TTextEncoding::System,
+         "UTF-8", 0},
+        {"utf8, character across blocks", QByteArray(block - 1, 'x') + kana + "\r\n", TTextEncoding::System, "UTF-8", 0},
+        {"cp932 only behind the first block", QByteArray(block + 5000, 'a') + "\n\x93\xFA\r\n\x81", TTextEncoding::Cp932,
+         "windows-31j", 0},
+        {"a line longer than three blocks", "1/1\n" + QByteArray(3 * block + 7, 'y') + "\n" + QByteArray(3 * block + 7, 'y'),
+         TTextEncoding::System, "UTF-8", 0},
+        {"utf8 mark", "\xEF\xBB\xBF" + QByteArray(block, 'z') + "\n" + kana, TTextEncoding::Utf8Bom, "UTF-8", 3},
+        {"utf16le", "\xFF\xFE" + QByteArray("a\0\n\0", 4).repeated(block / 2), TTextEncoding::Utf16LE, "UTF-16LE", 2},
+        {"exactly one block", QByteArray(block - 1, 'q') + "\n", TTextEncoding::System, "UTF-8", 0},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = WriteBytes(dir, QStringLiteral("big.txt"), c.Bytes);
+        QStringDecoder whole(c.WholeCodec, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        QStringList expected = SplitTextLines(whole(QByteArrayView(c.Bytes).sliced(c.MarkSize)));
+        if (c.Encoding == TTextEncoding::Cp932)
+            expected.append(QStringLiteral("\x1A")); // the cut-off lead byte, as inside the file
+        QStringList lines;
+        class TCollect : public TTextLineSink {
+        public:
+            explicit TCollect(QStringList& lines) : m_lines(lines) {}
+            void Line(QStringView line) override { m_lines.append(line.toString()); }
+            void RepeatedLine() override { m_lines.append(m_lines.constLast()); }
+
+        private:
+            QStringList& m_lines;
+        } collect(lines);
+        EXPECT_EQ(ReadTextFileLines(path, collect), c.Encoding);
+        EXPECT_EQ(lines.size(), expected.size());
+        EXPECT_TRUE(lines == expected);
+        EXPECT_TRUE(ReadTextFile(path).Lines == expected);
+    }
+}
+
 TEST(TextFile, ARepeatedLineIsReportedWithoutBeingDecodedAgain)
 {
     const struct {
