@@ -24,9 +24,10 @@ public:
     {
     }
 
-    void Line(QStringView line) override
+    void Line(const QString& text) override
     {
         // As CleanLines: cut before the first "#", trim, drop what is left empty.
+        const QStringView line = text;
         const qsizetype hash = line.indexOf(u'#');
         const QStringView rule = Trimmed(line.first(hash >= 0 ? hash : line.size()));
         m_lastKept = !rule.isEmpty();
@@ -38,7 +39,8 @@ public:
             ++m_runs.Counts.back();
             return;
         }
-        m_runs.Lines.append(rule.toString());
+        // A line that is all rule shares its characters.
+        m_runs.Lines.append(rule.size() == text.size() ? text : rule.toString());
         if (m_withNames)
             m_runs.Names.append(name.toString());
         m_runs.Counts.push_back(1);

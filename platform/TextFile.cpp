@@ -226,7 +226,7 @@ public:
             if (m_carry.isEmpty()) {
                 Emit(piece.sliced(start, p - start + 1));
             } else {
-                m_carry.append(data + start, p - start + 1);
+                Keep(piece.sliced(start, p - start + 1));
                 Emit(m_carry);
                 m_carry.clear();
             }
@@ -238,7 +238,7 @@ public:
             }
             start = ++p;
         }
-        m_carry.append(data + start, n - start);
+        Keep(piece.sliced(start, n - start));
     }
 
     // The last line, when the body does not end with a line break.
@@ -252,6 +252,16 @@ public:
     }
 
 private:
+    // Appends to the unfinished line, growing it by half at least, so that a
+    // line of many pieces is copied a few times, not once per piece.
+    void Keep(QByteArrayView bytes)
+    {
+        const qsizetype needed = m_carry.size() + bytes.size();
+        if (needed > m_carry.capacity())
+            m_carry.reserve(std::max(needed, m_carry.capacity() + m_carry.capacity() / 2));
+        m_carry.append(bytes);
+    }
+
     // One line followed by its break byte.
     void Emit(QByteArrayView lineAndBreak)
     {
@@ -288,7 +298,7 @@ void ForEachDecodedLine(QStringView text, TTextLineSink& sink)
         if (hasPrevious && line == previous) {
             sink.RepeatedLine();
         } else {
-            sink.Line(line);
+            sink.Line(line.toString());
             previous = line;
             hasPrevious = true;
         }
@@ -301,12 +311,12 @@ void ForEachDecodedLine(QStringView text, TTextLineSink& sink)
 class TLineCollector : public TTextLineSink {
 public:
     explicit TLineCollector(QStringList& lines) : m_lines(lines) {}
-    void Line(QStringView line) override
+    void Line(const QString& line) override
     {
         if (!m_lines.isEmpty() && m_lines.constLast() == line)
             RepeatedLine();
         else
-            m_lines.append(line.toString());
+            m_lines.append(line);
     }
     void RepeatedLine() override { m_lines.append(m_lines.constLast()); }
 

@@ -38,8 +38,9 @@ inline constexpr qint64 MaxTextFileSize = qint64{256} * 1024 * 1024;
 class TTextLineSink {
 public:
     virtual ~TTextLineSink() = default;
-    // One line without its line break; the view is valid during the call only.
-    virtual void Line(QStringView line) = 0;
+    // One line without its line break. A sink that keeps it keeps a shared
+    // copy, not a second string.
+    virtual void Line(const QString& line) = 0;
     // A line whose bytes equal those of the line before it, so that it
     // decodes to the same text: what Line was given last time, again. Never
     // the first line.

@@ -70,7 +70,7 @@ TEST(TextFile, LinesEndAtCrLfCrOrLfAndAFinalBreakMakesNoLine)
 class TRecordingSink : public TTextLineSink {
 public:
     QStringList Calls;
-    void Line(QStringView line) override { Calls.append(line.toString()); }
+    void Line(const QString& line) override { Calls.append(line); }
     void RepeatedLine() override { Calls.append(QStringLiteral("=")); }
 };
 
@@ -142,7 +142,7 @@ TEST(TextFile, AFileReadInBlocksGivesTheLinesOfTheWholeText)
         class TCollect : public TTextLineSink {
         public:
             explicit TCollect(QStringList& lines) : m_lines(lines) {}
-            void Line(QStringView line) override { m_lines.append(line.toString()); }
+            void Line(const QString& line) override { m_lines.append(line); }
             void RepeatedLine() override { m_lines.append(m_lines.constLast()); }
 
         private:
