@@ -34,16 +34,18 @@ public:
         if (!m_lastKept)
             return;
         const QStringView name = m_withNames && hash >= 0 ? Trimmed(line.sliced(hash + 1)) : QStringView();
-        if (!m_runs.Lines.isEmpty() && m_runs.Lines.constLast() == rule
-            && (!m_withNames || m_runs.Names.constLast() == name)) {
+        const qsizetype last = m_runs.Lines.size() - 1;
+        if (last >= 0 && m_runs.Lines.constLast() == rule && NameOf(last) == name) {
             ++m_runs.Counts.back();
             return;
         }
         // A line that is all rule shares its characters.
         m_runs.Lines.append(rule.size() == text.size() ? text : rule.toString());
-        if (m_withNames)
-            m_runs.Names.append(name.toString());
         m_runs.Counts.push_back(1);
+        if (!name.isEmpty()) {
+            m_runs.Names.resize(m_runs.Lines.size() - 1);
+            m_runs.Names.append(name.toString());
+        }
     }
 
     // The same bytes as the line before: kept or dropped as that one was.
@@ -54,6 +56,11 @@ public:
     }
 
 private:
+    QStringView NameOf(qsizetype run) const
+    {
+        return run < m_runs.Names.size() ? QStringView(m_runs.Names.at(run)) : QStringView();
+    }
+
     TCleanLineRuns& m_runs;
     bool m_withNames;
     bool m_lastKept = false;

@@ -14,7 +14,10 @@
 // what it reports about it.
 struct TCleanLineRuns {
     QStringList Lines;                  // cleaned, no two neighbours equal
-    QStringList Names;                  // one per line, or none when names were not asked for
+    // The names, one per line up to the last line that has one (none when no
+    // line has a name or names were not asked for): a line past the end of
+    // the list has none.
+    QStringList Names;
     std::vector<std::uint32_t> Counts;  // one per line: how many lines of the file it stands for, >= 1
 };
 

@@ -88,6 +88,7 @@ void LoadDefinitionFiles(TCalendarModel& model, TDefinitionLines& lines, const T
     TCleanLineRuns holiday = ReadRuns(paths.Holiday, true);
     lines.HolidayLines = std::move(holiday.Lines);
     lines.HolidayNames = std::move(holiday.Names);
+    lines.HolidayNames.resize(lines.HolidayLines.size());
     model.NationalEntries.resize(static_cast<std::size_t>(lines.HolidayLines.size()));
     ParseHolidayLines(lines.HolidayLines, model.NationalEntries, messages, holiday.Counts);
 
@@ -130,27 +131,35 @@ void SortLines(QStringList& lines, const QCollator& collator)
 
 void SortLines(QStringList& lines, const QCollator& collator, std::vector<std::uint32_t>& alongside)
 {
-    std::vector<qsizetype> order(static_cast<std::size_t>(lines.size()));
-    std::iota(order.begin(), order.end(), qsizetype{0});
-    {
-        std::vector<QCollatorSortKey> keys;
-        keys.reserve(static_cast<std::size_t>(lines.size()));
-        for (const QString& line : std::as_const(lines))
-            keys.push_back(collator.sortKey(line));
-        std::sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) {
-            return keys[static_cast<std::size_t>(a)].compare(keys[static_cast<std::size_t>(b)]) < 0;
-        });
+    // Sorted through an order of indices, comparing the lines themselves:
+    // for lines of a few dozen characters the collator's comparison is
+    // faster than building a sort key per line, and it needs no memory.
+    std::vector<std::uint32_t> order(static_cast<std::size_t>(lines.size()));
+    std::iota(order.begin(), order.end(), std::uint32_t{0});
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return collator.compare(lines.at(a), lines.at(b)) < 0;
+    });
+    // The order is applied in place, one cycle of the permutation at a time.
+    const bool moveAlongside = !alongside.empty();
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start)
+            continue;
+        QString line = std::move(lines[static_cast<qsizetype>(start)]);
+        const std::uint32_t value = moveAlongside ? alongside[start] : 0;
+        std::size_t to = start;
+        for (;;) {
+            const std::size_t from = order[to];
+            order[to] = static_cast<std::uint32_t>(to);
+            if (from == start) {
+                lines[static_cast<qsizetype>(to)] = std::move(line);
+                if (moveAlongside)
+                    alongside[to] = value;
+                break;
+            }
+            lines[static_cast<qsizetype>(to)] = std::move(lines[static_cast<qsizetype>(from)]);
+            if (moveAlongside)
+                alongside[to] = alongside[from];
+            to = from;
+        }
     }
-    QStringList sorted;
-    sorted.reserve(lines.size());
-    for (const qsizetype i : order)
-        sorted.append(std::move(lines[i]));
-    lines = std::move(sorted);
-    if (alongside.empty())
-        return;
-    std::vector<std::uint32_t> moved;
-    moved.reserve(alongside.size());
-    for (const qsizetype i : order)
-        moved.push_back(alongside[static_cast<std::size_t>(i)]);
-    alongside = std::move(moved);
 }

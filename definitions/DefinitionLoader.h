@@ -66,8 +66,8 @@ void LoadDefinitionFiles(TCalendarModel& model, TDefinitionLines& lines, const T
 QCollator DefinitionCollator();
 
 // Sorts lines ascending as comparing them with the collator orders them (lines
-// that collate as equal in no particular order). Each line is collated once,
-// into a sort key; the sort then compares keys.
+// that collate as equal in no particular order). Lines are compared directly,
+// without a sort key each, and moved in place.
 void SortLines(QStringList& lines, const QCollator& collator);
 
 // SortLines, moving the elements of alongside (empty, or one per line) with

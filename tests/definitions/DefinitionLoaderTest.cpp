@@ -151,11 +151,13 @@ TEST(ReadCleanLineRuns, EqualNeighboursAreKeptOnceWithTheirNumber)
         QStringList Names;
         std::vector<std::uint32_t> Counts;
     } kCases[] = {
-        {"equal lines", "1/1\r\n1/1\r\n1/1\r\n5/5\r\n1/1", {"1/1", "5/5", "1/1"}, {"", "", ""}, {3, 1, 1}},
-        {"comments and blanks between", "1/1\n# c\n\n  1/1 \n1/1\n", {"1/1"}, {""}, {3}},
+        {"equal lines", "1/1\r\n1/1\r\n1/1\r\n5/5\r\n1/1", {"1/1", "5/5", "1/1"}, {}, {3, 1, 1}},
+        {"comments and blanks between", "1/1\n# c\n\n  1/1 \n1/1\n", {"1/1"}, {}, {3}},
         {"same rule, other name", "1/1 # 元日\n1/1 # 元日\n1/1 # 正月\n", {"1/1", "1/1"}, {"元日", "正月"}, {2, 1}},
         {"only comments", "# a\n# a\n\n", {}, {}, {}},
-        {"a comment repeated after a rule", "5/5\n#\n#\n5/5", {"5/5"}, {""}, {2}},
+        {"names up to the last named line", "1/1\n5/5 # こどもの日\n5/6\n", {"1/1", "5/5", "5/6"}, {"", "こどもの日"},
+         {1, 1, 1}},
+        {"a comment repeated after a rule", "5/5\n#\n#\n5/5", {"5/5"}, {}, {2}},
     };
     QTemporaryDir dir;
     for (const auto& c : kCases) {
@@ -204,4 +206,14 @@ TEST(LoadDefinitionFiles, EqualLinesReadOnceAreReportedOncePerLine)
     EXPECT_TRUE(IsRestDay(*model, SerialFromYmd(2021, 5, 5)));
     EXPECT_FALSE(IsRestDay(*model, SerialFromYmd(2021, 1, 4)));
     EXPECT_TRUE(IsRestDay(*model, SerialFromYmd(2021, 1, 10))); // every Sunday
+}
+
+TEST(SortLines, NumbersMoveWithTheirLines)
+{
+    QStringList lines{"Sun", "2Sat", "mon,2020/1/1-*", "Fri", "1Sun", "Mon"};
+    std::vector<std::uint32_t> counts{1, 2, 3, 4, 5, 6};
+    SortLines(lines, DefinitionCollator(), counts);
+    // Digits before letters, letter case ignored, a shorter line before a longer one it begins.
+    EXPECT_EQ(lines, (QStringList{"1Sun", "2Sat", "Fri", "Mon", "mon,2020/1/1-*", "Sun"}));
+    EXPECT_EQ(counts, (std::vector<std::uint32_t>{5, 2, 4, 6, 3, 1}));
 }
