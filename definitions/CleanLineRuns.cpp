@@ -26,41 +26,21 @@ public:
 
     void Line(const QString& text) override
     {
-        // As CleanLines: cut before the first "#", trim, drop what is left empty.
-        const QStringView line = text;
-        const qsizetype hash = line.indexOf(u'#');
-        const QStringView rule = Trimmed(line.first(hash >= 0 ? hash : line.size()));
-        m_lastKept = !rule.isEmpty();
-        if (!m_lastKept)
-            return;
-        const QStringView name = m_withNames && hash >= 0 ? Trimmed(line.sliced(hash + 1)) : QStringView();
-        const qsizetype last = m_runs.Lines.size() - 1;
-        if (last >= 0 && m_runs.Lines.constLast() == rule && NameOf(last) == name) {
-            ++m_runs.Counts.back();
-            return;
-        }
-        // A line that is all rule shares its characters.
-        m_runs.Lines.append(rule.size() == text.size() ? text : rule.toString());
-        m_runs.Counts.push_back(1);
-        if (!name.isEmpty()) {
-            m_runs.Names.resize(m_runs.Lines.size() - 1);
-            m_runs.Names.append(name.toString());
-        }
+        QStringView rule;
+        QStringView name;
+        m_lastKept = CleanRuleLine(text, rule, name);
+        if (m_lastKept)
+            m_runs.Append(text, rule, m_withNames ? name : QStringView());
     }
 
     // The same bytes as the line before: kept or dropped as that one was.
     void RepeatedLine() override
     {
         if (m_lastKept)
-            ++m_runs.Counts.back();
+            m_runs.RepeatLast();
     }
 
 private:
-    QStringView NameOf(qsizetype run) const
-    {
-        return run < m_runs.Names.size() ? QStringView(m_runs.Names.at(run)) : QStringView();
-    }
-
     TCleanLineRuns& m_runs;
     bool m_withNames;
     bool m_lastKept = false;
@@ -68,25 +48,35 @@ private:
 
 } // namespace
 
+bool CleanRuleLine(QStringView line, QStringView& rule, QStringView& name)
+{
+    const qsizetype hash = line.indexOf(u'#');
+    rule = Trimmed(line.first(hash >= 0 ? hash : line.size()));
+    name = hash >= 0 ? Trimmed(line.sliced(hash + 1)) : QStringView();
+    return !rule.isEmpty();
+}
+
+void TCleanLineRuns::Append(const QString& text, QStringView rule, QStringView name)
+{
+    const qsizetype last = Lines.size() - 1;
+    const QStringView lastName = last >= 0 && last < Names.size() ? QStringView(Names.at(last)) : QStringView();
+    if (last >= 0 && Lines.constLast() == rule && lastName == name) {
+        RepeatLast();
+        return;
+    }
+    // A line that is all rule shares its characters.
+    Lines.append(rule.size() == text.size() ? text : rule.toString());
+    Counts.push_back(1);
+    if (!name.isEmpty()) {
+        Names.resize(Lines.size() - 1);
+        Names.append(name.toString());
+    }
+}
+
 TCleanLineRuns ReadCleanLineRuns(const QString& path, bool withNames)
 {
     TCleanLineRuns runs;
     TRunCollector collector(runs, withNames);
     ReadTextFileLines(path, collector);
     return runs;
-}
-
-std::vector<std::uint32_t> SectionCounts(const QStringList& cleanedLines, const std::vector<std::uint32_t>& counts,
-                                         QStringView header)
-{
-    std::vector<std::uint32_t> section;
-    bool inSection = false;
-    for (qsizetype i = 0; i < cleanedLines.size(); ++i) {
-        const QString& line = cleanedLines.at(i);
-        if (line.startsWith(u'['))
-            inSection = line == header;
-        else if (inSection)
-            section.push_back(counts[static_cast<std::size_t>(i)]);
-    }
-    return section;
 }

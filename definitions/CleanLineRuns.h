@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <cstdint>
 #include <vector>
@@ -13,6 +14,13 @@
 // make the same rule each, so a parser handles the line once and repeats only
 // what it reports about it.
 struct TCleanLineRuns {
+    // Adds a cleaned line (rule) with its name, or counts it once more when it
+    // equals the last line and has the same name. text is the line as read,
+    // shared instead of copied when the rule is all of it.
+    void Append(const QString& text, QStringView rule, QStringView name);
+    // Counts the last line once more; there must be one.
+    void RepeatLast() { ++Counts.back(); }
+
     QStringList Lines;                  // cleaned, no two neighbours equal
     // The names, one per line up to the last line that has one (none when no
     // line has a name or names were not asked for): a line past the end of
@@ -21,13 +29,13 @@ struct TCleanLineRuns {
     std::vector<std::uint32_t> Counts;  // one per line: how many lines of the file it stands for, >= 1
 };
 
+// Cleans one line as CleanLines does: rule is the text before the first "#"
+// without the characters up to U+0020 at either end, name the same of the
+// text after it (empty without a comment). False when rule is empty, so that
+// the line is dropped.
+bool CleanRuleLine(QStringView line, QStringView& rule, QStringView& name);
+
 // Reads path (ReadTextFileLines) into runs; withNames also keeps the names
 // that trailing comments give (RuleNames.h). Throws TFileError as
 // ReadTextFile does.
 TCleanLineRuns ReadCleanLineRuns(const QString& path, bool withNames);
-
-// The counts of the lines of one Specialday.TXT section, parallel to the
-// section's list from SplitSpecialdaySections; cleanedLines and counts are
-// the whole file's runs, header the exact section header.
-std::vector<std::uint32_t> SectionCounts(const QStringList& cleanedLines, const std::vector<std::uint32_t>& counts,
-                                         QStringView header);

@@ -4,6 +4,7 @@
 #include "EquinoxFileReader.h"
 #include "HolidayLineParser.h"
 #include "RuleNames.h"
+#include "SpecialdaySections.h"
 #include "TextFile.h"
 #include "UserLocale.h"
 #include "WeeklyRestParser.h"
@@ -92,20 +93,20 @@ void LoadDefinitionFiles(TCalendarModel& model, TDefinitionLines& lines, const T
     model.NationalEntries.resize(static_cast<std::size_t>(lines.HolidayLines.size()));
     ParseHolidayLines(lines.HolidayLines, model.NationalEntries, messages, holiday.Counts);
 
-    TCleanLineRuns specialday = ReadRuns(paths.Specialday, true);
-    lines.SpecialdayLines = std::move(specialday.Lines);
-    SplitSpecialdaySections(lines);
-    const QString specialHeader = QStringLiteral("[Special Holiday]");
-    const QString workingHeader = QStringLiteral("[Working Holiday]");
-    lines.SpecialHolidayNames = SectionRuleNames(lines.SpecialdayLines, specialday.Names, specialHeader);
-    ParseWeeklyRestLines(lines.WeeklyRestLines, model, messages, collator,
-                         SectionCounts(lines.SpecialdayLines, specialday.Counts, u"[Holiday of Week]"));
+    if (beginFile)
+        beginFile(paths.Specialday);
+    TSpecialdaySections specialday = ReadSpecialdaySections(paths.Specialday);
+    lines.SpecialdayLines.clear();
+    lines.WeeklyRestLines.clear();
+    lines.SpecialHolidayLines = std::move(specialday.SpecialHoliday.Lines);
+    lines.SpecialHolidayNames = std::move(specialday.SpecialHoliday.Names);
+    lines.SpecialHolidayNames.resize(lines.SpecialHolidayLines.size());
+    lines.WorkingHolidayLines = std::move(specialday.WorkingHoliday.Lines);
+    ParseWeeklyRestLines(specialday.WeeklyRest, model, messages, collator);
     model.SpecialEntries.resize(static_cast<std::size_t>(lines.SpecialHolidayLines.size()));
-    ParseHolidayLines(lines.SpecialHolidayLines, model.SpecialEntries, messages,
-                      SectionCounts(lines.SpecialdayLines, specialday.Counts, specialHeader));
+    ParseHolidayLines(lines.SpecialHolidayLines, model.SpecialEntries, messages, specialday.SpecialHoliday.Counts);
     model.WorkingEntries.resize(static_cast<std::size_t>(lines.WorkingHolidayLines.size()));
-    ParseHolidayLines(lines.WorkingHolidayLines, model.WorkingEntries, messages,
-                      SectionCounts(lines.SpecialdayLines, specialday.Counts, workingHeader));
+    ParseHolidayLines(lines.WorkingHolidayLines, model.WorkingEntries, messages, specialday.WorkingHoliday.Counts);
 
     TCleanLineRuns syunbun = ReadRuns(paths.Syunbun, false);
     lines.SyunbunLines = std::move(syunbun.Lines);
@@ -125,12 +126,6 @@ QCollator DefinitionCollator()
 
 void SortLines(QStringList& lines, const QCollator& collator)
 {
-    std::vector<std::uint32_t> none;
-    SortLines(lines, collator, none);
-}
-
-void SortLines(QStringList& lines, const QCollator& collator, std::vector<std::uint32_t>& alongside)
-{
     // Sorted through an order of indices, comparing the lines themselves:
     // for lines of a few dozen characters the collator's comparison is
     // faster than building a sort key per line, and it needs no memory.
@@ -140,25 +135,19 @@ void SortLines(QStringList& lines, const QCollator& collator, std::vector<std::u
         return collator.compare(lines.at(a), lines.at(b)) < 0;
     });
     // The order is applied in place, one cycle of the permutation at a time.
-    const bool moveAlongside = !alongside.empty();
     for (std::size_t start = 0; start < order.size(); ++start) {
         if (order[start] == start)
             continue;
         QString line = std::move(lines[static_cast<qsizetype>(start)]);
-        const std::uint32_t value = moveAlongside ? alongside[start] : 0;
         std::size_t to = start;
         for (;;) {
             const std::size_t from = order[to];
             order[to] = static_cast<std::uint32_t>(to);
             if (from == start) {
                 lines[static_cast<qsizetype>(to)] = std::move(line);
-                if (moveAlongside)
-                    alongside[to] = value;
                 break;
             }
             lines[static_cast<qsizetype>(to)] = std::move(lines[static_cast<qsizetype>(from)]);
-            if (moveAlongside)
-                alongside[to] = alongside[from];
             to = from;
         }
     }

@@ -7,9 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <cstdint>
 #include <functional>
-#include <vector>
 
 // Paths of the five definition files.
 struct TDefinitionPaths {
@@ -29,8 +27,12 @@ TDefinitionPaths DefinitionPathsIn(const QString& folder);
 // written.
 struct TDefinitionLines {
     QStringList HolidayLines;
-    QStringList SpecialdayLines;     // the whole of Specialday.TXT, headers included
-    QStringList WeeklyRestLines;     // [Holiday of Week]
+    // The whole of Specialday.TXT, headers included, and its [Holiday of
+    // Week] section: SplitSpecialdaySections fills the section from the
+    // whole. LoadDefinitionFiles keeps neither: it reads the sections
+    // straight from the file (ReadSpecialdaySections), the weekly lines packed.
+    QStringList SpecialdayLines;
+    QStringList WeeklyRestLines;
     QStringList SpecialHolidayLines; // [Special Holiday]
     QStringList WorkingHolidayLines; // [Working Holiday]
     QStringList SyunbunLines;
@@ -69,7 +71,3 @@ QCollator DefinitionCollator();
 // that collate as equal in no particular order). Lines are compared directly,
 // without a sort key each, and moved in place.
 void SortLines(QStringList& lines, const QCollator& collator);
-
-// SortLines, moving the elements of alongside (empty, or one per line) with
-// their lines.
-void SortLines(QStringList& lines, const QCollator& collator, std::vector<std::uint32_t>& alongside);

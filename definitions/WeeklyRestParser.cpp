@@ -7,6 +7,8 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -239,14 +241,26 @@ void LinkWeeklyEntry(TCalendarModel& model, int weekday, const QString& line, TM
 }
 
 void ParseWeeklyRestLines(QStringList& lines, TCalendarModel& model, TMessageBoxes& messages,
-                          const QCollator& collator, std::vector<std::uint32_t> counts)
+                          const QCollator& collator)
 {
-    SortLines(lines, collator, counts);
+    SortLines(lines, collator);
     std::array<TLengthTails, 8> tails; // indexed by weekday 1..7
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const auto index = static_cast<std::size_t>(i);
-        const std::uint32_t times = index < counts.size() ? counts[index] : 1;
-        for (std::uint32_t k = 0; k < times; ++k)
-            ParseLine(lines[i], model, messages, tails);
+    for (const QString& line : std::as_const(lines))
+        ParseLine(line, model, messages, tails);
+}
+
+void ParseWeeklyRestLines(const TLinePack& lines, TCalendarModel& model, TMessageBoxes& messages,
+                          const QCollator& collator)
+{
+    std::vector<std::uint32_t> order(static_cast<std::size_t>(lines.Size()));
+    std::iota(order.begin(), order.end(), std::uint32_t{0});
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return collator.compare(lines.At(a), lines.At(b)) < 0;
+    });
+    std::array<TLengthTails, 8> tails; // indexed by weekday 1..7
+    for (const std::uint32_t i : order) {
+        const QString line = lines.At(i).toString();
+        for (std::uint32_t k = lines.Count(i); k > 0; --k)
+            ParseLine(line, model, messages, tails);
     }
 }

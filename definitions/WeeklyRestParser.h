@@ -1,13 +1,11 @@
 #pragma once
 
 #include "CalendarModel.h"
+#include "LinePack.h"
 #include "MessageBoxes.h"
 
 #include <QCollator>
 #include <QStringList>
-
-#include <cstdint>
-#include <vector>
 
 // The [Holiday of Week] section: one weekly rest day per line.
 //   Sun                        every Sunday
@@ -18,12 +16,15 @@
 // Sorts the lines in place with the collator (case-insensitive, the user
 // locale's order), then fills WeeklyEntries and WeekdayHeads of the model,
 // which the caller has reset (all heads -1, WeeklyEntryCount 1). Problems are
-// reported as errors or warnings; parsing always goes on. counts, when
-// given, holds one number per line: how many equal lines of the file it
-// stands for (TCleanLineRuns); it is sorted along with the lines, and each
-// line is read that many times, as the lines it stands for would be.
+// reported as errors or warnings; parsing always goes on.
 void ParseWeeklyRestLines(QStringList& lines, TCalendarModel& model, TMessageBoxes& messages,
-                          const QCollator& collator, std::vector<std::uint32_t> counts = {});
+                          const QCollator& collator);
+
+// The same for lines kept in a pack, which stays as it is: the lines are
+// read in the collator's order, each as often as the pack counts it, as the
+// equal lines it stands for would be read one after the other.
+void ParseWeeklyRestLines(const TLinePack& lines, TCalendarModel& model, TMessageBoxes& messages,
+                          const QCollator& collator);
 
 // Links the entry just written at WeeklyEntryCount into the chain of weekday
 // (1..7), keeping the chain ordered by non-increasing period length, and

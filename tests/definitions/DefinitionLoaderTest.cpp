@@ -2,6 +2,7 @@
 #include "DefinitionLoader.h"
 #include "RecordedMessageBoxes.h"
 #include "RestDayTest.h"
+#include "SpecialdaySections.h"
 #include "TextFile.h"
 
 #include <QDir>
@@ -208,12 +209,32 @@ TEST(LoadDefinitionFiles, EqualLinesReadOnceAreReportedOncePerLine)
     EXPECT_TRUE(IsRestDay(*model, SerialFromYmd(2021, 1, 10))); // every Sunday
 }
 
-TEST(SortLines, NumbersMoveWithTheirLines)
+TEST(SortLines, CollatorOrderInPlace)
 {
-    QStringList lines{"Sun", "2Sat", "mon,2020/1/1-*", "Fri", "1Sun", "Mon"};
-    std::vector<std::uint32_t> counts{1, 2, 3, 4, 5, 6};
-    SortLines(lines, DefinitionCollator(), counts);
+    QStringList lines{"Sun", "2Sat", "mon,2020/1/1-*", "Fri", "1Sun", "Mon", "Sun"};
+    SortLines(lines, DefinitionCollator());
     // Digits before letters, letter case ignored, a shorter line before a longer one it begins.
-    EXPECT_EQ(lines, (QStringList{"1Sun", "2Sat", "Fri", "Mon", "mon,2020/1/1-*", "Sun"}));
-    EXPECT_EQ(counts, (std::vector<std::uint32_t>{5, 2, 4, 6, 3, 1}));
+    EXPECT_EQ(lines, (QStringList{"1Sun", "2Sat", "Fri", "Mon", "mon,2020/1/1-*", "Sun", "Sun"}));
+}
+
+TEST(ReadSpecialdaySections, LinesGoToTheirSectionsCleanedWithEqualNeighboursCounted)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Specialday.TXT"));
+    Write(path, "before\n[Holiday of Week]  # weekly\nSun\nSun\n2Sat # second\n[Other]\n1/1\n"
+                "[Special Holiday]\n12/29-1/3 # 年末年始\n12/29-1/3 # 年末年始\n8/13\n[Working Holiday]\n1/4\n"
+                "[Holiday of Week]\nSun\n");
+    const TSpecialdaySections sections = ReadSpecialdaySections(path);
+    QStringList weekly;
+    std::vector<std::uint32_t> weeklyCounts;
+    for (qsizetype i = 0; i < sections.WeeklyRest.Size(); ++i) {
+        weekly.append(sections.WeeklyRest.At(i).toString());
+        weeklyCounts.push_back(sections.WeeklyRest.Count(i));
+    }
+    EXPECT_EQ(weekly, (QStringList{"Sun", "2Sat", "Sun"}));
+    EXPECT_EQ(weeklyCounts, (std::vector<std::uint32_t>{2, 1, 1}));
+    EXPECT_EQ(sections.SpecialHoliday.Lines, (QStringList{"12/29-1/3", "8/13"}));
+    EXPECT_EQ(sections.SpecialHoliday.Names, (QStringList{"年末年始"}));
+    EXPECT_EQ(sections.SpecialHoliday.Counts, (std::vector<std::uint32_t>{2, 1}));
+    EXPECT_EQ(sections.WorkingHoliday.Lines, QStringList{"1/4"});
 }

@@ -1,0 +1,12 @@
+#include "LinePack.h"
+
+void TLinePack::Append(QStringView line)
+{
+    if (!m_counts.empty() && At(Size() - 1) == line) {
+        RepeatLast();
+        return;
+    }
+    m_starts.push_back(static_cast<std::uint32_t>(m_text.size()));
+    m_counts.push_back(1);
+    m_text.append(line);
+}
