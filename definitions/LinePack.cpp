@@ -1,6 +1,6 @@
 #include "LinePack.h"
 
-void TLinePack::Append(QStringView line)
+void TLinePack::Append(const QString& text, QStringView line)
 {
     if (!m_counts.empty() && At(Size() - 1) == line) {
         RepeatLast();
@@ -8,5 +8,8 @@ void TLinePack::Append(QStringView line)
     }
     m_starts.push_back(static_cast<std::uint32_t>(m_text.size()));
     m_counts.push_back(1);
-    m_text.append(line);
+    if (m_text.isEmpty() && line.size() == text.size())
+        m_text = text;
+    else
+        m_text.append(line);
 }

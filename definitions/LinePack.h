@@ -12,8 +12,10 @@
 // neighbouring lines are kept once with their number, as in TCleanLineRuns.
 class TLinePack {
 public:
-    // Adds a line, or counts it once more when it equals the last one.
-    void Append(QStringView line);
+    // Adds a line, or counts it once more when it equals the last one. text
+    // is the whole line as read, line the part to keep: a first line that is
+    // all of text shares its characters instead of copying them.
+    void Append(const QString& text, QStringView line);
     // Counts the last line once more; there must be one.
     void RepeatLast() { ++m_counts.back(); }
 

@@ -27,7 +27,7 @@ public:
         }
         switch (m_section) {
         case Weekly:
-            m_sections.WeeklyRest.Append(rule);
+            m_sections.WeeklyRest.Append(text, rule);
             break;
         case Special:
             m_sections.SpecialHoliday.Append(text, rule, name);

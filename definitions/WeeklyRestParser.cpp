@@ -94,10 +94,10 @@ void WriteEntry(TCalendarModel& model, TDate from, TDate to, int n)
         TDayofWeekEntry{from, to, static_cast<std::uint8_t>(n), -1};
 }
 
-void LinkEntry(TCalendarModel& model, int weekday, const QString& line, TMessageBoxes& messages,
+void LinkEntry(TCalendarModel& model, int weekday, QStringView line, TMessageBoxes& messages,
                TLengthTails& tails);
 
-void ParseLine(const QString& line, TCalendarModel& model, TMessageBoxes& messages,
+void ParseLine(QStringView line, TCalendarModel& model, TMessageBoxes& messages,
                std::array<TLengthTails, 8>& tails)
 {
     QStringView rest = line;
@@ -108,7 +108,7 @@ void ParseLine(const QString& line, TCalendarModel& model, TMessageBoxes& messag
     }
     const int weekday = static_cast<int>(WeekdayNames().indexOf(rest.left(3).toString())) + 1; // 0: no name
     if (weekday == 0) {
-        messages.Error(QuotedMessage(ErrorLead(), line,
+        messages.Error(QuotedMessage(ErrorLead(), line.toString(),
                                      QStringLiteral("に誤りがあります。\r\n"
                                                     "Sun, Mon, Tue, Wed, Thu, Fri, Sat、又は2Satなどで始めて下さい。"
                                                     "また第n曜日として指定できるのは1-4です。")));
@@ -118,7 +118,7 @@ void ParseLine(const QString& line, TCalendarModel& model, TMessageBoxes& messag
     if (rest.size() == 3) {
         if (n == 0) {
             if (head > 0)
-                messages.Warning(QuotedMessage(QStringLiteral("第n曜日指定、期間指定がない曜日"), line,
+                messages.Warning(QuotedMessage(QStringLiteral("第n曜日指定、期間指定がない曜日"), line.toString(),
                                                QStringLiteral("が現れました。既にあったこの曜日の指定を無視します。")));
             head = 0;
             tails[static_cast<std::size_t>(weekday)].clear();
@@ -134,18 +134,18 @@ void ParseLine(const QString& line, TCalendarModel& model, TMessageBoxes& messag
         QStringView toText;
         qsizetype end = 0;
         if (!MatchPeriod(rest, fromText, toText, end)) {
-            messages.Error(QuotedMessage(ErrorLead(), line, QStringLiteral("に誤りがあります。")));
+            messages.Error(QuotedMessage(ErrorLead(), line.toString(), QStringLiteral("に誤りがあります。")));
             return;
         }
         TDate from = 0;
         if (!ParsePeriodDate(fromText, from)) {
-            messages.Error(QuotedMessage(QStringLiteral("休む曜日の開始日"), line,
+            messages.Error(QuotedMessage(QStringLiteral("休む曜日の開始日"), line.toString(),
                                          QStringLiteral("が無効か、範囲を超えています。")));
             return;
         }
         TDate to = LastDate;
         if (toText != u"*" && (!ParsePeriodDate(toText, to) || to < from)) {
-            messages.Error(QuotedMessage(QStringLiteral("休む曜日の終了日"), line,
+            messages.Error(QuotedMessage(QStringLiteral("休む曜日の終了日"), line.toString(),
                                          QStringLiteral("が無効か、範囲を超えているか、開始日より小さいです。")));
             return;
         }
@@ -155,9 +155,9 @@ void ParseLine(const QString& line, TCalendarModel& model, TMessageBoxes& messag
     }
 }
 
-void WarnEveryWeek(const QString& line, TMessageBoxes& messages)
+void WarnEveryWeek(QStringView line, TMessageBoxes& messages)
 {
-    messages.Warning(QuotedMessage(QStringLiteral("第n曜日指定、期間指定がある曜日"), line,
+    messages.Warning(QuotedMessage(QStringLiteral("第n曜日指定、期間指定がある曜日"), line.toString(),
                                    QStringLiteral("が現れましたが既にこの曜日は指定なしで定義されています。"
                                                   "指定を無視します。")));
 }
@@ -171,7 +171,7 @@ void AdvanceWeeklyEntryCount(TCalendarModel& model)
 
 // LinkWeeklyEntry with the chain's length tails kept by the caller. A chain
 // found without tails (linked before this parse) is indexed once.
-void LinkEntry(TCalendarModel& model, int weekday, const QString& line, TMessageBoxes& messages,
+void LinkEntry(TCalendarModel& model, int weekday, QStringView line, TMessageBoxes& messages,
                TLengthTails& tails)
 {
     auto& entries = model.WeeklyEntries;
@@ -258,9 +258,7 @@ void ParseWeeklyRestLines(const TLinePack& lines, TCalendarModel& model, TMessag
         return collator.compare(lines.At(a), lines.At(b)) < 0;
     });
     std::array<TLengthTails, 8> tails; // indexed by weekday 1..7
-    for (const std::uint32_t i : order) {
-        const QString line = lines.At(i).toString();
+    for (const std::uint32_t i : order)
         for (std::uint32_t k = lines.Count(i); k > 0; --k)
-            ParseLine(line, model, messages, tails);
-    }
+            ParseLine(lines.At(i), model, messages, tails);
 }

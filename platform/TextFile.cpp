@@ -227,8 +227,7 @@ public:
                 Emit(piece.sliced(start, p - start + 1));
             } else {
                 Keep(piece.sliced(start, p - start + 1));
-                Emit(m_carry);
-                m_carry.clear();
+                EmitCarry();
             }
             if (data[p] == '\r') {
                 if (p + 1 == n)
@@ -247,8 +246,7 @@ public:
         if (m_carry.isEmpty())
             return;
         m_carry.append('\n');
-        Emit(m_carry);
-        m_carry.clear();
+        EmitCarry();
     }
 
 private:
@@ -265,21 +263,55 @@ private:
     // One line followed by its break byte.
     void Emit(QByteArrayView lineAndBreak)
     {
-        const QByteArrayView line = lineAndBreak.chopped(1);
-        if (m_hasPrevious && line.size() == m_previous.size()
-            && std::memcmp(line.data(), m_previous.constData(), static_cast<std::size_t>(line.size())) == 0) {
+        if (IsRepeat(lineAndBreak.chopped(1))) {
             m_sink.RepeatedLine();
             return;
         }
+        Remember(lineAndBreak.chopped(1));
         QString text = m_decoder(lineAndBreak);
         text.chop(1);
         m_sink.Line(text);
+    }
+
+    // The unfinished line, now finished with its break byte: its bytes are
+    // let go before the sink sees the text, so that a long line is not held
+    // twice.
+    void EmitCarry()
+    {
+        const QByteArrayView line = QByteArrayView(m_carry).chopped(1);
+        if (IsRepeat(line)) {
+            m_carry.clear();
+            m_sink.RepeatedLine();
+            return;
+        }
+        Remember(line);
+        QString text = m_decoder(m_carry);
+        text.chop(1);
+        m_carry.clear();
+        m_sink.Line(text);
+    }
+
+    bool IsRepeat(QByteArrayView line) const
+    {
+        return m_hasPrevious && line.size() == m_previous.size()
+               && std::memcmp(line.data(), m_previous.constData(), static_cast<std::size_t>(line.size())) == 0;
+    }
+
+    // Keeps the bytes of a decoded line for IsRepeat; a line longer than a
+    // few kilobytes is not kept (repeated, it is decoded again).
+    void Remember(QByteArrayView line)
+    {
+        m_hasPrevious = line.size() <= kMaxRemembered;
+        if (!m_hasPrevious) {
+            m_previous.clear();
+            return;
+        }
         m_previous.resize(line.size());
         if (!line.isEmpty())
             std::memcpy(m_previous.data(), line.data(), static_cast<std::size_t>(line.size()));
-        m_hasPrevious = true;
     }
 
+    static constexpr qsizetype kMaxRemembered = 4096;
     QStringDecoder& m_decoder;
     TTextLineSink& m_sink;
     QByteArray m_carry;    // the unfinished line of the pieces so far
