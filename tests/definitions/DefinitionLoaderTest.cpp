@@ -22,6 +22,16 @@ void Write(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
+// The four rule files of paths.
+void WriteRuleFiles(const TDefinitionPaths& paths, const QByteArray& holiday, const QByteArray& specialday,
+                    const QByteArray& syunbun, const QByteArray& syuubun)
+{
+    Write(paths.Holiday, holiday);
+    Write(paths.Specialday, specialday);
+    Write(paths.Syunbun, syunbun);
+    Write(paths.Syuubun, syuubun);
+}
+
 } // namespace
 
 TEST(CleanLines, CommentsBlanksAndEmptyLinesGo)
@@ -94,10 +104,8 @@ TEST(LoadDefinitionFiles, ReloadShowsChangedRulesAndEncodingsAreHonoured)
     QTemporaryDir dir;
     const TDefinitionPaths paths = DefinitionPathsIn(dir.path());
     // Holiday.TXT in UTF-16LE with a mark, the others in UTF-8 with and without one.
-    Write(paths.Holiday, EncodeTextLines({QStringLiteral("# 元日"), QStringLiteral("1/1")}, TTextEncoding::Utf16LE));
-    Write(paths.Specialday, QByteArray("\xEF\xBB\xBF[Special Holiday] # 特別\r\n8/13-8/16\r\n"));
-    Write(paths.Syunbun, "2020 20\n");
-    Write(paths.Syuubun, "");
+    WriteRuleFiles(paths, EncodeTextLines({QStringLiteral("# 元日"), QStringLiteral("1/1")}, TTextEncoding::Utf16LE),
+                   "\xEF\xBB\xBF[Special Holiday] # 特別\r\n8/13-8/16\r\n", "2020 20\n", "");
     auto model = std::make_unique<TCalendarModel>();
     TDefinitionLines lines;
     TRecordedMessageBoxes boxes;
@@ -120,10 +128,7 @@ TEST(LoadDefinitionFiles, UnreadableFileStopsTheLoadAndKeepsWhatWasRead)
 {
     QTemporaryDir dir;
     const TDefinitionPaths paths = DefinitionPathsIn(dir.path());
-    Write(paths.Holiday, "1/1\n");
-    Write(paths.Specialday, "[Holiday of Week]\nSun\n");
-    Write(paths.Syunbun, "");
-    Write(paths.Syuubun, "");
+    WriteRuleFiles(paths, "1/1\n", "[Holiday of Week]\nSun\n", "", "");
     auto model = std::make_unique<TCalendarModel>();
     TDefinitionLines lines;
     TRecordedMessageBoxes boxes;
@@ -178,11 +183,10 @@ TEST(LoadDefinitionFiles, EqualLinesReadOnceAreReportedOncePerLine)
     // still gets its own message, as when every line was read by itself.
     QTemporaryDir dir;
     const TDefinitionPaths paths = DefinitionPathsIn(dir.path());
-    Write(paths.Holiday, "1/1\n1/1\n13/1Mon\n13/1Mon\n# between\n13/1Mon\n5/5\n");
-    Write(paths.Specialday, "[Holiday of Week]\nSun,2020/1/1-*\nSun,2020/1/1-*\nSun\n"
-                            "[Special Holiday]\n2/30\n2/30\n[Working Holiday]\n1/4\n1/4\n");
-    Write(paths.Syunbun, "2021 2x\n2021 2x\n");
-    Write(paths.Syuubun, "");
+    WriteRuleFiles(paths, "1/1\n1/1\n13/1Mon\n13/1Mon\n# between\n13/1Mon\n5/5\n",
+                   "[Holiday of Week]\nSun,2020/1/1-*\nSun,2020/1/1-*\nSun\n"
+                   "[Special Holiday]\n2/30\n2/30\n[Working Holiday]\n1/4\n1/4\n",
+                   "2021 2x\n2021 2x\n", "");
     auto model = std::make_unique<TCalendarModel>();
     TDefinitionLines lines;
     TRecordedMessageBoxes boxes;
