@@ -30,19 +30,13 @@ void CleanLines(QStringList& lines)
     qsizetype kept = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines.at(i);
-        const qsizetype hash = line.indexOf(u'#');
-        qsizetype begin = 0;
-        qsizetype end = hash >= 0 ? hash : line.size();
-        while (begin < end && line.at(begin).unicode() <= 0x20)
-            ++begin;
-        while (end > begin && line.at(end - 1).unicode() <= 0x20)
-            --end;
-        if (begin == end)
+        QStringView cleaned;
+        QStringView name;
+        if (!CleanRuleLine(line, cleaned, name))
             continue;
-        const QStringView cleaned = QStringView(line).sliced(begin, end - begin);
         if (kept > 0 && lines.at(kept - 1) == cleaned)
             lines[kept] = lines.at(kept - 1); // equal neighbours share their characters
-        else if (begin != 0 || end != line.size())
+        else if (cleaned.size() != line.size())
             lines[kept] = cleaned.toString();
         else if (kept != i)
             lines[kept] = line;

@@ -1,20 +1,6 @@
 #include "RuleNames.h"
 
-namespace {
-
-// [begin, end) of text without the characters up to U+0020 at either end.
-QStringView Trimmed(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 0x20)
-        --end;
-    return text.sliced(begin, end - begin);
-}
-
-} // namespace
+#include "CleanLineRuns.h"
 
 QStringList RuleNamesOf(const QStringList& rawLines)
 {
@@ -22,10 +8,10 @@ QStringList RuleNamesOf(const QStringList& rawLines)
     // comment once trimmed.
     QStringList names;
     for (const QString& line : rawLines) {
-        const qsizetype hash = line.indexOf(u'#');
-        const QStringView rule = Trimmed(QStringView(line).first(hash >= 0 ? hash : line.size()));
-        if (!rule.isEmpty())
-            names.append(hash >= 0 ? Trimmed(QStringView(line).sliced(hash + 1)).toString() : QString());
+        QStringView rule;
+        QStringView name;
+        if (CleanRuleLine(line, rule, name))
+            names.append(name.toString());
     }
     return names;
 }
