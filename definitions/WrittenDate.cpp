@@ -1,0 +1,398 @@
+#include "WrittenDate.h"
+
+#include <array>
+
+namespace WrittenDate {
+
+namespace {
+
+struct TEra {
+    char16_t Name[3];  // two kanji and a terminating zero
+    char16_t Letter;   // upper case
+    int FirstYear;     // the Western year of 元年
+    TYmd FirstDay;     // the first day the era names
+};
+
+// Dates of the Imperial proclamations of each change of era; 明治 is read
+// from the first day of the Gregorian calendar in Japan (Meiji 6).
+constexpr std::array<TEra, 5> kEras = {{
+    {u"明治", u'M', 1868, {1873, 1, 1}},
+    {u"大正", u'T', 1912, {1912, 7, 30}},
+    {u"昭和", u'S', 1926, {1926, 12, 25}},
+    {u"平成", u'H', 1989, {1989, 1, 8}},
+    {u"令和", u'R', 2019, {2019, 5, 1}},
+}};
+constexpr std::size_t kMeiji = 0;
+
+TDate FirstDayOf(const TEra& era)
+{
+    // Computed once: formatting every day of a listing asks for them often.
+    static const std::array<TDate, kEras.size()> firstDays = [] {
+        std::array<TDate, kEras.size()> days{};
+        for (std::size_t i = 0; i < kEras.size(); ++i)
+            days[i] = SerialFromYmd(kEras[i].FirstDay.Year, kEras[i].FirstDay.Month, kEras[i].FirstDay.Day);
+        return days;
+    }();
+    return firstDays[static_cast<std::size_t>(&era - kEras.data())];
+}
+
+QString NameOf(const TEra& era)
+{
+    return QString::fromUtf16(era.Name, 2);
+}
+
+// "元" for 1, else the decimal number.
+QString EraYearNumber(int n)
+{
+    return n == 1 ? QStringLiteral("元") : QString::number(n);
+}
+
+QString MonthDay(int month, int day)
+{
+    return QString::number(month) + u'月' + QString::number(day) + u'日';
+}
+
+// The era that names a date from 1873/1/1 on; null before.
+const TEra* EraOf(TDate date)
+{
+    const TEra* found = nullptr;
+    for (const TEra& era : kEras)
+        if (date >= FirstDayOf(era))
+            found = &era;
+    return found;
+}
+
+bool NeedsNormalizing(QStringView text)
+{
+    for (const QChar c : text)
+        if ((c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E) || c.unicode() == 0x3000)
+            return true;
+    return false;
+}
+
+// The text with full-width ASCII (U+FF01..U+FF5E) as ASCII and the
+// ideographic blank U+3000 as an ASCII blank; nothing else changes.
+QString Normalized(QStringView text)
+{
+    QString s(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0xFF01 && c <= 0xFF5E)
+            s[i] = QChar(static_cast<char16_t>(c - 0xFEE0));
+        else if (c == 0x3000)
+            s[i] = QChar(u' ');
+        else
+            s[i] = QChar(c);
+    }
+    return s;
+}
+
+class TScanner {
+public:
+    explicit TScanner(QStringView text)
+        : m_text(text)
+    {
+    }
+    bool AtEnd() const { return m_pos == m_text.size(); }
+    QChar Peek() const { return AtEnd() ? QChar() : m_text[m_pos]; }
+    bool Take(char16_t c)
+    {
+        if (AtEnd() || m_text[m_pos] != QChar(c))
+            return false;
+        ++m_pos;
+        return true;
+    }
+    bool TakeName(const char16_t* name)
+    {
+        if (!m_text.sliced(m_pos).startsWith(QStringView(name)))
+            return false;
+        m_pos += QStringView(name).size();
+        return true;
+    }
+    // minCount to maxCount ASCII digits; false (position unchanged) when
+    // fewer than minCount stand here.
+    bool Digits(int minCount, int maxCount, int& value)
+    {
+        int count = 0;
+        int v = 0;
+        qsizetype p = m_pos;
+        while (p < m_text.size() && count < maxCount && m_text[p] >= u'0' && m_text[p] <= u'9') {
+            v = v * 10 + (m_text[p].unicode() - u'0');
+            ++p;
+            ++count;
+        }
+        if (count < minCount)
+            return false;
+        m_pos = p;
+        value = v;
+        return true;
+    }
+    // A number in kanji from 一 (1) to 九十九 (99): 七, 十, 十六, 二十, 三十一.
+    bool Kanji(int& value)
+    {
+        static constexpr char16_t kDigits[] = u"〇一二三四五六七八九";
+        auto digitAt = [this](qsizetype p) {
+            if (p >= m_text.size())
+                return -1;
+            for (int d = 1; d <= 9; ++d)
+                if (m_text[p] == QChar(kDigits[d]))
+                    return d;
+            return -1;
+        };
+        qsizetype p = m_pos;
+        int tens = 0;
+        int ones = digitAt(p);
+        if (ones > 0)
+            ++p;
+        if (p < m_text.size() && m_text[p] == QChar(u'十')) {
+            if (ones == 1)
+                return false; // 一十 is not written
+            tens = ones > 0 ? ones : 1;
+            ++p;
+            ones = digitAt(p);
+            if (ones > 0)
+                ++p;
+        }
+        const int v = tens * 10 + (ones > 0 ? ones : 0);
+        if (v == 0)
+            return false;
+        m_pos = p;
+        value = v;
+        return true;
+    }
+    // Digits (one or two) or a kanji number.
+    bool Number(int& value) { return Digits(1, 2, value) || Kanji(value); }
+
+private:
+    QStringView m_text;
+    qsizetype m_pos = 0;
+};
+
+bool IsSeparator(QChar c)
+{
+    return c == u'/' || c == u'-' || c == u'.';
+}
+
+// "/m/d", "-m-d", ".m.d" (one separator throughout) or "年m月d日" with
+// digits, up to the end of the text. kanji: numbers may be written in kanji
+// in the 年月日 form.
+bool MonthAndDay(TScanner& s, bool kanji, int& month, int& day)
+{
+    if (s.Take(u'年')) {
+        auto number = [&s, kanji](int& value) { return kanji ? s.Number(value) : s.Digits(1, 2, value); };
+        return number(month) && s.Take(u'月') && number(day) && s.Take(u'日') && s.AtEnd();
+    }
+    const QChar separator = s.Peek();
+    if (!IsSeparator(separator))
+        return false;
+    s.Take(separator.unicode());
+    return s.Digits(1, 2, month) && s.Take(separator.unicode()) && s.Digits(1, 2, day) && s.AtEnd();
+}
+
+// The era by name or letter, and one optional blank after it.
+const TEra* TakeEra(TScanner& s)
+{
+    for (const TEra& era : kEras) {
+        if (s.TakeName(era.Name) || s.Take(era.Letter) || s.Take(static_cast<char16_t>(era.Letter + (u'a' - u'A')))) {
+            s.Take(u' ');
+            return &era;
+        }
+    }
+    return nullptr;
+}
+
+// 元, up to three digits, or a kanji number.
+bool EraYear(TScanner& s, int& n)
+{
+    if (s.Take(u'元')) {
+        n = 1;
+        return true;
+    }
+    return s.Digits(1, 3, n) || s.Kanji(n);
+}
+
+TDateResult Refuse(const QString& reason)
+{
+    return {TStatus::Refused, 0, reason};
+}
+
+TDateResult Checked(QStringView text, int year, int month, int day)
+{
+    if (!IsValidYmd(year, month, day))
+        return Refuse(NotADateMessage(text.toString()));
+    if (year < FirstYear || year > LastYear)
+        return Refuse(OutOfRangeMessage(text.toString()));
+    return {TStatus::Date, SerialFromYmd(year, month, day), {}};
+}
+
+TDateResult ParseWestern(QStringView text, QStringView s)
+{
+    TScanner scan(s);
+    int year = 0, month = 0, day = 0;
+    if (s.size() == 8 && scan.Digits(8, 8, year)) {
+        // yyyymmdd
+        return Checked(text, year / 10000, year / 100 % 100, year % 100);
+    }
+    if (!scan.Digits(4, 4, year) || !MonthAndDay(scan, false, month, day))
+        return {};
+    return Checked(text, year, month, day);
+}
+
+QString MeijiBeforeGregorianMessage()
+{
+    return QStringLiteral("明治5年までは旧暦のため扱えません。明治6年1月1日（1873年1月1日）から指定できます。");
+}
+
+QString YearZeroMessage(const TEra& era)
+{
+    // Built by joining: "%10" would read as the tenth placeholder.
+    return NameOf(era) + QStringLiteral("0年はありません。") + NameOf(era) + QStringLiteral("は元年から数えます。");
+}
+
+// The last year number of an era that has ended: 昭和 64.
+int LastEraYear(std::size_t index)
+{
+    return YearOf(FirstDayOf(kEras[index + 1]) - 1) - kEras[index].FirstYear + 1;
+}
+
+TDateResult ParseEra(QStringView text, QStringView s)
+{
+    TScanner scan(s);
+    const TEra* era = TakeEra(scan);
+    int n = 0, month = 0, day = 0;
+    if (!era || !EraYear(scan, n) || !MonthAndDay(scan, true, month, day))
+        return {};
+    if (n == 0)
+        return Refuse(YearZeroMessage(*era));
+    const std::size_t index = static_cast<std::size_t>(era - kEras.data());
+    const int year = era->FirstYear + n - 1;
+    if (!IsValidYmd(year, month, day))
+        return Refuse(NotADateMessage(text.toString()));
+    const TDate date = SerialFromYmd(year, month, day);
+    if (date < FirstDayOf(*era)) {
+        if (index == kMeiji)
+            return Refuse(MeijiBeforeGregorianMessage());
+        // Only in 元年: "令和元年は5月1日からです。4月30日は平成31年4月30日です。"
+        return Refuse(QStringLiteral("%1元年は%2からです。%3は%4です。")
+                          .arg(NameOf(*era), MonthDay(era->FirstDay.Month, era->FirstDay.Day),
+                               MonthDay(month, day), EraDateText(date)));
+    }
+    if (index + 1 < kEras.size() && date >= FirstDayOf(kEras[index + 1])) {
+        const TDate lastDay = FirstDayOf(kEras[index + 1]) - 1;
+        const TYmd last = YmdFromSerial(lastDay);
+        if (year == last.Year) // "昭和64年は1月7日までです。1月8日は平成元年1月8日です。"
+            return Refuse(QStringLiteral("%1%2年は%3までです。%4は%5です。")
+                              .arg(NameOf(*era), QString::number(n), MonthDay(last.Month, last.Day),
+                                   MonthDay(month, day), EraDateText(date)));
+        // "平成は31年までです。平成32年1月1日は令和2年1月1日です。"
+        return Refuse(QStringLiteral("%1は%2年までです。%1%3年%4は%5です。")
+                          .arg(NameOf(*era), QString::number(LastEraYear(index)), QString::number(n),
+                               MonthDay(month, day), EraDateText(date)));
+    }
+    if (date < FirstDate || date > LastDate)
+        return Refuse(OutOfRangeMessage(text.toString()));
+    return {TStatus::Date, date, {}};
+}
+
+} // namespace
+
+TDateResult Parse(QStringView text)
+{
+    // The messages quote the text as given; the forms are read from its ASCII equivalent.
+    QString normalized;
+    QStringView s = text;
+    if (NeedsNormalizing(text)) {
+        normalized = Normalized(text);
+        s = normalized;
+    }
+    if (s.isEmpty())
+        return {};
+    if (s[0] >= u'0' && s[0] <= u'9')
+        return ParseWestern(text, s);
+    return ParseEra(text, s);
+}
+
+TYearResult ParseYear(QStringView text)
+{
+    const QString original = text.toString();
+    const QString s = Normalized(text);
+    bool isNumber = false;
+    const int number = s.toInt(&isNumber);
+    if (isNumber) {
+        if (number < FirstYear || number > LastYear)
+            return {TStatus::Refused, 0, YearRangeMessage(original)};
+        return {TStatus::Date, number, {}};
+    }
+    TScanner scan(s);
+    const TEra* era = TakeEra(scan);
+    int n = 0;
+    if (!era || !EraYear(scan, n) || !((scan.Take(u'年') && scan.AtEnd()) || scan.AtEnd()))
+        return {TStatus::NotWritten, 0, YearRangeMessage(original)};
+    if (n == 0)
+        return {TStatus::Refused, 0, YearZeroMessage(*era)};
+    const std::size_t index = static_cast<std::size_t>(era - kEras.data());
+    const int year = era->FirstYear + n - 1;
+    if (year < era->FirstDay.Year)
+        return {TStatus::Refused, 0, MeijiBeforeGregorianMessage()};
+    if (index + 1 < kEras.size() && n > LastEraYear(index)) // "平成は31年までです。平成32年は令和2年です。"
+        return {TStatus::Refused, 0,
+                QStringLiteral("%1は%2年までです。%1%3年は%4です。")
+                    .arg(NameOf(*era), QString::number(LastEraYear(index)), QString::number(n), EraYearText(year))};
+    if (year < FirstYear || year > LastYear)
+        return {TStatus::Refused, 0, YearRangeMessage(original)};
+    return {TStatus::Date, year, {}};
+}
+
+QString EraDateText(TDate date)
+{
+    const TEra* era = EraOf(date);
+    if (!era)
+        return {};
+    const TYmd ymd = YmdFromSerial(date);
+    return NameOf(*era) + EraYearNumber(ymd.Year - era->FirstYear + 1) + u'年' + MonthDay(ymd.Month, ymd.Day);
+}
+
+QString EraDateTextOr(TDate date, const QString& western)
+{
+    const QString era = EraDateText(date);
+    return era.isEmpty() ? western : era;
+}
+
+QString EraYearText(int year)
+{
+    QString text;
+    for (std::size_t i = 0; i < kEras.size(); ++i) {
+        const TEra& era = kEras[i];
+        const int firstYear = era.FirstDay.Year;
+        const int lastYear = i + 1 < kEras.size() ? YearOf(FirstDayOf(kEras[i + 1]) - 1) : LastYear;
+        if (year < firstYear || year > lastYear)
+            continue;
+        if (!text.isEmpty())
+            text += u'・';
+        text += NameOf(era) + EraYearNumber(year - era.FirstYear + 1) + u'年';
+    }
+    return text;
+}
+
+QString YearHeading(int year)
+{
+    const QString era = EraYearText(year);
+    return QString::number(year) + u'年' + (era.isEmpty() ? QString() : u'（' + era + u'）');
+}
+
+QString NotADateMessage(const QString& text)
+{
+    return QStringLiteral("\"%1\" は日付ではありません。").arg(text);
+}
+
+QString OutOfRangeMessage(const QString& text)
+{
+    return QStringLiteral("\"%1\" は 1601/1/1 から 2999/12/31 の範囲にありません。").arg(text);
+}
+
+QString YearRangeMessage(const QString& text)
+{
+    return QStringLiteral("年は 1601 から 2999 で指定して下さい: %1").arg(text);
+}
+
+} // namespace WrittenDate
