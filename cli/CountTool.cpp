@@ -39,6 +39,9 @@ const char* const kUsage = R"(使い方: quorvane-count COMMAND [OPTIONS]
                     「from,to,days,working_days,rest_days」（見出し付き）で出力します。
                     1行目が見出しなら読み飛ばします。誤りのある行は、その行の文字と
                     空の数で出力し、標準エラーに「line N: 理由」を表示して続けます。
+                    出力する行の文字は UTF-8 で、UTF-8 でないバイトと制御文字は
+                    U+FFFD に置き換えます。CSV で「=」「+」「-」「@」で始まる欄には、
+                    表計算ソフトが数式として実行しないよう先頭に「'」を付けます。
       --input FILE        標準入力の代わりに FILE を読む
       --json              JSON Lines（1行に1つの JSON オブジェクト）で出力する
       --count-start-day  --ignore-national   すべての行に効きます
@@ -203,6 +206,22 @@ int TCountTool::Fail(const QString& message) const
 }
 
 int TCountTool::Run(const QStringList& arguments)
+{
+    const int status = RunCommand(arguments);
+    // Whatever the command printed must have reached its reader: a failed
+    // write turns any answer into an error (batch and ics say so themselves).
+    errno = 0;
+    const bool flushed = std::fflush(m_out) == 0;
+    const int error = errno;
+    if (flushed && !std::ferror(m_out))
+        return status;
+    if (status == 2)
+        return 2;
+    return Fail(QStringLiteral("出力を書けません: %1")
+                    .arg(QString::fromLocal8Bit(std::strerror(error != 0 ? error : EIO))));
+}
+
+int TCountTool::RunCommand(const QStringList& arguments)
 {
     TOptions options;
     for (qsizetype i = 0; i < arguments.size(); ++i) {

@@ -32,6 +32,9 @@ public:
 private:
     struct TOptions;
 
+    // Run without the final check of the output.
+    int RunCommand(const QStringList& arguments);
+
     int Count(const TOptions& options);
     int List(const TOptions& options);
     int After(const TOptions& options);

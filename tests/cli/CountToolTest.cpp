@@ -13,7 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -249,6 +253,75 @@ TEST_F(CountToolTest, HelpAndVersion)
     const TResult version = Run({QStringLiteral("--version")});
     EXPECT_EQ(version.ExitCode, 0);
     EXPECT_TRUE(version.Out.startsWith(QStringLiteral("quorvane-count ")));
+}
+
+TEST_F(CountToolTest, EveryCommandWhoseOutputCannotBeWrittenExitsWithTwo)
+{
+    // We used to exit 0 here: only batch and ics checked their writes.
+    const QStringList kCases[] = {
+        {QStringLiteral("count"), QStringLiteral("2026/1/1"), QStringLiteral("2026/12/31")},
+        {QStringLiteral("count"), QStringLiteral("2026/1/1"), QStringLiteral("2026/12/31"), QStringLiteral("--json")},
+        {QStringLiteral("list"), QStringLiteral("2026")},
+        {QStringLiteral("after"), QStringLiteral("2026/1/1"), QStringLiteral("10")},
+        {QStringLiteral("check")},
+        {QStringLiteral("--help")},
+        {QStringLiteral("--version")},
+    };
+    for (const QStringList& arguments : kCases) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        QProcess full;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), m_home.path());
+        full.setProcessEnvironment(env);
+        full.setStandardOutputFile(QStringLiteral("/dev/full"));
+        full.start(QStringLiteral(QUORVANE_COUNT), arguments);
+        ASSERT_TRUE(full.waitForFinished(30000));
+        EXPECT_EQ(full.exitCode(), 2);
+        // One line: the lead text and the system's reason (ENOSPC), in the user's language.
+        const QString message = QString::fromUtf8(full.readAllStandardError());
+        EXPECT_TRUE(message.startsWith(QStringLiteral("quorvane-count: 出力を書けません: "))) << message.toStdString();
+        EXPECT_EQ(message.count(u'\n'), 1) << message.toStdString();
+    }
+}
+
+TEST_F(CountToolTest, APipeClosedByItsReaderIsAnErrorWhenSigpipeIsIgnored)
+{
+    // The reader is gone before the tool writes; with SIGPIPE ignored (as a
+    // caller may have it) the write fails with EPIPE instead of ending the tool.
+    int out[2];
+    int err[2];
+    ASSERT_EQ(::pipe(out), 0);
+    ASSERT_EQ(::pipe(err), 0);
+    ::close(out[0]);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &previous), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    posix_spawn_file_actions_addclose(&actions, err[0]);
+    const QByteArray home = "HOME=" + QFile::encodeName(m_home.path());
+    char* argv[] = {const_cast<char*>(QUORVANE_COUNT), const_cast<char*>("list"), const_cast<char*>("2026"), nullptr};
+    char* envp[] = {const_cast<char*>(home.constData()), const_cast<char*>("LANG=C.UTF-8"), nullptr};
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, QUORVANE_COUNT, &actions, nullptr, argv, envp);
+    posix_spawn_file_actions_destroy(&actions);
+    ::sigaction(SIGPIPE, &previous, nullptr);
+    ::close(out[1]);
+    ::close(err[1]);
+    ASSERT_EQ(spawned, 0);
+    QByteArray message;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, n);
+    ::close(err[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(QString::fromUtf8(message), QStringLiteral("quorvane-count: 出力を書けません: Broken pipe\n"));
 }
 
 TEST_F(CountToolTest, AfterRefusesStepsBeyondTheRangeEvenTheLargest)
