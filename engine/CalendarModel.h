@@ -10,13 +10,18 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 // Everything the engine knows about rest days: the day table (one cell per day
 // of FirstDate .. LastDate), the three holiday rule lists, the weekly rest-day
 // chains and the per-year arrays. The program keeps exactly one model; the
 // definition-file loader fills it and the yearly computation marks its cells.
-// About 1.6 MB in all (1.5 MB of day cells).
+// About 1.6 MB in all (1.5 MB of day cells). The day cells start as
+// zero-filled memory from the system that is never written before a mark, so
+// a process pays in page faults only for the pages of the years it computes
+// (a one-year count: a few kilobytes), not for the whole table.
 class TCalendarModel {
 public:
     static constexpr int DayCount = LastDate - FirstDate + 1; // 510,974 cells
@@ -35,7 +40,7 @@ public:
     // all weekday heads -1 and the next free weekly entry 1.
     void ResetForLoad();
 
-    const TDayCell& Cell(int dayIndex) const { return m_dayTable[static_cast<std::size_t>(dayIndex)]; }
+    const TDayCell& Cell(int dayIndex) const { return m_dayTable.get()[dayIndex]; }
     const TDayCell& CellOf(TDate date) const { return Cell(DayIndex(date)); }
 
     // Flag setters: the only way cells change, so that the running totals of
@@ -79,10 +84,13 @@ private:
         m_touchedLast = std::max(m_touchedLast, dayIndex);
     }
 
-    std::vector<TDayCell> m_dayTable;
+    struct TFree {
+        void operator()(void* p) const { std::free(p); }
+    };
+    std::unique_ptr<TDayCell[], TFree> m_dayTable; // DayCount cells
     TRestDayTotals m_totals;
     // Day indices of the first and last cell marked since the last reset;
-    // first > last when none was.
-    int m_touchedFirst = 0;
-    int m_touchedLast = DayCount - 1;
+    // first > last when none was (as in a new table, all zero).
+    int m_touchedFirst = DayCount;
+    int m_touchedLast = -1;
 };

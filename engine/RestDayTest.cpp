@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 bool IsWeeklyRestDay(const TCalendarModel& model, TDate date)
@@ -98,11 +99,26 @@ void BuildYearTotals(TCalendarModel& model, int year, const TEveryWeek& everyWee
     const std::uint8_t* weekly = everyWeek.Days.data() + (firstWeekday - 1);
     std::array<std::uint8_t, 366> rest{};
     const TDayCell* cells = &model.Cell(firstIndex);
-    for (int i = 0; i < dayCount; ++i) {
-        const TDayCell cell = cells[i];
-        rest[static_cast<std::size_t>(i)] =
-            static_cast<std::uint8_t>((static_cast<unsigned>(cell.IsHoliday) | weekly[i]) & !cell.IsWorkday);
+    auto classify = [&](int day) {
+        const TDayCell cell = cells[day];
+        rest[static_cast<std::size_t>(day)] =
+            static_cast<std::uint8_t>((static_cast<unsigned>(cell.IsHoliday) | weekly[day]) & !cell.IsWorkday);
+    };
+    // Most days carry no flag: eight cells (24 bytes) at a time, a run of
+    // unmarked days takes the every-week pattern as it is.
+    static_assert(sizeof(TDayCell) == 3);
+    int day = 0;
+    for (; day + 8 <= dayCount; day += 8) {
+        std::uint64_t words[3];
+        std::memcpy(words, cells + day, sizeof words);
+        if ((words[0] | words[1] | words[2]) == 0)
+            std::memcpy(rest.data() + day, weekly + day, 8);
+        else
+            for (int k = day; k < day + 8; ++k)
+                classify(k);
     }
+    for (; day < dayCount; ++day)
+        classify(day);
     if (weeklySpans.IsAny) {
         std::array<int, 13> monthStart{}; // day of the year (0-based) of the 1st of each month; [12] = dayCount
         for (int m = 1; m <= 12; ++m)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -28,9 +29,11 @@ const TYearStarts& YearStarts()
 } // namespace
 
 TRestDayTotals::TRestDayTotals()
-    : m_bits(static_cast<std::size_t>((DayCount + 63) / 64), 0)
+    : m_bits(static_cast<std::uint64_t*>(std::calloc(static_cast<std::size_t>((DayCount + 63) / 64), sizeof(std::uint64_t))))
     , m_yearPrefix(YearCount + 1, 0)
 {
+    if (!m_bits)
+        throw std::bad_alloc();
     InvalidateAll();
 }
 
@@ -66,7 +69,7 @@ void TRestDayTotals::StoreYear(int year, const std::uint8_t* rest)
             gathered |= std::uint64_t{rest[i - first]} << (i & 63);
         total += std::popcount(gathered);
         const std::uint64_t mask = (~std::uint64_t{0} << lowBit) & (~std::uint64_t{0} >> (63 - highBit));
-        auto& bits = m_bits[static_cast<std::size_t>(word)];
+        auto& bits = m_bits[word];
         bits = (bits & ~mask) | gathered;
     }
     m_yearTotal[year] = total;
@@ -130,11 +133,11 @@ QUORVANE_POPCNT_CLONES int TRestDayTotals::CountBits(int firstIndex, int endInde
     const std::uint64_t headMask = ~std::uint64_t{0} << (firstIndex & 63);
     const std::uint64_t tailMask = ~std::uint64_t{0} >> (63 - (lastIndex & 63));
     if (firstWord == lastWord)
-        return std::popcount(m_bits[static_cast<std::size_t>(firstWord)] & headMask & tailMask);
-    int count = std::popcount(m_bits[static_cast<std::size_t>(firstWord)] & headMask);
+        return std::popcount(m_bits[firstWord] & headMask & tailMask);
+    int count = std::popcount(m_bits[firstWord] & headMask);
     for (int w = firstWord + 1; w < lastWord; ++w)
-        count += std::popcount(m_bits[static_cast<std::size_t>(w)]);
-    count += std::popcount(m_bits[static_cast<std::size_t>(lastWord)] & tailMask);
+        count += std::popcount(m_bits[w]);
+    count += std::popcount(m_bits[lastWord] & tailMask);
     return count;
 }
 

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 // Running totals of rest days that let a period be counted without walking its
@@ -50,7 +52,12 @@ public:
 private:
     int CountBits(int firstIndex, int endIndex) const; // [firstIndex, endIndex)
 
-    std::vector<std::uint64_t> m_bits;
+    struct TFree {
+        void operator()(void* p) const { std::free(p); }
+    };
+    // One bit per day of the table, zero-filled memory from the system: only
+    // the words of years stored are ever written.
+    std::unique_ptr<std::uint64_t[], TFree> m_bits;
     std::array<std::uint64_t, (YearCount + 63) / 64> m_validYears{}; // one bit per year
     TYearArray<int> m_yearTotal;
     std::vector<int> m_yearPrefix; // rest days of the years before each year, 1,400 values

@@ -1,5 +1,6 @@
 #include "YearComputation.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -103,8 +104,11 @@ void ApplySubstituteHolidays(TCalendarModel& model, int year)
 {
     const TDate first = SerialFromYmd(year, 1, 1);
     const TDate last = SerialFromYmd(year, 12, 31);
-    for (TDate d = first; d <= last; ++d) {
-        if (!model.CellOf(d).IsNational || WeekdayOf(d) != 1 || d < SubstituteHolidayStart)
+    // Only Sundays give a substitute day, and a substitute day is never
+    // national, so the Sundays alone are visited, in order.
+    const auto SundayFrom = [](TDate d) { return d + (8 - WeekdayOf(d)) % 7; }; // d itself when a Sunday
+    for (TDate d = SundayFrom(std::max(first, SubstituteHolidayStart)); d <= last; d += 7) {
+        if (!model.CellOf(d).IsNational)
             continue;
         // The first day after the Sunday that is no national holiday; the
         // search may run into the next year and stops at the end of the table.
