@@ -1,6 +1,7 @@
 #include "BatchCounter.h"
 
 #include "RestDayTest.h"
+#include "WrittenDate.h"
 
 #include <QByteArray>
 
@@ -37,46 +38,9 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Reads one or two digits at text[pos] when stop follows them (stop '\0': the
-// end of the text); advances pos past stop.
-bool ReadNumber(std::string_view text, std::size_t& pos, std::size_t minDigits, char stop, int& value)
+QString FromUtf8(std::string_view text)
 {
-    std::size_t digits = 0;
-    value = 0;
-    while (pos < text.size() && digits < 2 && IsDigit(text[pos])) {
-        value = value * 10 + (text[pos] - '0');
-        ++pos;
-        ++digits;
-    }
-    if (digits < minDigits)
-        return false;
-    if (stop == '\0')
-        return pos == text.size();
-    if (pos >= text.size() || text[pos] != stop)
-        return false;
-    ++pos;
-    return true;
-}
-
-// The written date forms the count command accepts: yyyy/m/d with one or two
-// digits for month and day, or yyyy-mm-dd. True when text has one of these
-// shapes (whether or not it is a real day); the numbers go to ymd.
-bool MatchWrittenDate(std::string_view text, TYmd& ymd)
-{
-    if (text.size() < 8 || !IsDigit(text[0]) || !IsDigit(text[1]) || !IsDigit(text[2]) || !IsDigit(text[3]))
-        return false;
-    ymd.Year = (text[0] - '0') * 1000 + (text[1] - '0') * 100 + (text[2] - '0') * 10 + (text[3] - '0');
-    const char separator = text[4];
-    if (separator != '/' && separator != '-')
-        return false;
-    const std::size_t digits = separator == '/' ? 1 : 2;
-    std::size_t pos = 5;
-    return ReadNumber(text, pos, digits, separator, ymd.Month) && ReadNumber(text, pos, digits, '\0', ymd.Day);
-}
-
-QString Quoted(std::string_view text)
-{
-    return u'"' + QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())) + u'"';
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
@@ -203,16 +167,14 @@ bool TBatchCounter::IsoLine(std::string_view line)
 
 bool TBatchCounter::ParseField(std::string_view text, TField& field, QString& reason)
 {
-    if (MatchWrittenDate(text, field.Ymd)) {
-        if (!IsValidYmd(field.Ymd.Year, field.Ymd.Month, field.Ymd.Day)) {
-            reason = Quoted(text) + QStringLiteral(" は日付ではありません。");
-            return false;
-        }
-        if (field.Ymd.Year < FirstYear || field.Ymd.Year > LastYear) {
-            reason = Quoted(text) + QStringLiteral(" は 1601/1/1 から 2999/12/31 の範囲にありません。");
-            return false;
-        }
-        field.Date = SerialFromYmd(field.Ymd.Year, field.Ymd.Month, field.Ymd.Day);
+    const WrittenDate::TDateResult written = WrittenDate::Parse(FromUtf8(text));
+    if (written.Status == WrittenDate::TStatus::Refused) {
+        reason = written.Reason;
+        return false;
+    }
+    if (written.Status == WrittenDate::TStatus::Date) {
+        field.Date = written.Date;
+        field.Ymd = YmdFromSerial(written.Date);
         return true;
     }
     const std::string key(text);
@@ -221,8 +183,7 @@ bool TBatchCounter::ParseField(std::string_view text, TField& field, QString& re
         field.Ymd = cached->second.Ymd;
         return true;
     }
-    if (!m_resolver || !m_resolver(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), field.Date,
-                                   reason))
+    if (!m_resolver || !m_resolver(FromUtf8(text), field.Date, reason))
         return false;
     field.Ymd = YmdFromSerial(field.Date);
     if (m_names.size() < MaxCachedNames)
@@ -232,10 +193,12 @@ bool TBatchCounter::ParseField(std::string_view text, TField& field, QString& re
 
 bool TBatchCounter::IsHeader(std::string_view from, std::string_view to)
 {
-    // A header names its columns: neither field starts like a written date or
-    // is a date by name.
+    // A header names its columns: neither field starts with a digit, is
+    // written as a date (a refused one included) or is a date by name.
     for (const std::string_view field : {from, to}) {
         if (!field.empty() && IsDigit(field.front()))
+            return false;
+        if (WrittenDate::Parse(FromUtf8(field)).Status != WrittenDate::TStatus::NotWritten)
             return false;
         TField ignored;
         QString reason;
@@ -252,6 +215,10 @@ void TBatchCounter::WriteCounts(const TField& a, const TField& b)
     const TField& to = ordered ? b : a;
     const int days = to.Date - from.Date + (m_options.CountStartDay ? 1 : 0);
     const int rest = CountRestDays(m_model, from.Date, to.Date, m_options.CountStartDay);
+    if (m_options.Era) {
+        WriteEraCounts(from, to, days, rest);
+        return;
+    }
     char* p = Reserve(128);
     auto put = [&p]<std::size_t N>(const char (&text)[N]) { // a literal: copied with a size known here
         std::memcpy(p, text, N - 1);
@@ -282,6 +249,31 @@ void TBatchCounter::WriteCounts(const TField& a, const TField& b)
         *p++ = '\n';
     }
     m_used = static_cast<std::size_t>(p - m_block.get());
+    FlushIfFull();
+}
+
+void TBatchCounter::WriteEraCounts(const TField& from, const TField& to, int days, int rest)
+{
+    char iso[2][10];
+    PutIsoDate(iso[0], from);
+    PutIsoDate(iso[1], to);
+    const QString isoFrom = QString::fromLatin1(iso[0], 10);
+    const QString isoTo = QString::fromLatin1(iso[1], 10);
+    const QString eraFrom = WrittenDate::EraDateText(from.Date);
+    const QString eraTo = WrittenDate::EraDateText(to.Date);
+    const QString counts = QStringLiteral("%1,%2,%3").arg(days).arg(days - rest).arg(rest);
+    QString line;
+    if (m_options.Json) {
+        auto jsonEra = [](const QString& era) { return era.isEmpty() ? QStringLiteral("null") : u'"' + era + u'"'; };
+        line = QStringLiteral("{\"from\":\"%1\",\"to\":\"%2\",\"days\":%3,\"working_days\":%4,\"rest_days\":%5,"
+                              "\"era\":{\"from\":%6,\"to\":%7}}\n")
+                   .arg(isoFrom, isoTo, QString::number(days), QString::number(days - rest), QString::number(rest),
+                        jsonEra(eraFrom), jsonEra(eraTo));
+    } else {
+        line = (eraFrom.isEmpty() ? isoFrom : eraFrom) + u',' + (eraTo.isEmpty() ? isoTo : eraTo) + u',' + counts + u'\n';
+    }
+    const QByteArray bytes = line.toUtf8();
+    Append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     FlushIfFull();
 }
 

@@ -17,7 +17,9 @@
 // unfinished line is carried between pieces, and output goes out in blocks of
 // about a mebibyte.
 //
-// A date is yyyy/m/d, yyyy-mm-dd or anything else the name resolver accepts.
+// A date is any written date (WrittenDate: 2026/4/1, 2026-04-01, 令和8年4月1日,
+// R8.4.1 ...) or anything else the name resolver accepts; a written date
+// wins over a name of the same spelling.
 // A bad line is written with its own text and empty counts, and reported on
 // the error stream as "line N: <reason>"; the run goes on. A first line whose
 // two fields are neither written dates nor known names is a header and is
@@ -27,6 +29,9 @@ public:
     struct TOptions {
         bool CountStartDay = false; // "開始日を日数に含める"
         bool Json = false;          // JSON Lines instead of CSV
+        // Dates in the era form (令和8年12月16日; before 1873 as yyyy-mm-dd);
+        // JSON keeps the ISO dates and adds "era":{"from":…,"to":…}.
+        bool Era = false;
     };
     // Resolves a field that is not a written date: true with the date (in the
     // supported range), or false with the reason for the user.
@@ -68,6 +73,7 @@ private:
     bool ParseField(std::string_view text, TField& field, QString& reason);
     bool IsHeader(std::string_view from, std::string_view to);
     void WriteCounts(const TField& a, const TField& b);
+    void WriteEraCounts(const TField& from, const TField& to, int days, int rest);
     void WriteBadLine(std::string_view from, std::string_view to, const QString& reason);
     void WriteBlankLine();
     void Append(std::string_view bytes);

@@ -10,6 +10,7 @@
 #include "TextFile.h"
 #include "UserLocale.h"
 #include "WorkingDays.h"
+#include "WrittenDate.h"
 #include "YearListing.h"
 
 #include <QDateTime>
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -31,8 +31,12 @@ const char* const kUsage = R"(使い方: quorvane-count COMMAND [OPTIONS]
       --count-start-day   開始日を日数に含める
       --ignore-national   祝日は休まない
       --json              1つの JSON オブジェクトで出力する
+      --era               日付を和暦（令和8年12月16日）で表示する。JSON では
+                          ISO の日付はそのままで、era に和暦を加える
   list YEAR         その年の1日ごとの一覧（休日、祝日、休む曜日、出勤日）を表示します。
+      --era               先頭に「2027年（令和9年）」の行を加える
   after DATE N      DATE から平日を N 日進めた日を表示します（N が負なら戻る）。
+      --era               答えの日付を和暦で表示する
   check             5つの定義ファイルを読み、問題をすべて表示します。
   batch             標準入力（または --input のファイル）の1行ごとの期間
                     「FROM,TO」または「FROM<タブ>TO」を数え、1行ずつ CSV
@@ -44,6 +48,7 @@ const char* const kUsage = R"(使い方: quorvane-count COMMAND [OPTIONS]
                     表計算ソフトが数式として実行しないよう先頭に「'」を付けます。
       --input FILE        標準入力の代わりに FILE を読む
       --json              JSON Lines（1行に1つの JSON オブジェクト）で出力する
+      --era               from と to を和暦で出力する（JSON では era を加える）
       --count-start-day  --ignore-national   すべての行に効きます
   ics FROM_YEAR [TO_YEAR]
                     その年（から TO_YEAR まで）の休日を iCalendar 形式で出力します。
@@ -53,7 +58,12 @@ const char* const kUsage = R"(使い方: quorvane-count COMMAND [OPTIONS]
       --working-days      出勤日も含める
       --ignore-national   祝日は休まない
 
-日付は yyyy/m/d、yyyy-mm-dd、または Day.TXT の名前（今日、誕生日 など）。
+日付は 2026/4/1、2026-04-01、2026-4-1、2026.4.1、20260401、2026年4月1日、
+和暦の 令和8年4月1日、令和元年5月1日、R8/4/1、R8.4.1、R8-4-1（明治 M、大正 T、
+昭和 S、平成 H、令和 R。小文字も可）、全角数字（２０２６/４/１）、または Day.TXT
+の名前（今日、誕生日 など）。名前と同じ書き方の日付は、日付として読みます。
+和暦は明治6年1月1日（1873年1月1日）から。それより前は西暦で書いて下さい。
+年は 2027、R9、令和9年 のように書きます。
 定義ファイルは、設定ファイルの現在のパス、データフォルダの標準ファイル、
 プログラム付属の標準ファイルの順に探します。次のオプションで変えられます:
   --data DIR        DIR の Holiday.TXT、Specialday.TXT、Syunbun.TXT、Syuubun.TXT、Day.TXT
@@ -64,6 +74,7 @@ const char* const kUsage = R"(使い方: quorvane-count COMMAND [OPTIONS]
   quorvane-count count 2026/12/16 2027/3/31
   quorvane-count count 今日 次の誕生日 --json
   quorvane-count list 2027
+  quorvane-count count R8/12/16 令和9年3月31日 --era
   quorvane-count after 2026-12-25 10
   quorvane-count check
   quorvane-count batch --input periods.csv > counts.csv
@@ -149,6 +160,20 @@ QString IsoDateText(TDate date)
     return QDateFromSerial(date).toString(Qt::ISODate);
 }
 
+// A date as the text output writes it: yyyy/m/d, or with --era the era form
+// (dates before 1873 keep yyyy/m/d).
+QString ShownDateText(TDate date, bool era)
+{
+    return era ? WrittenDate::EraDateTextOr(date, DateText(date)) : DateText(date);
+}
+
+// The era text of a date for JSON output; null before 1873.
+QJsonValue EraJsonValue(TDate date)
+{
+    const QString era = WrittenDate::EraDateText(date);
+    return era.isEmpty() ? QJsonValue() : QJsonValue(era);
+}
+
 // The five files: the option that names one, its key in the settings file's
 // File section, and its place among the paths.
 struct TFileKind {
@@ -180,6 +205,7 @@ struct TCountTool::TOptions {
     bool Json = false;
     bool IncludeWeekly = false;
     bool WorkingDays = false;
+    bool Era = false; // dates written in the era form (JSON: an "era" member beside the ISO dates)
     QString InputPath; // batch: empty for standard input
     QString DataFolder;
     TDefinitionPaths FileOverrides; // empty where no option names the file
@@ -244,6 +270,8 @@ int TCountTool::RunCommand(const QStringList& arguments)
             options.IncludeWeekly = true;
         } else if (a == QStringLiteral("--working-days")) {
             options.WorkingDays = true;
+        } else if (a == QStringLiteral("--era")) {
+            options.Era = true;
         } else if (a == QStringLiteral("--input")) {
             if (i + 1 >= arguments.size())
                 return Fail(QStringLiteral("--input にはファイルを指定して下さい。"));
@@ -277,6 +305,9 @@ int TCountTool::RunCommand(const QStringList& arguments)
             continue;
         if (options.Arguments.size() < c.MinArguments || options.Arguments.size() > c.MaxArguments)
             return Fail(QStringLiteral("%1 の引数の数が違います。--help で使い方を表示します。").arg(options.Command));
+        // Only the commands that print dates write them in the era form.
+        if (options.Era && (c.Handler == &TCountTool::Check || c.Handler == &TCountTool::Ics))
+            return Fail(QStringLiteral("%1 では --era を使えません。--help で使い方を表示します。").arg(options.Command));
         m_paths = ResolvePaths(options);
         return (this->*c.Handler)(options);
     }
@@ -370,17 +401,15 @@ bool TCountTool::ResolveDate(const QString& argument, TDate& date, QString& name
         else
             Fail(message);
     };
-    static const QRegularExpression slash(QStringLiteral(R"(^(\d\d\d\d)/(\d?\d)/(\d?\d)$)"));
-    static const QRegularExpression iso(QStringLiteral(R"(^(\d\d\d\d)-(\d\d)-(\d\d)$)"));
-    QRegularExpressionMatch m = slash.match(argument);
-    if (!m.hasMatch())
-        m = iso.match(argument);
-    if (m.hasMatch()) {
+    // A written date wins over a name of the same spelling.
+    const WrittenDate::TDateResult written = WrittenDate::Parse(argument);
+    if (written.Status == WrittenDate::TStatus::Refused) {
+        Report(written.Reason);
+        return false;
+    }
+    if (written.Status == WrittenDate::TStatus::Date) {
         name.clear();
-        if (!TryMakeDate(m.capturedView(1).toInt(), m.capturedView(2).toInt(), m.capturedView(3).toInt(), date)) {
-            Report(QStringLiteral("\"%1\" は日付ではありません。").arg(argument));
-            return false;
-        }
+        date = written.Date;
     } else {
         if (!LoadNamedDates(error))
             return false;
@@ -398,7 +427,7 @@ bool TCountTool::ResolveDate(const QString& argument, TDate& date, QString& name
         name = TNamedDates::NameOf(m_namedDates->NamedDateList[k]);
     }
     if (date < FirstDate || date > LastDate) {
-        Report(QStringLiteral("\"%1\" は 1601/1/1 から 2999/12/31 の範囲にありません。").arg(argument));
+        Report(WrittenDate::OutOfRangeMessage(argument));
         return false;
     }
     return true;
@@ -424,13 +453,16 @@ int TCountTool::Count(const TOptions& options)
         o[QStringLiteral("rest_percent")] = s.Days ? QJsonValue(s.RestPercent) : QJsonValue();
         o[QStringLiteral("years")] = s.Years;
         o[QStringLiteral("months")] = s.Months;
+        if (options.Era)
+            o[QStringLiteral("era")] =
+                QJsonObject{{QStringLiteral("from"), EraJsonValue(s.From)}, {QStringLiteral("to"), EraJsonValue(s.To)}};
         Print(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
         return 0;
     }
     const QLocale locale = UserLocale();
     auto share = [&s](int percent) { return s.Days ? QStringLiteral("（%1%）").arg(percent) : QString(); };
-    Print((fromName.isEmpty() ? DateText(from) : fromName) + QStringLiteral("から") +
-          (toName.isEmpty() ? DateText(to) : toName) + QStringLiteral("まで ") + locale.toString(s.Days) +
+    Print((fromName.isEmpty() ? ShownDateText(from, options.Era) : fromName) + QStringLiteral("から") +
+          (toName.isEmpty() ? ShownDateText(to, options.Era) : toName) + QStringLiteral("まで ") + locale.toString(s.Days) +
           QStringLiteral("日"));
     Print(QStringLiteral("平日： ") + locale.toString(s.WorkingDays) + QStringLiteral("日") + share(s.WorkingPercent));
     Print(QStringLiteral("休日： ") + locale.toString(s.RestDays) + QStringLiteral("日") + share(s.RestPercent));
@@ -446,12 +478,14 @@ int TCountTool::Count(const TOptions& options)
 
 int TCountTool::List(const TOptions& options)
 {
-    bool ok = false;
-    const int year = options.Arguments[0].toInt(&ok);
-    if (!ok || year < FirstYear || year > LastYear)
-        return Fail(QStringLiteral("年は 1601 から 2999 で指定して下さい: %1").arg(options.Arguments[0]));
+    const WrittenDate::TYearResult parsed = WrittenDate::ParseYear(options.Arguments[0]);
+    if (parsed.Status != WrittenDate::TStatus::Date)
+        return Fail(parsed.Reason);
+    const int year = parsed.Year;
     if (!LoadRules(options))
         return 2;
+    if (options.Era)
+        Print(WrittenDate::YearHeading(year));
     for (const std::string& line : YearListingLines(*m_model, year, DateSeparator(UserLocale()).toStdString())) {
         std::fputs(line.c_str(), m_out);
         std::fputc('\n', m_out);
@@ -472,7 +506,7 @@ int TCountTool::After(const TOptions& options)
     const auto result = AddWorkingDays(*m_model, date, n);
     if (!result)
         return Fail(QStringLiteral("答えが 1601/1/1 から 2999/12/31 の範囲を超えます。"));
-    Print(DateText(*result));
+    Print(ShownDateText(*result, options.Era));
     return 0;
 }
 
@@ -504,6 +538,7 @@ int TCountTool::Batch(const TOptions& options)
     TBatchCounter::TOptions batchOptions;
     batchOptions.CountStartDay = options.CountStartDay;
     batchOptions.Json = options.Json;
+    batchOptions.Era = options.Era;
     TBatchCounter counter(
         *m_model, batchOptions,
         [this](const QString& text, TDate& date, QString& reason) {
@@ -543,10 +578,10 @@ int TCountTool::Ics(const TOptions& options)
     int years[2] = {0, 0};
     for (qsizetype i = 0; i < 2; ++i) {
         const QString& text = options.Arguments[std::min<qsizetype>(i, options.Arguments.size() - 1)];
-        bool ok = false;
-        years[i] = text.toInt(&ok);
-        if (!ok || years[i] < FirstYear || years[i] > LastYear)
-            return Fail(QStringLiteral("年は 1601 から 2999 で指定して下さい: %1").arg(text));
+        const WrittenDate::TYearResult parsed = WrittenDate::ParseYear(text);
+        if (parsed.Status != WrittenDate::TStatus::Date)
+            return Fail(parsed.Reason);
+        years[i] = parsed.Year;
     }
     if (years[1] < years[0])
         return Fail(QStringLiteral("TO_YEAR (%1) が FROM_YEAR (%2) より前です。").arg(years[1]).arg(years[0]));

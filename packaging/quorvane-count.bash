@@ -90,8 +90,9 @@ _quorvane_count()
     if [[ $cur == -* ]]; then
         local options="--help --version $file_options"
         case $command in
-            count) options+=" --count-start-day --ignore-national --json" ;;
-            batch) options+=" --input --count-start-day --ignore-national --json" ;;
+            count) options+=" --count-start-day --ignore-national --json --era" ;;
+            list|after) options+=" --era" ;;
+            batch) options+=" --input --count-start-day --ignore-national --json --era" ;;
             ics) options+=" --include-weekly --working-days --ignore-national" ;;
         esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))

@@ -129,3 +129,39 @@ TEST_F(BatchCounterTest, JsonLinesWithStartDayCounted)
     EXPECT_EQ(ReadAll(m_err), "line 3: \"\"x\"y\": 日付が定義されていません。追加して下さい。\n"
                               "line 4: \"A\xEF\xBF\xBD[2J\": 日付が定義されていません。追加して下さい。\n");
 }
+
+TEST_F(BatchCounterTest, EveryWrittenFormIsReadAndARefusedOneIsNoHeader)
+{
+    // A first line of dates that are written but not real days is a bad
+    // line, never a header skipped without a word.
+    const std::string input = "R8/2/30,R8/3/1\n令和8年12月16日,R9.1.4\n２０２６/１２/１６\t20270104\n"
+                              "昭和64年1月8日,2026/1/1\n2026.12.16,2027-1-4\n";
+    EXPECT_EQ(Run(input, 5), "from,to,days,working_days,rest_days\n"
+                             "R8/2/30,R8/3/1,,,\n"
+                             "2026-12-16,2027-01-04,19,9,10\n"
+                             "2026-12-16,2027-01-04,19,9,10\n"
+                             "昭和64年1月8日,2026/1/1,,,\n"
+                             "2026-12-16,2027-01-04,19,9,10\n");
+    EXPECT_EQ(m_badLines, 2);
+    EXPECT_EQ(ReadAll(m_err), "line 1: \"R8/2/30\" は日付ではありません。\n"
+                              "line 4: 昭和64年は1月7日までです。1月8日は平成元年1月8日です。\n");
+}
+
+TEST_F(BatchCounterTest, EraOutputWritesTheEraFormAndJsonKeepsIsoDates)
+{
+    TBatchCounter::TOptions options;
+    options.Era = true;
+    const std::string input = "2026-12-16,2027-01-04\n2019/4/30,2019/5/1\n1872/12/31\t1873/1/1\nx,2026/1/1\n";
+    EXPECT_EQ(Run(input, 7, options), "from,to,days,working_days,rest_days\n"
+                                      "令和8年12月16日,令和9年1月4日,19,9,10\n"
+                                      "平成31年4月30日,令和元年5月1日,1,0,1\n"
+                                      "1872-12-31,明治6年1月1日,1,0,1\n" // before 1873: the ISO date stays
+                                      "x,2026/1/1,,,\n");
+    std::freopen(nullptr, "w+b", m_out);
+    options.Json = true;
+    EXPECT_EQ(Run("2026-12-16,2027-01-04\n1872/12/31,1873/1/1\n", 3, options),
+              "{\"from\":\"2026-12-16\",\"to\":\"2027-01-04\",\"days\":19,\"working_days\":9,\"rest_days\":10,"
+              "\"era\":{\"from\":\"令和8年12月16日\",\"to\":\"令和9年1月4日\"}}\n"
+              "{\"from\":\"1872-12-31\",\"to\":\"1873-01-01\",\"days\":1,\"working_days\":0,\"rest_days\":1,"
+              "\"era\":{\"from\":null,\"to\":\"明治6年1月1日\"}}\n");
+}

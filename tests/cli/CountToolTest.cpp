@@ -455,3 +455,96 @@ TEST_F(CountToolTest, BatchFileAndUsageErrorsExitWithTwo)
     EXPECT_TRUE(noDay.Err.startsWith(QStringLiteral("line 1: "))) << noDay.Err.toStdString();
     EXPECT_TRUE(noDay.Err.contains(QStringLiteral("/nonexistent/Day.TXT")));
 }
+
+TEST_F(CountToolTest, EraAndOtherWrittenDatesAreReadByEveryCommand)
+{
+    const QString expected = QStringLiteral("2026/12/16から2027/3/31まで 105日\n");
+    for (const char* from : {"R8/12/16", "令和8年12月16日", "r8.12.16", "令和８年１２月１６日", "20261216", "2026.12.16",
+                             "2026-12-16", "２０２６/１２/１６", "令和八年十二月十六日"}) {
+        SCOPED_TRACE(from);
+        const TResult r = Run({QStringLiteral("count"), QString::fromUtf8(from), QStringLiteral("R9-3-31")});
+        EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+        EXPECT_TRUE(r.Out.startsWith(expected)) << r.Out.toStdString();
+    }
+    EXPECT_EQ(Run({QStringLiteral("after"), QStringLiteral("H31/4/26"), QStringLiteral("1")}).Out,
+              QStringLiteral("2019/5/7\n")); // over the ten days of 2019's Golden Week
+    EXPECT_EQ(Run({QStringLiteral("list"), QStringLiteral("R9")}).Out, Run({QStringLiteral("list"), QStringLiteral("2027")}).Out);
+    EXPECT_EQ(Run({QStringLiteral("list"), QStringLiteral("令和元年")}).Out,
+              Run({QStringLiteral("list"), QStringLiteral("2019")}).Out);
+
+    const struct {
+        QStringList Arguments;
+        const char* Error;
+    } kRefused[] = {
+        {{"count", "昭和64年1月8日", "2026/1/1"}, "昭和64年は1月7日までです。1月8日は平成元年1月8日です。"},
+        {{"after", "平成31年5月1日", "1"}, "平成31年は4月30日までです。5月1日は令和元年5月1日です。"},
+        {{"count", "2026/1/1", "令和0年5月1日"}, "令和0年はありません。令和は元年から数えます。"},
+        {{"count", "M5/12/31", "2026/1/1"},
+         "明治5年までは旧暦のため扱えません。明治6年1月1日（1873年1月1日）から指定できます。"},
+        {{"count", "20260230", "2026/1/1"}, "\"20260230\" は日付ではありません。"},
+        {{"list", "平成32年"}, "平成は31年までです。平成32年は令和2年です。"},
+        {{"list", "1600"}, "年は 1601 から 2999 で指定して下さい: 1600"},
+        {{"ics", "R0"}, "令和0年はありません。令和は元年から数えます。"},
+        {{"check", "--era"}, "check では --era を使えません。--help で使い方を表示します。"},
+        {{"ics", "2027", "--era"}, "ics では --era を使えません。--help で使い方を表示します。"},
+    };
+    for (const auto& c : kRefused) {
+        SCOPED_TRACE(c.Arguments.join(u' ').toStdString());
+        const TResult r = Run(c.Arguments);
+        EXPECT_EQ(r.ExitCode, 2);
+        EXPECT_TRUE(r.Out.isEmpty());
+        EXPECT_EQ(r.Err, QStringLiteral("quorvane-count: ") + QString::fromUtf8(c.Error) + u'\n');
+    }
+}
+
+TEST_F(CountToolTest, AWrittenDateWinsOverANameOfTheSameSpelling)
+{
+    const QString day = m_home.filePath(QStringLiteral("Day.TXT"));
+    WriteFile(day, "今日,Today\nR8/12/16,2000/1/1\n20261216,2000/1/1\n令和8年12月16日,2000/1/1\n");
+    for (const char* written : {"R8/12/16", "20261216", "令和8年12月16日"}) {
+        SCOPED_TRACE(written);
+        const TResult r = Run({QStringLiteral("--day"), day, QStringLiteral("count"), QString::fromUtf8(written),
+                               QStringLiteral("2026/12/17")});
+        EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+        EXPECT_TRUE(r.Out.startsWith(QStringLiteral("2026/12/16から2026/12/17まで 1日\n"))) << r.Out.toStdString();
+    }
+    const TResult help = Run({QStringLiteral("--help")});
+    EXPECT_TRUE(help.Out.contains(QStringLiteral("名前と同じ書き方の日付は、日付として読みます。")));
+    for (const char* form : {"令和8年4月1日", "R8/4/1", "20260401", "2026.4.1", "２０２６/４/１", "--era", "R9"})
+        EXPECT_TRUE(help.Out.contains(QString::fromUtf8(form))) << form;
+}
+
+TEST_F(CountToolTest, EraOptionWritesEraDatesAndJsonAddsThem)
+{
+    const TResult count = Run({QStringLiteral("count"), QStringLiteral("2019/4/30"), QStringLiteral("2019/5/1"),
+                               QStringLiteral("--era")});
+    EXPECT_EQ(count.ExitCode, 0);
+    EXPECT_TRUE(count.Out.startsWith(QStringLiteral("平成31年4月30日から令和元年5月1日まで 1日\n"))) << count.Out.toStdString();
+    // Before 1873 the Western form stays; a named date keeps its name.
+    const QString day = m_home.filePath(QStringLiteral("Day.TXT"));
+    WriteFile(day, "今日,Today\n入社日,2020/4/1\n");
+    const TResult old = Run({QStringLiteral("--day"), day, QStringLiteral("count"), QStringLiteral("1872/12/31"),
+                             QStringLiteral("入社日"), QStringLiteral("--era")});
+    EXPECT_TRUE(old.Out.startsWith(QStringLiteral("1872/12/31から入社日まで "))) << old.Out.toStdString();
+
+    const TResult json = Run({QStringLiteral("count"), QStringLiteral("1872/12/31"), QStringLiteral("R8/12/16"),
+                              QStringLiteral("--json"), QStringLiteral("--era")});
+    const QJsonObject o = QJsonDocument::fromJson(json.Out.toUtf8()).object();
+    EXPECT_EQ(o[QStringLiteral("from")].toString(), QStringLiteral("1872-12-31"));
+    EXPECT_EQ(o[QStringLiteral("to")].toString(), QStringLiteral("2026-12-16"));
+    const QJsonObject era = o[QStringLiteral("era")].toObject();
+    EXPECT_TRUE(era[QStringLiteral("from")].isNull());
+    EXPECT_EQ(era[QStringLiteral("to")].toString(), QStringLiteral("令和8年12月16日"));
+    // Without --era the JSON is as it was.
+    const TResult plain = Run({QStringLiteral("count"), QStringLiteral("2026/1/1"), QStringLiteral("2026/1/2"),
+                               QStringLiteral("--json")});
+    EXPECT_FALSE(QJsonDocument::fromJson(plain.Out.toUtf8()).object().contains(QStringLiteral("era")));
+
+    EXPECT_EQ(Run({QStringLiteral("after"), QStringLiteral("2019/4/26"), QStringLiteral("1"), QStringLiteral("--era")}).Out,
+              QStringLiteral("令和元年5月7日\n"));
+    const TResult list = Run({QStringLiteral("list"), QStringLiteral("2019"), QStringLiteral("--era")});
+    EXPECT_EQ(list.Out, QStringLiteral("2019年（平成31年・令和元年）\n") + Run({QStringLiteral("list"), QStringLiteral("2019")}).Out);
+
+    const TResult batch = Run({QStringLiteral("batch"), QStringLiteral("--era")}, "R8/12/16,2027-01-04\n");
+    EXPECT_EQ(batch.Out, QStringLiteral("from,to,days,working_days,rest_days\n令和8年12月16日,令和9年1月4日,19,9,10\n"));
+}

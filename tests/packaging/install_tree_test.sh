@@ -120,6 +120,8 @@ got=$(complete_line "$work/home-c1" quorvane-count c | sort | tr '\n' ' ')
 [ "$got" = "check count " ] || fail "commands: '$got'"
 got=$(complete_line "$work/home-c1" quorvane-count count --j | tr '\n' ' ')
 [ "$got" = "--json " ] || fail "options: '$got'"
+got=$(complete_line "$work/home-c1" quorvane-count list --e | tr '\n' ' ')
+[ "$got" = "--era " ] || fail "list options: '$got'"
 # Named dates come from the shipped Day.TXT when the user has none ...
 got=$(complete_line "$work/home-c1" quorvane-count count 今 | sort | tr '\n' '|')
 [ "$got" = "今年の元旦|今年の大晦日|今日|" ] || fail "named dates from the shipped Day.TXT: '$got'"
