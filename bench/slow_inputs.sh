@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times `quorvane-count count 1601/1/1 2999/12/31 --data DIR` (`check --data DIR`
-# for the named-date case, which a count of two plain dates does not read) on
+# for the named-date case, which a count of two plain dates does not read;
+# `ics 2026 2027 --data DIR` for the named-lines case, whose names only ics reads) on
 # each large input of tools/make_slow_inputs.py: wall time, processor time (user + system)
 # and peak resident memory (/usr/bin/time), against the target of 1 s and 5x
 # the generated file's size. The verdict uses the processor time, which a busy
@@ -26,6 +27,7 @@ for dir in "$work"/cases/*/; do
     size_kb=$(( $(stat -c %s "$dir/$file") / 1024 ))
     command=(count 1601/1/1 2999/12/31)
     [ "$file" = Day.TXT ] && command=(check)
+    case "$name" in named-*) command=(ics 2026 2027) ;; esac
     HOME="$work/home" /usr/bin/time -f '%e %U %S %M' -o "$work/time" \
         timeout "${LIMIT:-120}" "$tool" "${command[@]}" --data "$dir" >"$work/out" 2>"$work/err" || true
     # A run stopped by the limit leaves a first line about its exit status.

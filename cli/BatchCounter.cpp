@@ -43,6 +43,43 @@ QString FromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Text from the input as it may be shown or written out: bytes that are not
+// UTF-8 become U+FFFD, and so does every control character (U+0000-U+001F,
+// U+007F-U+009F: a NUL, a line break, a tab, the escape of a terminal
+// sequence), so that no input can garble a terminal or split a record.
+QString Shown(QString text)
+{
+    for (QChar& c : text)
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
+            c = QChar::ReplacementCharacter;
+    return text;
+}
+
+QByteArray ShownUtf8(std::string_view text)
+{
+    return Shown(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))).toUtf8();
+}
+
+// A cell that a spreadsheet would take for a formula (or, after a tab or a
+// CR, for one) starts with "=", "+", "-", "@", a tab or a CR: it gets a
+// leading apostrophe, which spreadsheets show as text and do not run.
+bool IsFormulaCell(QByteArrayView text)
+{
+    if (text.isEmpty())
+        return false;
+    switch (text.front()) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r':
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 TBatchCounter::TBatchCounter(TCalendarModel& model, const TOptions& options, TNameResolver resolver, std::FILE* out,
@@ -281,10 +318,7 @@ void TBatchCounter::WriteBadLine(std::string_view from, std::string_view to, con
 {
     ++m_badLines;
     // The reason quotes the input: control characters in it would garble the terminal.
-    QString shown = reason;
-    for (QChar& c : shown)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = QChar::ReplacementCharacter;
+    const QString shown = Shown(reason);
     const QByteArray message = QStringLiteral("line %1: %2\n").arg(m_lineNumber).arg(shown).toUtf8();
     std::fwrite(message.constData(), 1, static_cast<std::size_t>(message.size()), m_err);
     if (m_options.Json) {
@@ -293,7 +327,7 @@ void TBatchCounter::WriteBadLine(std::string_view from, std::string_view to, con
         Append(",\"to\":");
         AppendJsonString(to);
         Append(",\"days\":null,\"working_days\":null,\"rest_days\":null,\"error\":");
-        const QByteArray text = reason.toUtf8();
+        const QByteArray text = shown.toUtf8();
         AppendJsonString(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
         Append("}\n");
     } else {
@@ -382,14 +416,18 @@ char* TBatchCounter::PutIsoDate(char* p, const TField& field)
 
 void TBatchCounter::AppendCsvField(std::string_view text)
 {
-    // RFC 4180: a field holding a separator, a quote or a line break is quoted,
-    // its quotes doubled.
-    if (text.find_first_of(",\"\r\n\t") == std::string_view::npos) {
-        Append(text);
+    // The input's text as shown (valid UTF-8, no control characters), a
+    // formula made inert; then RFC 4180: a field holding a separator or a
+    // quote is quoted, its quotes doubled.
+    QByteArray field = ShownUtf8(text);
+    if (IsFormulaCell(field))
+        field.prepend('\'');
+    if (!field.contains(',') && !field.contains('"')) {
+        Append(std::string_view(field.constData(), static_cast<std::size_t>(field.size())));
         return;
     }
     std::string quoted = "\"";
-    for (const char c : text) {
+    for (const char c : field) {
         if (c == '"')
             quoted += '"';
         quoted += c;
@@ -400,9 +438,9 @@ void TBatchCounter::AppendCsvField(std::string_view text)
 
 void TBatchCounter::AppendJsonString(std::string_view text)
 {
-    // Through QString so that bytes that are not UTF-8 become U+FFFD and the
-    // output stays valid JSON.
-    const QByteArray utf8 = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUtf8();
+    // As shown: valid UTF-8 without control characters; the escapes below
+    // then only ever meet quotes and backslashes.
+    const QByteArray utf8 = ShownUtf8(text);
     std::string escaped = "\"";
     for (const char c : utf8) {
         const auto u = static_cast<unsigned char>(c);

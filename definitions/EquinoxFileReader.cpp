@@ -18,7 +18,8 @@ bool IsAsciiSpace(QChar c)
 // Matches ^(\d\d\d\d)\s+((\d\d,)*\d\d)$ with ASCII digits and white space,
 // in one pass: a regular-expression engine runs out of stack on a line of
 // tens of thousands of days. On a match, sets the year text and the list of
-// days (group 2).
+// days (group 2): two ASCII digits, then a comma and two digits again, to the
+// end of the line.
 bool MatchEquinoxLine(const QString& text, QStringView& year, QStringView& days)
 {
     const qsizetype n = text.size();
@@ -55,15 +56,17 @@ void ReadEquinoxLine(const QString& text, TYearArray<std::uint8_t>& days, TMessa
         return;
     }
     const int firstYear = yearText.toInt();
-    const QList<QStringView> dayTexts = dayList.split(u',');
-    for (qsizetype j = 0; j < dayTexts.size(); ++j) {
+    // The days are read in place, two digits and a comma each: a line of
+    // millions of days costs no list of them, and the reading stops at the
+    // first fault (at the latest, past the last year of the range).
+    for (qsizetype j = 0, p = 0; p < dayList.size(); ++j, p += 3) {
         const int year = firstYear + static_cast<int>(j);
         if (year < FirstYear || year > LastYear) {
             messages.Error(QuotedMessage(QStringLiteral("春分の日、又は秋分の日の年"), text,
                                          QStringLiteral("が範囲を超えています。")));
             break;
         }
-        const int day = dayTexts[j].toInt();
+        const int day = (dayList[p].unicode() - u'0') * 10 + (dayList[p + 1].unicode() - u'0');
         if (day < 1 || day > 30) {
             messages.Error(QuotedMessage(QStringLiteral("春分の日、又は秋分の日の日付"), text,
                                          QStringLiteral("に誤りがあります。")));

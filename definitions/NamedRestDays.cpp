@@ -4,6 +4,8 @@
 #include "RestDayTest.h"
 #include "YearComputation.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <memory>
 
@@ -39,31 +41,55 @@ TDayNames NamesOfDays(const TCalendarModel& model, const QStringList& lines, con
     std::vector<THolidayEntry> entries(static_cast<std::size_t>(lines.size()));
     TUnreported unreported;
     ParseHolidayLines(lines, entries, unreported);
-    // Names in the order of their first line.
-    for (std::size_t i = 0; i < entries.size() && i < static_cast<std::size_t>(names.size()); ++i) {
+    // The years laid below: an entry none of whose years is among them lays
+    // nothing there and is left out.
+    const int fromYear = std::max(FirstYear, firstYear - 1);
+    const int toYear = std::min(LastYear, lastYear + 1);
+    // The entries of each name, names in the order of their first line: one
+    // pass with a hash of the names, so that many names cost no more than
+    // many lines.
+    std::vector<std::vector<std::size_t>> entriesOfName;
+    QHash<QString, qsizetype> indexOfName;
+    const std::size_t count = std::min(entries.size(), static_cast<std::size_t>(names.size()));
+    for (std::size_t i = 0; i < count; ++i) {
+        const THolidayEntry& e = entries[i];
         const QString& name = names[static_cast<qsizetype>(i)];
-        if (entries[i].IsSpecAvail && !name.isEmpty() && !result.Names.contains(name))
+        if (!e.IsSpecAvail || name.isEmpty())
+            continue;
+        auto it = indexOfName.constFind(name);
+        if (it == indexOfName.constEnd()) {
+            it = indexOfName.insert(name, result.Names.size());
             result.Names.append(name);
+            entriesOfName.emplace_back();
+        }
+        if (e.SYear <= toYear && e.EYear + 1 >= fromYear)
+            entriesOfName[static_cast<std::size_t>(it.value())].push_back(i);
     }
     if (result.Names.isEmpty())
         return result;
+    // One scratch model for every name: only the cells a name marked are
+    // cleared after it, and only the years laid are marked not computed.
     auto scratch = std::make_unique<TCalendarModel>();
+    scratch->ResetForLoad();
+    scratch->VernalDay = model.VernalDay;
+    scratch->AutumnalDay = model.AutumnalDay;
+    scratch->IgnoreNational = true;
     for (qsizetype k = 0; k < result.Names.size(); ++k) {
-        scratch->ResetForLoad();
-        scratch->VernalDay = model.VernalDay;
-        scratch->AutumnalDay = model.AutumnalDay;
-        scratch->IgnoreNational = true;
+        const std::vector<std::size_t>& own = entriesOfName[static_cast<std::size_t>(k)];
+        if (own.empty())
+            continue;
         scratch->SpecialEntries.clear();
-        for (std::size_t i = 0; i < entries.size() && i < static_cast<std::size_t>(names.size()); ++i)
-            if (entries[i].IsSpecAvail && names[static_cast<qsizetype>(i)] == result.Names[k])
-                scratch->SpecialEntries.push_back(entries[i]);
-        for (int y = std::max(FirstYear, firstYear - 1); y <= std::min(LastYear, lastYear + 1); ++y)
-            ComputeYear(*scratch, y);
+        for (const std::size_t i : own)
+            scratch->SpecialEntries.push_back(entries[i]);
+        ComputeYears(*scratch, fromYear, toYear);
         for (TDate d = first; d <= last; ++d) {
             int& index = result.Index[static_cast<std::size_t>(d - first)];
             if (index < 0 && scratch->CellOf(d).IsHoliday)
                 index = static_cast<int>(k);
         }
+        scratch->ResetDayTable();
+        for (int y = fromYear; y <= toYear; ++y)
+            scratch->YearComputed[y] = false;
     }
     return result;
 }

@@ -14,6 +14,8 @@ Without CASE names every case is written. Cases:
   ones-200mb         200 MB of "1/1" lines in Holiday.TXT
   comments-200mb     200 MB of comment lines in Holiday.TXT
   long-line-50mb     one bad line of 50 MB in Holiday.TXT
+  syunbun-line-50mb  one Syunbun.TXT line of 50 MB (17 million days from 1601)
+  named-100000       100,000 named lines of distinct names in Holiday.TXT (timed with ics)
 """
 
 import datetime
@@ -40,6 +42,16 @@ def weekly(lines):
     return ("[Holiday of Week]\r\nSun\r\n" + "".join(l + "\r\n" for l in lines)).encode()
 
 
+def named_lines(count):
+    """count yearly lines "m/d # 休日N", every date of the year named many times."""
+    start = datetime.date(2001, 1, 1)
+    lines = []
+    for i in range(count):
+        day = start + datetime.timedelta(days=i % 365)
+        lines.append(f"{day.month}/{day.day} # 休日{i}\r\n")
+    return "".join(lines).encode()
+
+
 def repeated(line, total_bytes):
     unit = (line + "\r\n").encode()
     return unit * (total_bytes // len(unit))
@@ -55,6 +67,8 @@ CASES = {
     "ones-200mb": ("Holiday.TXT", lambda: repeated("1/1", 200 * MB)),
     "comments-200mb": ("Holiday.TXT", lambda: repeated("# " + "comment " * 8, 200 * MB)),
     "long-line-50mb": ("Holiday.TXT", lambda: b"1/1\r\n" + b"x" * (50 * MB) + b"\r\n"),
+    "syunbun-line-50mb": ("Syunbun.TXT", lambda: b"1601 " + b"20," * (50 * MB // 3) + b"20\r\n"),
+    "named-100000": ("Holiday.TXT", lambda: named_lines(100000)),
 }
 
 

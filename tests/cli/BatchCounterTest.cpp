@@ -123,9 +123,9 @@ TEST_F(BatchCounterTest, JsonLinesWithStartDayCounted)
     EXPECT_EQ(out, "{\"from\":\"2026-01-01\",\"to\":\"2026-01-01\",\"days\":1,\"working_days\":0,\"rest_days\":1}\n"
                    "{\"from\":\"\\\"x\\\"y\",\"to\":\"2026/1/1\",\"days\":null,\"working_days\":null,"
                    "\"rest_days\":null,\"error\":\"\\\"\\\"x\\\"y\\\": 日付が定義されていません。追加して下さい。\"}\n"
-                   "{\"from\":\"A\\u001b[2J\",\"to\":\"2026/1/1\",\"days\":null,\"working_days\":null,"
-                   "\"rest_days\":null,\"error\":\"\\\"A\\u001b[2J\\\": 日付が定義されていません。追加して下さい。\"}\n");
-    // The terminal is not given the escape character.
+                   "{\"from\":\"A\xEF\xBF\xBD[2J\",\"to\":\"2026/1/1\",\"days\":null,\"working_days\":null,"
+                   "\"rest_days\":null,\"error\":\"\\\"A\xEF\xBF\xBD[2J\\\": 日付が定義されていません。追加して下さい。\"}\n");
+    // Neither the terminal nor a reader of the output is given the escape character.
     EXPECT_EQ(ReadAll(m_err), "line 3: \"\"x\"y\": 日付が定義されていません。追加して下さい。\n"
                               "line 4: \"A\xEF\xBF\xBD[2J\": 日付が定義されていません。追加して下さい。\n");
 }
@@ -164,4 +164,48 @@ TEST_F(BatchCounterTest, EraOutputWritesTheEraFormAndJsonKeepsIsoDates)
               "\"era\":{\"from\":\"令和8年12月16日\",\"to\":\"令和9年1月4日\"}}\n"
               "{\"from\":\"1872-12-31\",\"to\":\"1873-01-01\",\"days\":1,\"working_days\":0,\"rest_days\":1,"
               "\"era\":{\"from\":null,\"to\":\"明治6年1月1日\"}}\n");
+}
+
+TEST_F(BatchCounterTest, BadLinesAreEchoedAsValidUtf8WithoutControlsOrLiveFormulas)
+{
+    // We used to copy a bad line's bytes into the output as they came: bytes
+    // that are not UTF-8, a NUL, a terminal's escape sequence, and cells that
+    // a spreadsheet opening the CSV would run as formulas.
+    const struct {
+        const char* Name;
+        std::string Line;
+        std::string Csv;  // the output line
+        std::string Json; // the "from" and "to" members of the output line
+    } kCases[] = {
+        {"not UTF-8", "\xFF\x93\xFA,2026/1/1", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD,2026/1/1,,,",
+         "\"from\":\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\",\"to\":\"2026/1/1\""},
+        {"NUL", std::string("a\0b,2026/1/1", 12), "a\xEF\xBF\xBD" "b,2026/1/1,,,",
+         "\"from\":\"a\xEF\xBF\xBD" "b\",\"to\":\"2026/1/1\""},
+        {"escape sequence and C1 CSI", "x\x1b]0;t\x07y,\xC2\x9B" "2J", "x\xEF\xBF\xBD]0;t\xEF\xBF\xBDy,\xEF\xBF\xBD" "2J,,,",
+         "\"from\":\"x\xEF\xBF\xBD]0;t\xEF\xBF\xBDy\",\"to\":\"\xEF\xBF\xBD" "2J\""},
+        {"formula", "=1+2,2026/1/1", "'=1+2,2026/1/1,,,", "\"from\":\"=1+2\",\"to\":\"2026/1/1\""},
+        {"plus and at", "+cmd|' /C calc'!A0,@SUM(A1)", "'+cmd|' /C calc'!A0,'@SUM(A1),,,",
+         "\"from\":\"+cmd|' /C calc'!A0\",\"to\":\"@SUM(A1)\""},
+        {"minus, and a quoted formula", "-1\t\"=HYPERLINK(\"\"x\"\",1)\"", "'-1,\"'=HYPERLINK(\"\"\"\"x\"\"\"\",1)\",,,",
+         "\"from\":\"-1\",\"to\":\"=HYPERLINK(\\\"\\\"x\\\"\\\",1)\""},
+        {"whole line with tabs", "=a\tb\tc", "'=a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c,,,,",
+         "\"from\":\"=a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c\",\"to\":\"\""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        std::freopen(nullptr, "w+b", m_out);
+        EXPECT_EQ(Run("from,to\n" + c.Line + "\n", 5), "from,to,days,working_days,rest_days\n" + c.Csv + "\n");
+        std::freopen(nullptr, "w+b", m_out);
+        TBatchCounter::TOptions json;
+        json.Json = true;
+        const std::string out = Run("from,to\n" + c.Line + "\n", 5, json);
+        EXPECT_EQ(out.substr(0, 1 + c.Json.size()), "{" + c.Json);
+        EXPECT_TRUE(QString::fromUtf8(out.data(), static_cast<qsizetype>(out.size())).toUtf8() == QByteArray::fromStdString(out));
+        for (const char ch : out)
+            EXPECT_TRUE(static_cast<unsigned char>(ch) >= 0x20 || ch == '\n') << static_cast<int>(ch);
+    }
+    // A date field is never given an apostrophe, a name field neither.
+    std::freopen(nullptr, "w+b", m_out);
+    EXPECT_EQ(Run("2026-02-10,2026-02-11\n今日,2026/12/17\n", 64),
+              "from,to,days,working_days,rest_days\n2026-02-10,2026-02-11,1,0,1\n2026-12-16,2026-12-17,1,1,0\n");
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 namespace {
 
 QString Q1(const QString& line)
@@ -91,4 +93,23 @@ TEST(EquinoxFileReader, ALineOfTwentyFourThousandDaysStoresEveryYearAndThenStops
     EXPECT_EQ(boxes.Texts(), QStringList{Q2(line)});
     for (int y = FirstYear; y <= LastYear; ++y)
         ASSERT_EQ(days[y], 10 + (y - FirstYear) % 20) << y;
+}
+
+TEST(EquinoxFileReader, ALineOfTenMillionDaysCostsNoMemoryBesideItsText)
+{
+    // We used to split such a line into a list of ten million pieces (160 MB
+    // beside the 60 MB of its text) before reading the first 1,399 of them.
+    const QString line = QStringLiteral("1601 ") + QStringLiteral("20,").repeated(10'000'000) + QStringLiteral("21");
+    TYearArray<std::uint8_t> days;
+    days.Fill(0);
+    TRecordedMessageBoxes boxes;
+    struct rusage before {};
+    ::getrusage(RUSAGE_SELF, &before);
+    ReadEquinoxFile({line}, days, boxes);
+    struct rusage after {};
+    ::getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 20 * 1024); // kilobytes
+    EXPECT_EQ(boxes.Texts(), QStringList{Q2(line)});
+    EXPECT_EQ(days[FirstYear], 20);
+    EXPECT_EQ(days[LastYear], 20);
 }

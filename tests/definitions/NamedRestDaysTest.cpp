@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <memory>
 #include <optional>
 
@@ -149,4 +150,29 @@ TEST_F(NamedRestDaysTest, NamesReachOverTheYearEndAndTheEdgesOfTheRange)
     EXPECT_EQ(Find(last, 2999, 12, 31)->Name, QStringLiteral("最後"));
     const std::vector<TNamedRestDay> first = NamedRestDays(*m_model, m_lines, 1601, 1601, {});
     EXPECT_EQ(Find(first, 1601, 12, 23)->Name, QStringLiteral("年末週"));
+}
+
+TEST_F(NamedRestDaysTest, ManyNamedLinesCostTimeInProportionToTheirNumber)
+{
+    // 20,000 named lines of distinct names, each date of the year named by
+    // many of them: the first line of a date names it. We used to compare
+    // every name with every name before it and rebuild the whole day table
+    // once per name, minutes for this file; now a fraction of a second.
+    QByteArray holiday;
+    for (int i = 0; i < 20000; ++i) {
+        const TYmd md = YmdFromSerial(SerialFromYmd(2001, 1, 1) + i % 365);
+        holiday += QStringLiteral("%1/%2 # 名前%3\n").arg(md.Month).arg(md.Day).arg(i).toUtf8();
+    }
+    // Lines of other years than those asked for lay nothing there and name nothing.
+    holiday += "1700/1/1-1700/12/31 # 遠い年\n";
+    Load(holiday, "");
+    const std::clock_t start = std::clock();
+    const std::vector<TNamedRestDay> days = NamedRestDays(*m_model, m_lines, 2026, 2027, {});
+    const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    EXPECT_LT(seconds, 20.0); // processor time, of a build with sanitizers
+    ASSERT_EQ(days.size(), 730u);
+    EXPECT_EQ(Find(days, 2026, 1, 1)->Name, QStringLiteral("名前0"));
+    EXPECT_EQ(Find(days, 2026, 2, 11)->Name, QStringLiteral("名前41"));
+    EXPECT_EQ(Find(days, 2027, 12, 31)->Name, QStringLiteral("名前364"));
+    EXPECT_EQ(Find(days, 2027, 12, 31)->Kind, TRestDayKind::National);
 }
