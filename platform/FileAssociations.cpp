@@ -1,6 +1,7 @@
 #include "FileAssociations.h"
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -40,7 +41,7 @@ QStringList TFileAssociations::DefaultCommandFor(const QString& filePath) const
     const QString program = DefaultApplicationFor(filePath);
     if (program.isEmpty())
         return {};
-    return {program, filePath};
+    return {program, QFileInfo(filePath).absoluteFilePath()};
 }
 
 QString TGioFileAssociations::DefaultApplicationFor(const QString& filePath) const
@@ -64,15 +65,6 @@ QStringList TGioFileAssociations::DefaultCommandFor(const QString& filePath) con
     const char* commandLine = g_app_info_get_commandline(app.get());
     if (!commandLine)
         return {};
-    gint argc = 0;
-    gchar** argv = nullptr;
-    if (!g_shell_parse_argv(commandLine, &argc, &argv, nullptr))
-        return {};
-    QStringList words;
-    for (gint i = 0; i < argc; ++i)
-        words.append(QString::fromUtf8(argv[i]));
-    g_strfreev(argv);
-
     QString name;
     if (const char* n = g_app_info_get_name(app.get()))
         name = QString::fromUtf8(n);
@@ -84,7 +76,7 @@ QStringList TGioFileAssociations::DefaultCommandFor(const QString& filePath) con
             entryPath = QString::fromUtf8(f);
         inTerminal = g_desktop_app_info_get_boolean(desktop, "Terminal");
     }
-    QStringList command = ExpandExecWords(words, filePath, name, entryPath);
+    QStringList command = ExpandExecLine(QString::fromUtf8(commandLine), filePath, name, entryPath);
     if (command.isEmpty())
         return {};
     if (inTerminal) {
@@ -96,63 +88,67 @@ QStringList TGioFileAssociations::DefaultCommandFor(const QString& filePath) con
     return command;
 }
 
-QStringList ExpandExecWords(const QStringList& words, const QString& filePath, const QString& name,
-                            const QString& entryPath)
+namespace {
+
+QString ShellQuoted(const QString& text)
 {
-    const QString url = QUrl::fromLocalFile(filePath).toString(QUrl::FullyEncoded);
-    QStringList result;
-    bool placed = false;
-    for (const QString& word : words) {
-        // A word that is a field code on its own stands for whole arguments.
-        if (word == u"%f" || word == u"%F" || word == u"%u" || word == u"%U") {
-            result.append(word.at(1).toLower() == u'f' ? filePath : url);
-            placed = true;
-            continue;
-        }
-        if (word == u"%i" || word == u"%c" || word == u"%k" || word == u"%d" || word == u"%D" || word == u"%n" ||
-            word == u"%N" || word == u"%v" || word == u"%m") {
-            if (word == u"%c" && !name.isEmpty())
-                result.append(name);
-            else if (word == u"%k" && !entryPath.isEmpty())
-                result.append(entryPath);
-            continue;
-        }
-        QString expanded;
-        for (qsizetype i = 0; i < word.size(); ++i) {
-            if (word.at(i) != u'%' || i + 1 == word.size()) {
-                expanded.append(word.at(i));
-                continue;
-            }
-            const QChar code = word.at(++i);
-            switch (code.unicode()) {
-            case u'%':
-                expanded.append(u'%');
-                break;
-            case u'f':
-            case u'F':
-                expanded.append(filePath);
-                placed = true;
-                break;
-            case u'u':
-            case u'U':
-                expanded.append(url);
-                placed = true;
-                break;
-            case u'c':
-                expanded.append(name);
-                break;
-            case u'k':
-                expanded.append(entryPath);
-                break;
-            default: // %i and the deprecated codes say nothing here
-                break;
-            }
-        }
-        result.append(expanded);
-    }
-    if (result.isEmpty())
-        return {};
-    if (!placed)
-        result.append(filePath);
+    gchar* quoted = g_shell_quote(text.toUtf8().constData());
+    const QString result = QString::fromUtf8(quoted);
+    g_free(quoted);
     return result;
+}
+
+} // namespace
+
+QStringList ExpandExecLine(const QString& exec, const QString& filePath, const QString& name,
+                           const QString& entryPath)
+{
+    const QString path = QFileInfo(filePath).absoluteFilePath();
+    const QString url = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    QString line;
+    bool placed = false;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        if (exec.at(i) != u'%' || i + 1 == exec.size()) {
+            line.append(exec.at(i));
+            continue;
+        }
+        switch (exec.at(++i).unicode()) {
+        case u'%':
+            line.append(u'%');
+            break;
+        case u'f':
+        case u'F':
+            line.append(ShellQuoted(path));
+            placed = true;
+            break;
+        case u'u':
+        case u'U':
+            line.append(ShellQuoted(url));
+            placed = true;
+            break;
+        case u'c':
+            if (!name.isEmpty())
+                line.append(ShellQuoted(name));
+            break;
+        case u'k':
+            if (!entryPath.isEmpty())
+                line.append(ShellQuoted(entryPath));
+            break;
+        default: // %i and the deprecated codes say nothing here
+            break;
+        }
+    }
+    if (!placed)
+        line.append(u' ' + ShellQuoted(path));
+    gint argc = 0;
+    gchar** argv = nullptr;
+    if (!g_shell_parse_argv(line.toUtf8().constData(), &argc, &argv, nullptr))
+        return {};
+    QStringList words;
+    for (gint i = 0; i < argc; ++i)
+        words.append(QString::fromUtf8(argv[i]));
+    g_strfreev(argv);
+    if (words.size() == 1 && !placed && words.front() == path)
+        return {}; // an empty line: no program
+    return words;
 }

@@ -11,8 +11,9 @@ public:
     virtual QString DefaultApplicationFor(const QString& filePath) const = 0;
     // The argv that opens the file in that program: the program first, then
     // its arguments with the file as one whole argument in the place the
-    // program asks for it. Empty when there is no program. This default puts
-    // the file after DefaultApplicationFor's program.
+    // program asks for it, always as an absolute path (a relative one such as
+    // "-n.TXT" or "+!cmd" would read as an option). Empty when there is no
+    // program. This default puts the file after DefaultApplicationFor's program.
     virtual QStringList DefaultCommandFor(const QString& filePath) const;
 };
 
@@ -20,16 +21,20 @@ public:
 class TGioFileAssociations : public TFileAssociations {
 public:
     QString DefaultApplicationFor(const QString& filePath) const override;
-    // From the application's desktop entry: its Exec line split into words as
-    // desktop entries are, %f/%F replaced by the path, %u/%U by its file: URL,
-    // the other field codes dropped; the path appended when the line names no
-    // place for it. A terminal program (Terminal=true) runs inside the
-    // system's terminal emulator.
+    // From the application's desktop entry: its Exec line with the field
+    // codes expanded as GLib's own launcher expands them (ExpandExecLine),
+    // split into words as desktop entries are. A terminal program
+    // (Terminal=true) runs inside the system's terminal emulator.
     QStringList DefaultCommandFor(const QString& filePath) const override;
 };
 
-// Replaces the field codes of one parsed Exec line (a list of words) as the
-// desktop entry format defines them; `name` fills %c, `entryPath` fills %k.
-// Exposed for tests.
-QStringList ExpandExecWords(const QStringList& words, const QString& filePath, const QString& name = QString(),
-                            const QString& entryPath = QString());
+// The argv of an Exec line of a desktop entry for one file, as GLib's launcher
+// (g_app_info_launch) builds it: each field code in the line is replaced by
+// its value quoted for the shell (g_shell_quote), %f/%F by the file's
+// absolute path, %u/%U by its file: URL, %c by name, %k by entryPath, %% by
+// "%", the other codes by nothing; the path is appended when the line names
+// no place for it; then the line is split into words (g_shell_parse_argv).
+// So a path inside a word such as sh -c "vim %f" reaches the shell quoted,
+// and never runs as commands. Empty when the line cannot be split.
+QStringList ExpandExecLine(const QString& exec, const QString& filePath, const QString& name = QString(),
+                           const QString& entryPath = QString());

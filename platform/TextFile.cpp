@@ -502,6 +502,10 @@ QByteArray EncodeTextLines(const QStringList& lines, TTextEncoding encoding)
     case TTextEncoding::Utf16BE:
         return QStringEncoder(QStringEncoder::Utf16BE, QStringEncoder::Flag::WriteBom)(text);
     case TTextEncoding::System:
+        // A U+FEFF that begins the text would read back as a byte-order mark
+        // and be dropped: behind a mark of its own it stays a character.
+        if (text.startsWith(QChar(0xFEFF)))
+            break;
         return QStringEncoder(QStringEncoder::System)(text);
     case TTextEncoding::Cp932: {
         QStringEncoder encoder(kCp932, QStringEncoder::Flag::Stateless);
@@ -571,14 +575,40 @@ void RemoveLeftovers(const QDir& dir, const QString& fileName)
     }
 }
 
+// Why the link at path may have been put there by another user, so that
+// writing through it would overwrite a file of that user's choosing: the link
+// is not this user's, or its folder lets others add and replace entries (group
+// or others may write, and no sticky bit keeps them to their own). Empty when
+// the link is safe to follow.
+QString PlantedLinkReason(const QString& path)
+{
+    struct stat link {};
+    if (::lstat(QFile::encodeName(path).constData(), &link) != 0)
+        return {};
+    if (link.st_uid != ::geteuid())
+        return QStringLiteral("ほかのユーザーが作ったリンクです。");
+    struct stat folder {};
+    const QByteArray folderName = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::stat(folderName.constData(), &folder) == 0 && (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0 &&
+        (folder.st_mode & S_ISVTX) == 0)
+        return QStringLiteral("ほかのユーザーも書き込めるフォルダーにあるリンクです。");
+    return {};
+}
+
 } // namespace
 
 void WriteFileAtomically(const QString& path, const QByteArray& bytes)
 {
-    // A link is followed, so that the file it names is replaced, not the link.
+    const auto fail = [&](const QString& reason) {
+        return TFileError(QStringLiteral("ファイル \"%1\" に書き込めません。%2").arg(path, reason));
+    };
+    // A link is followed, so that the file it names is replaced, not the link;
+    // but only a link that no other user can have put there.
     QString target = path;
     const QFileInfo info(path);
     if (info.isSymLink()) {
+        if (const QString reason = PlantedLinkReason(path); !reason.isEmpty())
+            throw fail(reason);
         const QString resolved = info.canonicalFilePath();
         if (!resolved.isEmpty())
             target = resolved;
@@ -586,18 +616,15 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes)
     const QFileInfo targetInfo(target);
     const QDir dir = targetInfo.absoluteDir();
     const QString fileName = targetInfo.fileName();
-    const auto fail = [&](const QString& reason) {
-        return TFileError(QStringLiteral("ファイル \"%1\" に書き込めません。%2").arg(path, reason));
-    };
     const QByteArray dirName = QFile::encodeName(dir.absolutePath());
 
     struct stat old {};
     const bool exists = ::stat(QFile::encodeName(target).constData(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode))
         throw fail(QStringLiteral("通常のファイルではありません。"));
-    // A new file gets the usual permissions (0666 less the umask, applied by
-    // open); a replaced one keeps its own.
-    const mode_t createMode = exists ? 0600 : 0666;
+    // A new file is the user's alone (0600, which no umask widens); a replaced
+    // one keeps its own mode.
+    const mode_t createMode = 0600;
 
     RemoveLeftovers(dir, fileName);
 

@@ -310,14 +310,24 @@ TEST(TextFile, Cp932TextThatWouldReadBackAsOtherUtf8IsKeptInUtf8)
 
 TEST(TextFile, AZeroWidthNoBreakSpaceAfterTheMarkSurvivesEveryCycle)
 {
-    // We used to drop a U+FEFF that follows the byte-order mark at each read.
+    // We used to drop a U+FEFF that follows the byte-order mark at each read,
+    // and to write one that begins a file without a mark, so that the next
+    // read took it for one (System and CP932 then give way to UTF-8 with a mark).
     const QStringList lines{QStringLiteral("\uFEFF今日,Today"), QStringLiteral("x")};
-    for (const TTextEncoding encoding : {TTextEncoding::Utf8Bom, TTextEncoding::Utf16LE, TTextEncoding::Utf16BE}) {
-        SCOPED_TRACE(static_cast<int>(encoding));
-        QByteArray bytes = EncodeTextLines(lines, encoding);
+    const struct {
+        TTextEncoding Written;
+        TTextEncoding ReadBack;
+    } kCases[] = {{TTextEncoding::Utf8Bom, TTextEncoding::Utf8Bom},
+                  {TTextEncoding::Utf16LE, TTextEncoding::Utf16LE},
+                  {TTextEncoding::Utf16BE, TTextEncoding::Utf16BE},
+                  {TTextEncoding::System, TTextEncoding::Utf8Bom},
+                  {TTextEncoding::Cp932, TTextEncoding::Utf8Bom}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(static_cast<int>(c.Written));
+        QByteArray bytes = EncodeTextLines(lines, c.Written);
         for (int cycle = 0; cycle < 3; ++cycle) {
             const TTextFileContent content = DecodeTextFile(bytes);
-            EXPECT_EQ(content.Encoding, encoding);
+            EXPECT_EQ(content.Encoding, c.ReadBack);
             EXPECT_EQ(content.Lines, lines);
             bytes = EncodeTextLines(content.Lines, content.Encoding);
         }
@@ -395,6 +405,66 @@ TEST(TextFile, AtomicWriteKeepsPermissionsFollowsLinksAndLeavesNoTemporaryFile)
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(QFile::permissions(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     EXPECT_EQ(Entries(dir.path()), (QStringList{"Day.TXT", "link.TXT"}));
+}
+
+TEST(TextFile, AtomicWriteUnderAnOpenUmaskMakesFilesOfTheUserAlone)
+{
+    // Under umask 000 a new file used to be 0666.
+    QTemporaryDir dir;
+    const mode_t previous = ::umask(0);
+    const QString fresh = dir.filePath(QStringLiteral("Quorvane.INI"));
+    WriteFileAtomically(fresh, "[Form]\r\n");
+    const QString shared = WriteBytes(dir, QStringLiteral("Shared.TXT"), "old\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0664), 0);
+    WriteFileAtomically(shared, "new\r\n");
+    ::umask(previous);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(fresh).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    ASSERT_EQ(::stat(QFile::encodeName(shared).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0664u); // an existing file keeps its mode
+}
+
+TEST(TextFile, AtomicWriteRefusesALinkThatAnotherUserCouldHavePlanted)
+{
+    // A folder that everyone may write (as an umask of 000 used to make the
+    // data folder): a link there may be another user's trap, pointing at a
+    // file of the victim's. We used to write through it.
+    QTemporaryDir dir;
+    const QString victim = WriteBytes(dir, QStringLiteral("victim.txt"), "secret\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(victim).constData(), 0600), 0);
+    const QString open = dir.filePath(QStringLiteral("open"));
+    ASSERT_TRUE(QDir().mkdir(open));
+    const struct {
+        const char* Name;
+        mode_t FolderMode;
+        bool Followed;
+    } kCases[] = {
+        {"others may write", 0777, false},
+        {"the group may write", 0770, false},
+        {"sticky, as /tmp", 01777, true},
+        {"the user's alone", 0700, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        const QString link = open + QStringLiteral("/Quorvane.INI");
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(victim, link));
+        ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), c.FolderMode), 0);
+        try {
+            WriteFileAtomically(link, "[Form]\r\n");
+            EXPECT_TRUE(c.Followed);
+            EXPECT_EQ(ReadBytes(victim), QByteArray("[Form]\r\n"));
+        } catch (const TFileError& e) {
+            EXPECT_FALSE(c.Followed);
+            EXPECT_EQ(e.Message(), QStringLiteral("ファイル \"%1\" に書き込めません。"
+                                                  "ほかのユーザーも書き込めるフォルダーにあるリンクです。").arg(link));
+            EXPECT_EQ(ReadBytes(victim), QByteArray("secret\n"));
+        }
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0700), 0);
+        WriteBytes(dir, QStringLiteral("victim.txt"), "secret\n");
+    }
 }
 
 // Full disks: the write fails, the message names the file and the system's
