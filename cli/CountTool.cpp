@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -134,6 +133,46 @@ private:
     QString m_lastFile;
     QByteArray m_lastBytes;
 };
+
+// The written date forms of an argument: yyyy/m/d with one or two digits for
+// month and day, or yyyy-mm-dd, in ASCII digits; like the end anchor of a
+// regular expression, the end may be followed by one line feed. True with the
+// three numbers when the text has one of these shapes, whether or not it is a real day.
+bool MatchDateArgument(QStringView text, int& year, int& month, int& day)
+{
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    const auto IsDigit = [&text](qsizetype i) { return i < text.size() && text[i] >= u'0' && text[i] <= u'9'; };
+    const auto Number = [&text](qsizetype from, qsizetype to) {
+        int value = 0;
+        for (qsizetype i = from; i < to; ++i)
+            value = value * 10 + (text[i].unicode() - u'0');
+        return value;
+    };
+    if (text.size() < 8 || !IsDigit(0) || !IsDigit(1) || !IsDigit(2) || !IsDigit(3))
+        return false;
+    const QChar separator = text[4];
+    if (separator != u'/' && separator != u'-')
+        return false;
+    const qsizetype minDigits = separator == u'/' ? 1 : 2;
+    qsizetype p = 5;
+    int parts[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        qsizetype end = p;
+        while (end - p < 3 && IsDigit(end))
+            ++end;
+        if (end - p < minDigits || end - p > 2)
+            return false;
+        if (k == 0 ? end >= text.size() || text[end] != separator : end != text.size())
+            return false;
+        parts[k] = Number(p, end);
+        p = end + 1;
+    }
+    year = Number(0, 4);
+    month = parts[0];
+    day = parts[1];
+    return true;
+}
 
 QString DateText(TDate date)
 {
@@ -351,14 +390,10 @@ bool TCountTool::ResolveDate(const QString& argument, TDate& date, QString& name
         else
             Fail(message);
     };
-    static const QRegularExpression slash(QStringLiteral(R"(^(\d\d\d\d)/(\d?\d)/(\d?\d)$)"));
-    static const QRegularExpression iso(QStringLiteral(R"(^(\d\d\d\d)-(\d\d)-(\d\d)$)"));
-    QRegularExpressionMatch m = slash.match(argument);
-    if (!m.hasMatch())
-        m = iso.match(argument);
-    if (m.hasMatch()) {
+    int year = 0, month = 0, day = 0;
+    if (MatchDateArgument(argument, year, month, day)) {
         name.clear();
-        if (!TryMakeDate(m.capturedView(1).toInt(), m.capturedView(2).toInt(), m.capturedView(3).toInt(), date)) {
+        if (!TryMakeDate(year, month, day, date)) {
             Report(QStringLiteral("\"%1\" は日付ではありません。").arg(argument));
             return false;
         }

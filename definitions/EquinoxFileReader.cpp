@@ -54,16 +54,19 @@ void ReadEquinoxLine(const QString& text, TYearArray<std::uint8_t>& days, TMessa
                                      QStringLiteral("に誤りがあります。")));
         return;
     }
-    const int firstYear = yearText.toInt();
-    const QList<QStringView> dayTexts = dayList.split(u',');
-    for (qsizetype j = 0; j < dayTexts.size(); ++j) {
+    // The match leaves four digits of year and two-digit days three characters
+    // apart: they are read in place, without a list of parts.
+    const auto Digit = [](QChar c) { return c.unicode() - u'0'; };
+    const int firstYear = Digit(yearText[0]) * 1000 + Digit(yearText[1]) * 100 + Digit(yearText[2]) * 10 + Digit(yearText[3]);
+    const qsizetype dayCount = (dayList.size() + 1) / 3;
+    for (qsizetype j = 0; j < dayCount; ++j) {
         const int year = firstYear + static_cast<int>(j);
         if (year < FirstYear || year > LastYear) {
             messages.Error(QuotedMessage(QStringLiteral("春分の日、又は秋分の日の年"), text,
                                          QStringLiteral("が範囲を超えています。")));
             break;
         }
-        const int day = dayTexts[j].toInt();
+        const int day = Digit(dayList[3 * j]) * 10 + Digit(dayList[3 * j + 1]);
         if (day < 1 || day > 30) {
             messages.Error(QuotedMessage(QStringLiteral("春分の日、又は秋分の日の日付"), text,
                                          QStringLiteral("に誤りがあります。")));
