@@ -3,6 +3,7 @@
 #include "CleanLineRuns.h"
 #include "EquinoxFileReader.h"
 #include "HolidayLineParser.h"
+#include "LineOrder.h"
 #include "RuleNames.h"
 #include "SpecialdaySections.h"
 #include "TextFile.h"
@@ -120,13 +121,14 @@ QCollator DefinitionCollator()
 
 void SortLines(QStringList& lines, const QCollator& collator)
 {
+    const TLineOrder lineOrder(collator);
     // Sorted through an order of indices, comparing the lines themselves:
     // for lines of a few dozen characters the collator's comparison is
     // faster than building a sort key per line, and it needs no memory.
     std::vector<std::uint32_t> order(static_cast<std::size_t>(lines.size()));
     std::iota(order.begin(), order.end(), std::uint32_t{0});
     std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return collator.compare(lines.at(a), lines.at(b)) < 0;
+        return lineOrder.Compare(lines.at(a), lines.at(b)) < 0;
     });
     // The order is applied in place, one cycle of the permutation at a time.
     for (std::size_t start = 0; start < order.size(); ++start) {

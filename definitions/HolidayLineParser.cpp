@@ -5,49 +5,225 @@
 #include "DaySerial.h"
 #include "WeekdayNames.h"
 
-#include <QRegularExpression>
+#include <array>
 
 namespace {
 
-// The line expressions; case-sensitive, \d is an ASCII digit.
-const QRegularExpression& PrefixExpression()
+// The line syntax is matched by hand, each matcher doing exactly what its
+// regular expression (quoted above it) does, with \d an ASCII digit, "$" the
+// end of the text or the place before one final line feed, "." any character
+// and no match at all in a text that is not valid UTF-16. Compiling the
+// expressions cost more than reading a whole standard Holiday.TXT.
+
+// The groups of a match: Group[0] is the whole match, a group that took no
+// part is empty.
+struct TGroups {
+    std::array<QStringView, 7> Group;
+    QStringView operator[](std::size_t i) const { return Group[i]; }
+};
+
+// A position in a text being matched.
+class TCursor {
+public:
+    explicit TCursor(QStringView text)
+        : m_text(text)
+    {
+    }
+    qsizetype Pos() const { return m_pos; }
+    void Seek(qsizetype pos) { m_pos = pos; }
+    QStringView From(qsizetype start) const { return m_text.sliced(start, m_pos - start); }
+    QStringView Rest() const { return m_text.sliced(m_pos); }
+    bool IsDigitAt(qsizetype i) const { return i < m_text.size() && m_text[i] >= u'0' && m_text[i] <= u'9'; }
+
+    // One character.
+    bool Take(char16_t c)
+    {
+        if (m_pos >= m_text.size() || m_text[m_pos] != c)
+            return false;
+        ++m_pos;
+        return true;
+    }
+    // A literal word.
+    bool Take(QStringView word)
+    {
+        if (!m_text.sliced(m_pos).startsWith(word))
+            return false;
+        m_pos += word.size();
+        return true;
+    }
+    // n ASCII digits.
+    bool Digits(qsizetype n)
+    {
+        for (qsizetype i = 0; i < n; ++i)
+            if (!IsDigitAt(m_pos + i))
+                return false;
+        m_pos += n;
+        return true;
+    }
+    // \d?\d, greedy. What follows it in every expression here is no digit,
+    // so taking one digit where two are there could never match instead.
+    bool OneOrTwoDigits(QStringView& group)
+    {
+        const qsizetype start = m_pos;
+        if (!Digits(1))
+            return false;
+        Digits(1);
+        group = From(start);
+        return true;
+    }
+    // \d+, greedy (followed by no digit either).
+    bool ManyDigits()
+    {
+        if (!Digits(1))
+            return false;
+        while (Digits(1)) {
+        }
+        return true;
+    }
+    // $
+    bool AtEnd() const
+    {
+        return m_pos == m_text.size() || (m_pos + 1 == m_text.size() && m_text[m_pos] == u'\n');
+    }
+    // (,\(.+)?$ with "." any character: the group takes the rest of the text.
+    bool OptionalPatternThenEnd(QStringView& group)
+    {
+        if (m_text.sliced(m_pos).startsWith(u",(") && m_text.size() - m_pos > 2) {
+            group = Rest();
+            m_pos = m_text.size();
+            return true;
+        }
+        return AtEnd();
+    }
+
+private:
+    QStringView m_text;
+    qsizetype m_pos = 0;
+};
+
+// ^(\d\d\d\d(-\d\d\d\d|-\*)?/)?(.+)$ with "." any character.
+bool MatchPrefix(QStringView line, TGroups& m)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^(\d\d\d\d(-\d\d\d\d|-\*)?/)?(.+)$)"),
-                                       QRegularExpression::DotMatchesEverythingOption);
-    return re;
+    m = {};
+    if (line.isEmpty() || !line.isValidUtf16())
+        return false;
+    TCursor c(line);
+    if (c.Digits(4)) {
+        const qsizetype years = c.Pos();
+        if (c.Take(u'-') && (c.Digits(4) || c.Take(u'*')) && c.Take(u'/')) {
+            m.Group[2] = line.sliced(years, c.Pos() - 1 - years);
+        } else {
+            c.Seek(years);
+            if (!c.Take(u'/'))
+                c.Seek(0);
+        }
+        if (c.Pos() == line.size()) // (.+) needs a character: the years are then part of it
+            c.Seek(0);
+        if (c.Pos() == 0)
+            m.Group[2] = {};
+        m.Group[1] = line.first(c.Pos());
+    }
+    m.Group[3] = line.sliced(c.Pos());
+    m.Group[0] = line;
+    return true;
 }
 
-const QRegularExpression& MonthDayExpression()
+// ^(\d?\d)/(\d?\d)(-(\d?\d)/(\d?\d))?(,\(.+)?$ with "." any character.
+bool MatchMonthDay(QStringView text, TGroups& m)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^(\d?\d)/(\d?\d)(-(\d?\d)/(\d?\d))?(,\(.+)?$)"),
-                                       QRegularExpression::DotMatchesEverythingOption);
-    return re;
+    m = {};
+    TCursor c(text);
+    if (!c.OneOrTwoDigits(m.Group[1]) || !c.Take(u'/') || !c.OneOrTwoDigits(m.Group[2]))
+        return false;
+    const qsizetype rangeStart = c.Pos();
+    if (c.Take(u'-') && c.OneOrTwoDigits(m.Group[4]) && c.Take(u'/') && c.OneOrTwoDigits(m.Group[5])) {
+        m.Group[3] = c.From(rangeStart);
+    } else {
+        c.Seek(rangeStart);
+        m.Group[4] = m.Group[5] = {};
+    }
+    if (!c.OptionalPatternThenEnd(m.Group[6]))
+        return false;
+    m.Group[0] = text;
+    return true;
 }
 
-const QRegularExpression& NthExpression()
+// ^(\d?\d)/(\d)(Sun|Mon|Tue|Wed|Thu|Fri|Sat|Week)$
+bool MatchNth(QStringView text, TGroups& m)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^(\d?\d)/(\d)(Sun|Mon|Tue|Wed|Thu|Fri|Sat|Week)$)"));
-    return re;
+    m = {};
+    TCursor c(text);
+    if (!c.OneOrTwoDigits(m.Group[1]) || !c.Take(u'/'))
+        return false;
+    const qsizetype n = c.Pos();
+    if (!c.Digits(1))
+        return false;
+    m.Group[2] = c.From(n);
+    const qsizetype what = c.Pos();
+    for (const char16_t* name : {u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat", u"Week"}) {
+        if (c.Take(QStringView(name))) {
+            m.Group[3] = c.From(what);
+            break;
+        }
+    }
+    if (m.Group[3].isEmpty() || !c.AtEnd())
+        return false;
+    m.Group[0] = text;
+    return true;
 }
 
-const QRegularExpression& EquinoxExpression()
+// ^(Syunbun|Syuubun)$
+bool MatchEquinox(QStringView text, TGroups& m)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^(Syunbun|Syuubun)$)"));
-    return re;
+    m = {};
+    TCursor c(text);
+    if (!(c.Take(u"Syunbun") || c.Take(u"Syuubun")) || !c.AtEnd())
+        return false;
+    m.Group[1] = text.first(7);
+    m.Group[0] = text;
+    return true;
 }
 
-const QRegularExpression& AbsoluteExpression()
+// \d\d\d\d/\d?\d/\d?\d
+bool FullDate(TCursor& c, QStringView& group)
 {
-    static const QRegularExpression re(
-        QStringLiteral(R"(^(\d\d\d\d/\d?\d/\d?\d)-(\d\d\d\d/\d?\d/\d?\d)(,\(.+)?$)"),
-        QRegularExpression::DotMatchesEverythingOption);
-    return re;
+    const qsizetype start = c.Pos();
+    QStringView ignored;
+    if (!c.Digits(4) || !c.Take(u'/') || !c.OneOrTwoDigits(ignored) || !c.Take(u'/') || !c.OneOrTwoDigits(ignored))
+        return false;
+    group = c.From(start);
+    return true;
 }
 
-const QRegularExpression& PatternCountExpression()
+// ^(\d\d\d\d/\d?\d/\d?\d)-(\d\d\d\d/\d?\d/\d?\d)(,\(.+)?$ with "." any character.
+bool MatchAbsolute(QStringView line, TGroups& m)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^(-?\d+)(,|\)$))"));
-    return re;
+    m = {};
+    TCursor c(line);
+    if (!FullDate(c, m.Group[1]) || !c.Take(u'-') || !FullDate(c, m.Group[2]) ||
+        !c.OptionalPatternThenEnd(m.Group[3]))
+        return false;
+    m.Group[0] = line;
+    return true;
+}
+
+// ^(-?\d+)(,|\)$); end receives the end of the whole match.
+bool MatchPatternCount(QStringView text, TGroups& m, qsizetype& end)
+{
+    m = {};
+    if (!text.isValidUtf16())
+        return false;
+    TCursor c(text);
+    c.Take(u'-');
+    if (!c.ManyDigits())
+        return false;
+    m.Group[1] = c.From(0);
+    const qsizetype separator = c.Pos();
+    if (!c.Take(u',') && !(c.Take(u')') && c.AtEnd()))
+        return false;
+    m.Group[2] = c.From(separator);
+    end = c.Pos();
+    return true;
 }
 
 void Fault(TMessageBoxes& messages, const QString& lead, const QString& line, const QString& tail)
@@ -102,19 +278,19 @@ void FinishWithOptionalPattern(QStringView patternPart, const QString& line, THo
 
 // Step B: month and day, optionally a range and a pattern, from the line
 // after any year prefix.
-void ParseMonthDay(const QRegularExpressionMatch& m, const QString& line, THolidayEntry& e, TMessageBoxes& messages)
+void ParseMonthDay(const TGroups& m, const QString& line, THolidayEntry& e, TMessageBoxes& messages)
 {
-    const int startMonth = m.capturedView(1).toInt();
-    const int startDay = m.capturedView(2).toInt();
+    const int startMonth = m[1].toInt();
+    const int startDay = m[2].toInt();
     if (!TryMakeDate(e.SYear, startMonth, startDay, e.SDate)) {
         Fault(messages, QStringLiteral("開始日"), line, QStringLiteral("が無効です。"));
         return;
     }
     e.IsSpecADay = true;
-    const bool hasEnd = m.capturedLength(4) > 0;
+    const bool hasEnd = !m[4].isEmpty();
     if (hasEnd) {
-        const int endMonth = m.capturedView(4).toInt();
-        const int endDay = m.capturedView(5).toInt();
+        const int endMonth = m[4].toInt();
+        const int endDay = m[5].toInt();
         TDate same = 0;
         TDate next = 0;
         const bool sameValid = TryMakeDate(e.SYear, endMonth, endDay, same);
@@ -133,7 +309,7 @@ void ParseMonthDay(const QRegularExpressionMatch& m, const QString& line, THolid
         e.IsSpecADay = false;
         e.IsSpecFromTo = true;
     }
-    const QStringView pattern = m.capturedView(6);
+    const QStringView pattern = m[6];
     if (!pattern.isEmpty() && !hasEnd) {
         Fault(messages, QStringLiteral("出勤パターンの指定"), line, QStringLiteral("には終了日が必要です。"));
         return;
@@ -142,22 +318,22 @@ void ParseMonthDay(const QRegularExpressionMatch& m, const QString& line, THolid
 }
 
 // Step C: nth weekday or nth week.
-void ParseNth(const QRegularExpressionMatch& m, const QString& line, THolidayEntry& e, TMessageBoxes& messages)
+void ParseNth(const TGroups& m, const QString& line, THolidayEntry& e, TMessageBoxes& messages)
 {
-    const int month = m.capturedView(1).toInt();
+    const int month = m[1].toInt();
     if (month < 1 || month > 12) {
         Fault(messages, QStringLiteral("月の指定"), line, QStringLiteral("に誤りがあります。"));
         return;
     }
     e.SDate = SerialFromYmd(FirstYear, month, 1);
-    const int n = m.capturedView(2).toInt();
+    const int n = m[2].toInt();
     if (n < 1 || n > 4) {
         Fault(messages, QStringLiteral("第n曜日、第n週の記述"), line, QStringLiteral("は1-4で指定して下さい。"));
         return;
     }
     e.NinMonth = static_cast<std::uint8_t>(n);
     e.IsSpecAvail = true;
-    const QStringView what = m.capturedView(3);
+    const QStringView what = m[3];
     if (what == u"Week") {
         e.IsSpecFillWeek = true;
         e.IsSpecOverYear = month == 12 && n == 4;
@@ -168,13 +344,13 @@ void ParseNth(const QRegularExpressionMatch& m, const QString& line, THolidayEnt
 }
 
 // Step E: a range of full dates, optionally with a pattern.
-void ParseAbsolute(const QRegularExpressionMatch& m, const QString& line, THolidayEntry& e, TMessageBoxes& messages)
+void ParseAbsolute(const TGroups& m, const QString& line, THolidayEntry& e, TMessageBoxes& messages)
 {
     TDate start = 0;
     TDate end = 0;
     int startYear = 0;
     int endYear = 0;
-    if (!ParseSlashDate(m.capturedView(1), start, startYear)) {
+    if (!ParseSlashDate(m[1], start, startYear)) {
         Fault(messages, QStringLiteral("開始日"), line, QStringLiteral("が無効です。"));
         return;
     }
@@ -182,7 +358,7 @@ void ParseAbsolute(const QRegularExpressionMatch& m, const QString& line, THolid
         Fault(messages, QStringLiteral("開始年"), line, QStringLiteral("が範囲を超えています。"));
         return;
     }
-    if (!ParseSlashDate(m.capturedView(2), end, endYear)) {
+    if (!ParseSlashDate(m[2], end, endYear)) {
         Fault(messages, QStringLiteral("終了日"), line, QStringLiteral("が無効です。"));
         return;
     }
@@ -200,28 +376,28 @@ void ParseAbsolute(const QRegularExpressionMatch& m, const QString& line, THolid
     e.EDate = end;
     e.IsSpecAbsolute = true;
     e.IsSpecFromTo = true;
-    FinishWithOptionalPattern(m.capturedView(3), line, e, messages);
+    FinishWithOptionalPattern(m[3], line, e, messages);
 }
 
 void ParseLine(const QString& line, THolidayEntry& e, TMessageBoxes& messages)
 {
     // Step A: the year prefix.
-    const QRegularExpressionMatch prefix = PrefixExpression().match(line);
-    if (!prefix.hasMatch()) {
+    TGroups prefix;
+    if (!MatchPrefix(line, prefix)) {
         Fault(messages, QString(), line, QStringLiteral("に誤りがあります。"));
         return;
     }
-    if (prefix.capturedLength(1) == 0) {
+    if (prefix[1].isEmpty()) {
         e.SYear = FirstYear;
         e.EYear = LastYear;
     } else {
-        const int startYear = prefix.capturedView(1).left(4).toInt();
+        const int startYear = prefix[1].left(4).toInt();
         if (!IsYearInRange(startYear)) {
             Fault(messages, QStringLiteral("開始年"), line, QStringLiteral("が範囲を超えています。"));
             return;
         }
         e.SYear = static_cast<std::uint16_t>(startYear);
-        const QStringView endPart = prefix.capturedView(2);
+        const QStringView endPart = prefix[2];
         if (endPart.isEmpty()) {
             e.EYear = e.SYear;
         } else if (endPart == u"-*") {
@@ -236,17 +412,18 @@ void ParseLine(const QString& line, THolidayEntry& e, TMessageBoxes& messages)
             e.EYear = static_cast<std::uint16_t>(endYear);
         }
     }
-    const QStringView rest = prefix.capturedView(3);
-    if (const auto m = MonthDayExpression().match(rest); m.hasMatch()) {
+    const QStringView rest = prefix[3];
+    TGroups m;
+    if (MatchMonthDay(rest, m)) {
         ParseMonthDay(m, line, e, messages);
-    } else if (const auto n = NthExpression().match(rest); n.hasMatch()) {
-        ParseNth(n, line, e, messages);
-    } else if (const auto q = EquinoxExpression().match(rest); q.hasMatch()) {
+    } else if (MatchNth(rest, m)) {
+        ParseNth(m, line, e, messages);
+    } else if (MatchEquinox(rest, m)) {
         e.IsSpecAvail = true;
-        e.IsSpecSyunbun = q.capturedView(1) == u"Syunbun";
-        e.IsSpecSyuubun = q.capturedView(1) == u"Syuubun";
-    } else if (const auto a = AbsoluteExpression().match(line); a.hasMatch()) {
-        ParseAbsolute(a, line, e, messages);
+        e.IsSpecSyunbun = m[1] == u"Syunbun";
+        e.IsSpecSyuubun = m[1] == u"Syuubun";
+    } else if (MatchAbsolute(line, m)) {
+        ParseAbsolute(m, line, e, messages);
     } else {
         Fault(messages, QString(), line, QStringLiteral("に誤りがあります。"));
     }
@@ -259,22 +436,23 @@ bool ParseWorkPattern(QStringView patternText, const QString& line, THolidayEntr
     entry.Pattern.fill(0);
     QStringView rest = patternText;
     for (std::size_t k = 0; k < entry.Pattern.size(); ++k) {
-        const QRegularExpressionMatch m = PatternCountExpression().match(rest);
-        if (!m.hasMatch()) {
+        TGroups m;
+        qsizetype end = 0;
+        if (!MatchPatternCount(rest, m, end)) {
             Fault(messages, QStringLiteral("出勤パターンの指定"), line, QStringLiteral("に誤りがあります。"));
             return false;
         }
         bool fits = false;
-        const int v = m.capturedView(1).toInt(&fits); // more digits than an int holds: out of range
+        const int v = m[1].toInt(&fits); // more digits than an int holds: out of range
         if (!fits || v == 0 || v > 30 || v < -30) {
             Fault(messages, QStringLiteral("出勤パターンの値"), line,
                   QStringLiteral("が%1日より大きいか、又は0です。").arg(30));
             return false;
         }
         entry.Pattern[k] = static_cast<std::int8_t>(v);
-        if (m.capturedView(2) == u")")
+        if (m[2] == u")")
             return true;
-        rest = rest.sliced(m.capturedEnd(0));
+        rest = rest.sliced(end);
     }
     Fault(messages, QStringLiteral("出勤パターンの指定"), line,
           QStringLiteral("が多すぎます。1行あたり%1個以内にして下さい。").arg(10));

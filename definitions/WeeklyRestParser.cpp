@@ -1,6 +1,7 @@
 #include "WeeklyRestParser.h"
 
 #include "DefinitionLoader.h"
+#include "LineOrder.h"
 #include "WeekdayNames.h"
 
 #include <algorithm>
@@ -254,8 +255,9 @@ void ParseWeeklyRestLines(const TLinePack& lines, TCalendarModel& model, TMessag
 {
     std::vector<std::uint32_t> order(static_cast<std::size_t>(lines.Size()));
     std::iota(order.begin(), order.end(), std::uint32_t{0});
+    const TLineOrder lineOrder(collator);
     std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return collator.compare(lines.At(a), lines.At(b)) < 0;
+        return lineOrder.Compare(lines.At(a), lines.At(b)) < 0;
     });
     std::array<TLengthTails, 8> tails; // indexed by weekday 1..7
     for (const std::uint32_t i : order)

@@ -139,6 +139,38 @@ TEST_F(CountToolTest, NamedDatesComeFromDayTxt)
     EXPECT_TRUE(broken.Err.contains(QStringLiteral("日付の定義 \"bad,2000/2/30\" に誤りがあります。")));
 }
 
+TEST_F(CountToolTest, DateArgumentsAreWrittenDatesOnlyInTheirTwoForms)
+{
+    // What is not yyyy/m/d or yyyy-mm-dd in ASCII digits is looked up as a name.
+    const struct {
+        const char* Argument;
+        const char* Answer; // the first line of the answer, or the end of the error line
+    } kCases[] = {
+        {"2026/1/5", "2026/1/5から2026/1/10まで 5日"},
+        {"2026/01/05", "2026/1/5から2026/1/10まで 5日"},
+        {"2026-01-05", "2026/1/5から2026/1/10まで 5日"},
+        {"2026/1/5\n", "2026/1/5から2026/1/10まで 5日"}, // one line feed may end it
+        {"2026/1/5\n\n", "\"2026/1/5\n\n\": 日付が定義されていません。追加して下さい。"},
+        {"2026-1-5", "\"2026-1-5\": 日付が定義されていません。追加して下さい。"},
+        {"2026/001/5", "\"2026/001/5\": 日付が定義されていません。追加して下さい。"},
+        {"2026/1/05x", "\"2026/1/05x\": 日付が定義されていません。追加して下さい。"},
+        {"2026/1-5", "\"2026/1-5\": 日付が定義されていません。追加して下さい。"},
+        {"０２６/1/5", "\"０２６/1/5\": 日付が定義されていません。追加して下さい。"},
+        {"2026/13/5", "\"2026/13/5\" は日付ではありません。"},
+        {"2026-02-29", "\"2026-02-29\" は日付ではありません。"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Argument);
+        const TResult r = Run({QStringLiteral("count"), QString::fromUtf8(c.Argument), QStringLiteral("2026/1/10")});
+        const QString answer = QString::fromUtf8(c.Answer);
+        if (r.ExitCode == 0)
+            EXPECT_EQ(r.Out.section(u'\n', 0, 0), answer);
+        else
+            EXPECT_TRUE(r.Err.endsWith(answer + u'\n')) << r.Err.toStdString();
+        EXPECT_EQ(r.ExitCode, answer.contains(u'"') ? 2 : 0);
+    }
+}
+
 TEST_F(CountToolTest, ListWritesTheYearListing)
 {
     const TResult r = Run({QStringLiteral("list"), QStringLiteral("2019")});
