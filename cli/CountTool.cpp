@@ -2,6 +2,7 @@
 
 #include "AppFolders.h"
 #include "BatchCounter.h"
+#include "HolidayListCommand.h"
 #include "IcsWriter.h"
 #include "IniFile.h"
 #include "NamedDates.h"
@@ -49,6 +50,16 @@ const char* const kUsage = R"(使い方: quorvane-count COMMAND [OPTIONS]
       --include-weekly    毎週休む曜日の休日も含める
       --working-days      出勤日も含める
       --ignore-national   祝日は休まない
+  verify-holidays LIST
+                    内閣府が公表する祝日一覧（CSV「yyyy/m/d,名前」、1955年から翌年まで）と
+                    祝日の規則（Holiday.TXT と振替休日などの決まり）を、一覧の年ごとに
+                    比べます。違う日を1行ずつ日付順に表示し、最後に件数を表示します。
+                    Specialday.TXT の休日と毎週の休みは比べません。
+      --names             両方にある日の名前（一覧の名前と規則の行末のコメント）も比べる
+      --json              1つの JSON オブジェクトで出力する
+      --write             規則にない一覧の日を Holiday.TXT に追加する（先に連番の
+                          バックアップ Holiday_1.TXT などを作ります）。一覧にない
+                          規則の日は表示するだけです（Holiday.TXT では取り除けません）。
 
 日付は yyyy/m/d、yyyy-mm-dd、または Day.TXT の名前（今日、誕生日 など）。
 定義ファイルは、設定ファイルの現在のパス、データフォルダの標準ファイル、
@@ -65,9 +76,11 @@ const char* const kUsage = R"(使い方: quorvane-count COMMAND [OPTIONS]
   quorvane-count check
   quorvane-count batch --input periods.csv > counts.csv
   quorvane-count ics 2027 2028 > holidays.ics
+  quorvane-count verify-holidays syukujitsu.csv --names
 
-終了コード: 0 正常、1 check で問題あり・batch で誤りのある行あり、
-2 使い方の誤り・日付の誤り・ファイルを読み書きできない。
+終了コード: 0 正常、1 check で問題あり・batch で誤りのある行あり・
+verify-holidays で違いあり（--write のときは追加した後の違い）、
+2 使い方の誤り・日付の誤り・ファイルを読み書きできない・祝日一覧に読めない行あり。
 )";
 
 // Writes the text and a line break, every byte of it (a NUL included).
@@ -177,6 +190,8 @@ struct TCountTool::TOptions {
     bool Json = false;
     bool IncludeWeekly = false;
     bool WorkingDays = false;
+    bool Names = false; // verify-holidays
+    bool Write = false; // verify-holidays
     QString InputPath; // batch: empty for standard input
     QString DataFolder;
     TDefinitionPaths FileOverrides; // empty where no option names the file
@@ -225,6 +240,10 @@ int TCountTool::Run(const QStringList& arguments)
             options.IncludeWeekly = true;
         } else if (a == QStringLiteral("--working-days")) {
             options.WorkingDays = true;
+        } else if (a == QStringLiteral("--names")) {
+            options.Names = true;
+        } else if (a == QStringLiteral("--write")) {
+            options.Write = true;
         } else if (a == QStringLiteral("--input")) {
             if (i + 1 >= arguments.size())
                 return Fail(QStringLiteral("--input にはファイルを指定して下さい。"));
@@ -252,7 +271,8 @@ int TCountTool::Run(const QStringList& arguments)
         int (TCountTool::*Handler)(const TOptions&);
     } kCommands[] = {{"count", 2, 2, &TCountTool::Count}, {"list", 1, 1, &TCountTool::List},
                      {"after", 2, 2, &TCountTool::After}, {"check", 0, 0, &TCountTool::Check},
-                     {"batch", 0, 0, &TCountTool::Batch}, {"ics", 1, 2, &TCountTool::Ics}};
+                     {"batch", 0, 0, &TCountTool::Batch}, {"ics", 1, 2, &TCountTool::Ics},
+                     {"verify-holidays", 1, 1, &TCountTool::VerifyHolidays}};
     for (const auto& c : kCommands) {
         if (options.Command != QLatin1String(c.Name))
             continue;
@@ -556,4 +576,14 @@ int TCountTool::Ics(const TOptions& options)
     if (!written)
         return Fail(QStringLiteral("出力を書けません: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
     return 0;
+}
+
+int TCountTool::VerifyHolidays(const TOptions& options)
+{
+    THolidayListCommand command(m_clock, m_out, m_err);
+    if (!command.ReadList(options.Arguments[0]) || !LoadRules(options))
+        return 2;
+    const QString shippedFolder = AppFolders::StandardFilesFolder();
+    return command.Run(m_paths, *m_model, m_lines, {options.Names, options.Json, options.Write},
+                       shippedFolder.isEmpty() ? QString() : DefinitionPathsIn(shippedFolder).Holiday);
 }
