@@ -2,6 +2,7 @@
 
 #include "AppFolders.h"
 #include "BatchCounter.h"
+#include "HolidayListCommand.h"
 #include "IcsWriter.h"
 #include "IniFile.h"
 #include "NamedDates.h"
@@ -57,6 +58,16 @@ const char* const kUsage = R"(使い方: quorvane-count COMMAND [OPTIONS]
       --include-weekly    毎週休む曜日の休日も含める
       --working-days      出勤日も含める
       --ignore-national   祝日は休まない
+  verify-holidays LIST
+                    内閣府が公表する祝日一覧（CSV「yyyy/m/d,名前」、1955年から翌年まで）と
+                    祝日の規則（Holiday.TXT と振替休日などの決まり）を、一覧の年ごとに
+                    比べます。違う日を1行ずつ日付順に表示し、最後に件数を表示します。
+                    Specialday.TXT の休日と毎週の休みは比べません。
+      --names             両方にある日の名前（一覧の名前と規則の行末のコメント）も比べる
+      --json              1つの JSON オブジェクトで出力する
+      --write             規則にない一覧の日を Holiday.TXT に追加する（先に連番の
+                          バックアップ Holiday_1.TXT などを作ります）。一覧にない
+                          規則の日は表示するだけです（Holiday.TXT では取り除けません）。
 
 日付は 2026/4/1、2026-04-01、2026-4-1、2026.4.1、20260401、2026年4月1日、
 和暦の 令和8年4月1日、令和元年5月1日、R8/4/1、R8.4.1、R8-4-1（明治 M、大正 T、
@@ -79,9 +90,11 @@ const char* const kUsage = R"(使い方: quorvane-count COMMAND [OPTIONS]
   quorvane-count check
   quorvane-count batch --input periods.csv > counts.csv
   quorvane-count ics 2027 2028 > holidays.ics
+  quorvane-count verify-holidays syukujitsu.csv --names
 
-終了コード: 0 正常、1 check で問題あり・batch で誤りのある行あり、
-2 使い方の誤り・日付の誤り・ファイルを読み書きできない。
+終了コード: 0 正常、1 check で問題あり・batch で誤りのある行あり・
+verify-holidays で違いあり（--write のときは追加した後の違い）、
+2 使い方の誤り・日付の誤り・ファイルを読み書きできない・祝日一覧に読めない行あり。
 )";
 
 // Writes the text and a line break, every byte of it (a NUL included).
@@ -206,6 +219,8 @@ struct TCountTool::TOptions {
     bool IncludeWeekly = false;
     bool WorkingDays = false;
     bool Era = false; // dates written in the era form (JSON: an "era" member beside the ISO dates)
+    bool Names = false; // verify-holidays
+    bool Write = false; // verify-holidays
     QString InputPath; // batch: empty for standard input
     QString DataFolder;
     TDefinitionPaths FileOverrides; // empty where no option names the file
@@ -272,6 +287,10 @@ int TCountTool::RunCommand(const QStringList& arguments)
             options.WorkingDays = true;
         } else if (a == QStringLiteral("--era")) {
             options.Era = true;
+        } else if (a == QStringLiteral("--names")) {
+            options.Names = true;
+        } else if (a == QStringLiteral("--write")) {
+            options.Write = true;
         } else if (a == QStringLiteral("--input")) {
             if (i + 1 >= arguments.size())
                 return Fail(QStringLiteral("--input にはファイルを指定して下さい。"));
@@ -299,14 +318,16 @@ int TCountTool::RunCommand(const QStringList& arguments)
         int (TCountTool::*Handler)(const TOptions&);
     } kCommands[] = {{"count", 2, 2, &TCountTool::Count}, {"list", 1, 1, &TCountTool::List},
                      {"after", 2, 2, &TCountTool::After}, {"check", 0, 0, &TCountTool::Check},
-                     {"batch", 0, 0, &TCountTool::Batch}, {"ics", 1, 2, &TCountTool::Ics}};
+                     {"batch", 0, 0, &TCountTool::Batch}, {"ics", 1, 2, &TCountTool::Ics},
+                     {"verify-holidays", 1, 1, &TCountTool::VerifyHolidays}};
     for (const auto& c : kCommands) {
         if (options.Command != QLatin1String(c.Name))
             continue;
         if (options.Arguments.size() < c.MinArguments || options.Arguments.size() > c.MaxArguments)
             return Fail(QStringLiteral("%1 の引数の数が違います。--help で使い方を表示します。").arg(options.Command));
         // Only the commands that print dates write them in the era form.
-        if (options.Era && (c.Handler == &TCountTool::Check || c.Handler == &TCountTool::Ics))
+        if (options.Era && (c.Handler == &TCountTool::Check || c.Handler == &TCountTool::Ics ||
+                             c.Handler == &TCountTool::VerifyHolidays))
             return Fail(QStringLiteral("%1 では --era を使えません。--help で使い方を表示します。").arg(options.Command));
         m_paths = ResolvePaths(options);
         return (this->*c.Handler)(options);
@@ -610,4 +631,14 @@ int TCountTool::Ics(const TOptions& options)
     if (!written)
         return Fail(QStringLiteral("出力を書けません: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
     return 0;
+}
+
+int TCountTool::VerifyHolidays(const TOptions& options)
+{
+    THolidayListCommand command(m_clock, m_out, m_err);
+    if (!command.ReadList(options.Arguments[0]) || !LoadRules(options))
+        return 2;
+    const QString shippedFolder = AppFolders::StandardFilesFolder();
+    return command.Run(m_paths, *m_model, m_lines, {options.Names, options.Json, options.Write},
+                       shippedFolder.isEmpty() ? QString() : DefinitionPathsIn(shippedFolder).Holiday);
 }

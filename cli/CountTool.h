@@ -12,14 +12,17 @@
 class TNamedDates;
 
 // The command-line tool: the window's answers for scripts and terminals, from
-// the same definition files. Reads files, never writes any.
+// the same definition files. Reads files; only verify-holidays --write
+// writes one (Holiday.TXT, after a numbered backup).
 //   count FROM TO [--count-start-day] [--ignore-national] [--json]
 //   list YEAR
 //   after DATE N
 //   check
 //   batch [--input FILE] [--count-start-day] [--ignore-national] [--json]
 //   ics FROM_YEAR [TO_YEAR] [--include-weekly] [--working-days] [--ignore-national]
-// Exit status: 0 answered, 1 check found problems or batch met bad lines, 2
+//   verify-holidays LIST [--names] [--json] [--write]   (THolidayListCommand)
+// Exit status: 0 answered, 1 check found problems, batch met bad lines or
+// verify-holidays found differences, 2
 // wrong usage, unknown name, date out of range, unreadable file or output
 // that could not be written.
 class TCountTool {
@@ -41,6 +44,7 @@ private:
     int Check(const TOptions& options);
     int Batch(const TOptions& options);
     int Ics(const TOptions& options);
+    int VerifyHolidays(const TOptions& options);
 
     // Loads the four rule files; false (with the error printed) when one cannot be read.
     bool LoadRules(const TOptions& options);

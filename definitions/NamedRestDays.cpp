@@ -94,6 +94,8 @@ TDayNames NamesOfDays(const TCalendarModel& model, const QStringList& lines, con
     return result;
 }
 
+} // namespace
+
 // The substitute rule gives the first day after a national holiday on a Sunday
 // (from SubstituteHolidayStart) that is not itself a national holiday: so a
 // day is one of its days when the national holidays right before it run back
@@ -119,8 +121,6 @@ bool IsInBetweenDay(const TCalendarModel& model, TDate date)
         return model.CellOf(date - 1).IsNational && model.CellOf(date + 1).IsNational;
     return ymd.Month == 5 && ymd.Day == 4 && ymd.Year <= 2006 && WeekdayOf(date) != 1;
 }
-
-} // namespace
 
 std::vector<TNamedRestDay> NamedRestDays(TCalendarModel& model, const TDefinitionLines& lines, int firstYear,
                                          int lastYear, const TNamedRestDayOptions& options)

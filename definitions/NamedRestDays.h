@@ -49,3 +49,13 @@ struct TNamedRestDayOptions {
 // the name that comes first in the file wins.
 std::vector<TNamedRestDay> NamedRestDays(TCalendarModel& model, const TDefinitionLines& lines, int firstYear,
                                          int lastYear, const TNamedRestDayOptions& options);
+
+// Whether date is a day of the built-in rules, read from the national-holiday
+// flags of the computed cells around it (the years on either side computed):
+// a substitute day is the first day that is not a national holiday after a
+// run of national holidays reaching back to a Sunday (from 1973-04-14); an
+// in-between day is 21 or 22 September between two national holidays (from
+// 1986), or 4 May when not a Sunday (1986 to 2006). A national holiday is
+// neither.
+bool IsSubstituteDay(const TCalendarModel& model, TDate date);
+bool IsInBetweenDay(const TCalendarModel& model, TDate date);

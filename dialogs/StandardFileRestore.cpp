@@ -1,6 +1,7 @@
 #include "StandardFileRestore.h"
 
 #include "MessageBoxes.h"
+#include "NumberedBackup.h"
 #include "TextFile.h"
 
 #include <QCoreApplication>
@@ -74,19 +75,9 @@ bool TStandardFileRestore::RestoreStandardFile(const QString& source, const QStr
         // so the target is neither backed up nor touched.
         const QByteArray standard = ReadAllBytes(source);
         if (QFileInfo::exists(target) && !SameFileLines(source, target)) {
-            QString candidate;
-            for (int n = 1;; ++n) {
-                candidate = BackupCandidate(target, n);
-                if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
-                    break;
-                if (SameFileLines(target, candidate))
-                    break;
-            }
             // The changed file is replaced only once its backup is safely written.
-            WriteFileAtomically(candidate, ReadAllBytes(target));
-            m_messages.Show(TMessageKind::Information, u'"' + target + QStringLiteral("\" をファイル名 \"") +
-                                                           QFileInfo(candidate).fileName() +
-                                                           QStringLiteral("\" にバックアップしました。"));
+            const QString backup = TNumberedBackup::Write(target);
+            m_messages.Show(TMessageKind::Information, TNumberedBackup::Message(target, backup));
         }
         WriteFileAtomically(target, standard);
     } catch (const TFileError& e) {
@@ -98,20 +89,10 @@ bool TStandardFileRestore::RestoreStandardFile(const QString& source, const QStr
 
 bool TStandardFileRestore::SameFileLines(const QString& a, const QString& b)
 {
-    if (!QFileInfo::exists(a) || !QFileInfo::exists(b))
-        return false;
-    try {
-        return ReadTextFile(a).Lines == ReadTextFile(b).Lines;
-    } catch (const TFileError&) {
-        return false;
-    }
+    return TNumberedBackup::SameFileLines(a, b);
 }
 
 QString TStandardFileRestore::BackupCandidate(const QString& target, int n)
 {
-    const QFileInfo info(target);
-    const QString name = info.fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    const QString stem = dot < 0 ? name : name.left(dot);
-    return QDir(info.path()).filePath(stem + u'_' + QString::number(n) + QStringLiteral(".TXT"));
+    return TNumberedBackup::Candidate(target, n);
 }

@@ -71,7 +71,7 @@ _quorvane_count()
     local cur prev words cword
     _init_completion || return
 
-    local commands="count list after check batch ics"
+    local commands="count list after check batch ics verify-holidays"
     local file_options="--data --holiday --specialday --syunbun --syuubun --day"
     case $prev in
         --data) _filedir -d; return ;;
@@ -94,6 +94,7 @@ _quorvane_count()
             list|after) options+=" --era" ;;
             batch) options+=" --input --count-start-day --ignore-national --json --era" ;;
             ics) options+=" --include-weekly --working-days --ignore-national" ;;
+            verify-holidays) options+=" --names --json --write" ;;
         esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return
@@ -103,6 +104,9 @@ _quorvane_count()
         return
     fi
     case $command in
+        verify-holidays)
+            # The published list: a CSV file.
+            [[ $position -eq 0 ]] && _filedir '@(csv|CSV)' ;;
         count|after)
             if [[ ($command == count && $position -lt 2) || ($command == after && $position -eq 0) ]]; then
                 local IFS=$'\n'

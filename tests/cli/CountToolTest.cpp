@@ -280,7 +280,8 @@ TEST_F(CountToolTest, HelpAndVersion)
     const TResult help = Run({QStringLiteral("--help")});
     EXPECT_EQ(help.ExitCode, 0);
     for (const char* command : {"count FROM TO", "list YEAR", "after DATE N", "check", "quorvane-count list 2027", "batch",
-                                "--input FILE", "ics FROM_YEAR [TO_YEAR]", "--include-weekly", "--working-days"})
+                                "--input FILE", "ics FROM_YEAR [TO_YEAR]", "--include-weekly", "--working-days",
+                                "verify-holidays LIST", "--names", "--write"})
         EXPECT_TRUE(help.Out.contains(QString::fromUtf8(command))) << command;
     const TResult version = Run({QStringLiteral("--version")});
     EXPECT_EQ(version.ExitCode, 0);

@@ -1,0 +1,186 @@
+#include "HolidayListComparison.h"
+
+#include "HolidayLineParser.h"
+#include "NamedRestDays.h"
+#include "YearComputation.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace {
+
+// The faults of the lines were reported when they were loaded.
+class TUnreported : public TMessageBoxes {
+public:
+    TMessageAnswer Show(TMessageKind, const QString&, TMessageButtons) override { return TMessageAnswer::Ok; }
+};
+
+// The line that makes a day: its index in HolidayLines, -1 for none.
+struct TLineOfDay {
+    int Line = -1;
+    bool Named = false;
+};
+
+QString NameOfLine(const TDefinitionLines& lines, int index)
+{
+    return index < lines.HolidayNames.size() ? lines.HolidayNames[index] : QString();
+}
+
+// Finds for each of days (all within firstYear .. lastYear) the first line of
+// entries that lays it and has a name, else the first that lays it. Each line
+// is laid alone into scratch, for the years it can reach, so a line covers
+// exactly the days the yearly computation gives it (ranges over the year end,
+// weeks and absolute ranges included).
+std::map<TDate, TLineOfDay> LinesOfDays(const std::vector<THolidayEntry>& entries, const TDefinitionLines& lines,
+                                        const TCalendarModel& equinox, const std::vector<TDate>& days,
+                                        int firstYear, int lastYear)
+{
+    std::map<TDate, TLineOfDay> found;
+    for (TDate d : days)
+        found[d] = {};
+    if (days.empty())
+        return found;
+    auto scratch = std::make_unique<TCalendarModel>(); // rules empty, no year computed
+    scratch->VernalDay = equinox.VernalDay;
+    scratch->AutumnalDay = equinox.AutumnalDay;
+    scratch->IgnoreNational = true; // laid as rest days alone, without the built-in rules
+    std::size_t unnamed = days.size();
+    const int spanFirst = std::max(FirstYear, firstYear - 1);
+    const int spanLast = std::min(LastYear, lastYear + 1);
+    for (std::size_t i = 0; i < entries.size() && unnamed > 0; ++i) {
+        const THolidayEntry& entry = entries[i];
+        if (!entry.IsSpecAvail)
+            continue;
+        // An occurrence starts in SYear .. EYear; one over the year end reaches into EYear + 1.
+        const int from = std::max(spanFirst, static_cast<int>(entry.SYear));
+        const int to = std::min(spanLast, static_cast<int>(entry.EYear) + 1);
+        if (from > to)
+            continue;
+        const bool named = !NameOfLine(lines, static_cast<int>(i)).isEmpty();
+        scratch->ResetDayTable();
+        for (int y = spanFirst; y <= spanLast; ++y)
+            scratch->YearComputed[y] = false;
+        scratch->SpecialEntries.assign(1, entry);
+        for (int y = from; y <= to; ++y)
+            ComputeYear(*scratch, y);
+        for (auto& [date, line] : found) {
+            if (line.Named || !scratch->CellOf(date).IsHoliday)
+                continue;
+            if (line.Line < 0 || named) {
+                line.Line = static_cast<int>(i);
+                line.Named = named;
+                if (named)
+                    --unnamed;
+            }
+        }
+    }
+    return found;
+}
+
+QString RuleLineText(const TDefinitionLines& lines, int index)
+{
+    const QString name = NameOfLine(lines, index);
+    return name.isEmpty() ? lines.HolidayLines[index] : lines.HolidayLines[index] + QStringLiteral(" # ") + name;
+}
+
+} // namespace
+
+int THolidayListComparison::Count(THolidayDifferenceKind kind) const
+{
+    return static_cast<int>(std::count_if(Differences.begin(), Differences.end(),
+                                          [kind](const THolidayDifference& d) { return d.Kind == kind; }));
+}
+
+std::vector<THolidayListDay> THolidayListComparison::MissingDays() const
+{
+    std::vector<THolidayListDay> days;
+    for (const THolidayDifference& d : Differences)
+        if (d.Kind == THolidayDifferenceKind::NotInRules)
+            days.push_back({d.Date, d.ListName, d.ListLine});
+    return days;
+}
+
+THolidayListComparison CompareHolidayList(const THolidayList& list, const TDefinitionLines& lines,
+                                          const TCalendarModel& equinox, bool compareNames)
+{
+    THolidayListComparison result;
+    result.FirstYear = list.FirstYear();
+    result.LastYear = list.LastYear();
+    const TDate first = SerialFromYmd(result.FirstYear, 1, 1);
+    const TDate last = SerialFromYmd(result.LastYear, 12, 31);
+
+    // The national-holiday rules alone, with the built-in rules.
+    auto rules = std::make_unique<TCalendarModel>(); // rules empty, no year computed
+    rules->VernalDay = equinox.VernalDay;
+    rules->AutumnalDay = equinox.AutumnalDay;
+    rules->NationalEntries.resize(static_cast<std::size_t>(lines.HolidayLines.size()));
+    TUnreported unreported;
+    ParseHolidayLines(lines.HolidayLines, rules->NationalEntries, unreported);
+    const std::vector<THolidayEntry> entries = rules->NationalEntries; // before laying clears absolute ranges
+    // The years on either side: national holidays there decide substitute and
+    // in-between days at the edges, and ranges from there reach in.
+    for (int y = std::max(FirstYear, result.FirstYear - 1); y <= std::min(LastYear, result.LastYear + 1); ++y)
+        ComputeYear(*rules, y);
+
+    // Which days need their rule line: those the rules have and the list lacks,
+    // and with names those both have.
+    auto listDay = list.Days().begin();
+    const auto listEnd = list.Days().end();
+    std::vector<TDate> ruleDays;
+    for (TDate d = first; d <= last; ++d) {
+        if (!rules->CellOf(d).IsHoliday)
+            continue;
+        while (listDay != listEnd && listDay->Date < d)
+            ++listDay;
+        const bool inList = listDay != listEnd && listDay->Date == d;
+        if (!inList || compareNames)
+            ruleDays.push_back(d);
+    }
+    const std::map<TDate, TLineOfDay> lineOf =
+        LinesOfDays(entries, lines, equinox, ruleDays, result.FirstYear, result.LastYear);
+
+    listDay = list.Days().begin();
+    for (TDate d = first; d <= last; ++d) {
+        while (listDay != listEnd && listDay->Date < d)
+            ++listDay;
+        const THolidayListDay* inList = listDay != listEnd && listDay->Date == d ? &*listDay : nullptr;
+        const bool inRules = rules->CellOf(d).IsHoliday;
+        if (!inList && !inRules)
+            continue;
+        THolidayDifference diff;
+        diff.Date = d;
+        if (inList) {
+            diff.ListName = inList->Name;
+            diff.ListLine = inList->LineNumber;
+        }
+        if (!inRules) {
+            diff.Kind = THolidayDifferenceKind::NotInRules;
+            result.Differences.push_back(std::move(diff));
+            continue;
+        }
+        if (inList && !compareNames)
+            continue;
+        const auto found = lineOf.find(d);
+        const int line = found == lineOf.end() ? -1 : found->second.Line;
+        if (line >= 0) {
+            diff.RuleName = NameOfLine(lines, line);
+            diff.RuleLine = RuleLineText(lines, line);
+        } else if (IsSubstituteDay(*rules, d)) {
+            diff.RuleName = QStringLiteral("振替休日");
+        } else if (IsInBetweenDay(*rules, d)) {
+            diff.RuleName = QStringLiteral("国民の休日");
+        }
+        if (!inList) {
+            diff.Kind = THolidayDifferenceKind::NotInList;
+        } else {
+            // Only a line's own name is compared: the list calls the days of
+            // the built-in rules "休日", the rules have no line to name them.
+            if (line < 0 || diff.RuleName == diff.ListName)
+                continue;
+            diff.Kind = THolidayDifferenceKind::NameDiffers;
+        }
+        result.Differences.push_back(std::move(diff));
+    }
+    return result;
+}

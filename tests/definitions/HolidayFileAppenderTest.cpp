@@ -1,0 +1,193 @@
+// Adding the days of the published list to Holiday.TXT: the lines, the
+// numbered backup, the file's own encoding, and a failure that leaves the
+// file as it was.
+
+#include "DefinitionLoader.h"
+#include "FileBytes.h"
+#include "HolidayFileAppender.h"
+#include "HolidayListComparison.h"
+#include "QtPrinters.h"
+#include "RecordedMessageBoxes.h"
+#include "SmallTmpfs.h"
+#include "TextFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QString Fixture(const char* name)
+{
+    return QStringLiteral(TEST_DATA_DIR "/holidaylist/") + QString::fromUtf8(name);
+}
+
+TDate Ymd(int y, int m, int d)
+{
+    return SerialFromYmd(y, m, d);
+}
+
+const QDate kToday(2027, 2, 5);
+
+class HolidayFileAppenderTest : public testing::Test {
+protected:
+    QTemporaryDir m_dir;
+
+    QString Path(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
+};
+
+} // namespace
+
+TEST_F(HolidayFileAppenderTest, RuleLinesKeepSubstituteAndInBetweenDaysOutOfTheNationalHolidays)
+{
+    const struct {
+        THolidayListDay Day;
+        const char* Line;
+    } kCases[] = {
+        {{Ymd(2020, 7, 23), QStringLiteral("海の日"), 1}, "2020/7/23          # 海の日"},
+        {{Ymd(2019, 5, 1), QStringLiteral("休日（祝日扱い）"), 1}, "2019/5/1           # 休日（祝日扱い）"},
+        // "休日": a rest day of one day, which makes no substitute day and no day between two holidays.
+        {{Ymd(2021, 8, 9), QStringLiteral("休日"), 1}, "2021/8/9-8/9       # 休日"},
+        {{Ymd(2019, 12, 31), QStringLiteral("休日"), 1}, "2019/12/31-12/31   # 休日"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Line);
+        EXPECT_EQ(THolidayFileAppender::RuleLine(c.Day), QString::fromUtf8(c.Line));
+    }
+    EXPECT_EQ(THolidayFileAppender::CommentLine(kToday, QStringLiteral("/home/u/syukujitsu.csv")),
+              QStringLiteral("# 2027/2/5 祝日一覧 \"/home/u/syukujitsu.csv\" から追加"));
+}
+
+TEST_F(HolidayFileAppenderTest, AddsTheMissingDaysAfterANumberedBackupInTheFilesEncoding)
+{
+    const QString holiday = Path("Holiday.TXT");
+    const QByteArray original = ReadBytes(Fixture("Holiday-2019.TXT")); // CP932, CR LF
+    WriteBytes(holiday, original);
+    const QString list = Fixture("syukujitsu-2019-2021.csv");
+    const std::vector<THolidayListDay> days = {{Ymd(2021, 8, 8), QStringLiteral("山の日"), 53},
+                                               {Ymd(2021, 8, 9), QStringLiteral("休日"), 54}};
+
+    const THolidayFileAddition addition = THolidayFileAppender::Append(holiday, days, list, kToday);
+
+    EXPECT_EQ(addition.AddedCount, 2);
+    EXPECT_EQ(addition.BackupPath, Path("Holiday_1.TXT"));
+    EXPECT_EQ(ReadBytes(Path("Holiday_1.TXT")), original);
+    // The file's lines stay byte for byte; a blank line, the comment and one
+    // line per day follow, in CP932 with CR LF like the rest.
+    const QStringList added = {QString(), QStringLiteral("# 2027/2/5 祝日一覧 \"%1\" から追加").arg(list),
+                               QStringLiteral("2021/8/8           # 山の日"),
+                               QStringLiteral("2021/8/9-8/9       # 休日")};
+    EXPECT_EQ(ReadBytes(holiday), original + EncodeTextLines(added, TTextEncoding::Cp932));
+    EXPECT_EQ(ReadTextFile(holiday).Encoding, TTextEncoding::Cp932);
+}
+
+TEST_F(HolidayFileAppenderTest, AddedDaysMakeTheRulesAgreeWithoutMovingASubstituteDay)
+{
+    const QString holiday = Path("Holiday.TXT");
+    WriteBytes(holiday, ReadBytes(Fixture("Holiday-2019.TXT")));
+    TDefinitionPaths paths = DefinitionPathsIn(QStringLiteral(RESOURCES_DIR));
+    paths.Holiday = holiday;
+    const THolidayList list = THolidayList::Read(Fixture("syukujitsu-2019-2021.csv"));
+    const auto Compare = [&] {
+        auto model = std::make_unique<TCalendarModel>();
+        TDefinitionLines lines;
+        TRecordedMessageBoxes boxes;
+        LoadDefinitionFiles(*model, lines, paths, boxes, DefinitionCollator());
+        EXPECT_TRUE(boxes.Shown.isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+        return CompareHolidayList(list, lines, *model, false);
+    };
+    const THolidayListComparison before = Compare();
+    THolidayFileAppender::Append(holiday, before.MissingDays(), QStringLiteral("/l.csv"), kToday);
+    // Only the days the list lacks are left. 2021/8/9 ("休日") went in as a
+    // rest day that is no national holiday: as one, it would have pushed the
+    // substitute day of Sunday 8/8 to 8/10.
+    std::vector<THolidayDifference> expected;
+    for (const THolidayDifference& d : before.Differences)
+        if (d.Kind == THolidayDifferenceKind::NotInList)
+            expected.push_back(d);
+    EXPECT_EQ(Compare().Differences, expected);
+}
+
+TEST_F(HolidayFileAppenderTest, TheBackupTakesTheFirstFreeNumberOrOneThatHoldsTheSameLines)
+{
+    const struct {
+        const char* Name;
+        QList<QPair<const char*, QByteArray>> Existing; // backups there before
+        const char* Backup;
+    } kCases[] = {
+        {"none yet", {}, "Holiday_1.TXT"},
+        {"an older, different backup", {{"Holiday_1.TXT", "1/1\r\n"}}, "Holiday_2.TXT"},
+        // The same lines in other line breaks: the backup is already there and is written again.
+        {"the same lines", {{"Holiday_1.TXT", "1/1 # 元日\n5/5\n"}}, "Holiday_1.TXT"},
+        {"a gap", {{"Holiday_1.TXT", "x\n"}, {"Holiday_3.TXT", "y\n"}}, "Holiday_2.TXT"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        QTemporaryDir dir;
+        const QString holiday = dir.filePath(QStringLiteral("Holiday.TXT"));
+        const QByteArray original = "1/1 # 元日\r\n5/5\r\n";
+        WriteBytes(holiday, original);
+        for (const auto& [name, bytes] : c.Existing)
+            WriteBytes(dir.filePath(QString::fromUtf8(name)), bytes);
+        const THolidayFileAddition addition = THolidayFileAppender::Append(
+            holiday, {{Ymd(2026, 2, 11), QStringLiteral("建国記念の日"), 2}}, QStringLiteral("/l.csv"), kToday);
+        EXPECT_EQ(addition.BackupPath, dir.filePath(QString::fromUtf8(c.Backup)));
+        EXPECT_EQ(ReadBytes(addition.BackupPath), original);
+        EXPECT_TRUE(ReadBytes(holiday).endsWith("2026/2/11          # 建国記念の日\r\n"));
+    }
+}
+
+TEST_F(HolidayFileAppenderTest, ANameCP932CannotHoldTurnsTheFileIntoUtf8WithAMark)
+{
+    const QString holiday = Path("Holiday.TXT");
+    WriteBytes(holiday, ReadBytes(Fixture("Holiday-2019.TXT"))); // CP932
+    THolidayFileAppender::Append(holiday, {{Ymd(2026, 7, 1), QStringLiteral("𠮷の日"), 2}}, QStringLiteral("/l.csv"),
+                                 kToday);
+    const TTextFileContent written = ReadTextFile(holiday);
+    EXPECT_EQ(written.Encoding, TTextEncoding::Utf8Bom);
+    EXPECT_EQ(written.Lines.last(), QStringLiteral("2026/7/1           # 𠮷の日"));
+    EXPECT_EQ(written.Lines.first(), DecodeTextFile(ReadBytes(Fixture("Holiday-2019.TXT"))).Lines.first());
+}
+
+TEST_F(HolidayFileAppenderTest, NothingIsWrittenForNoDays)
+{
+    const QString holiday = Path("Holiday.TXT");
+    WriteBytes(holiday, "1/1\n");
+    const THolidayFileAddition addition = THolidayFileAppender::Append(holiday, {}, QStringLiteral("/l.csv"), kToday);
+    EXPECT_EQ(addition.AddedCount, 0);
+    EXPECT_TRUE(addition.BackupPath.isEmpty());
+    EXPECT_EQ(ReadBytes(holiday), "1/1\n");
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Holiday.TXT")});
+}
+
+TEST_F(HolidayFileAppenderTest, AFailedStepLeavesTheFileAsItWas)
+{
+    const std::vector<THolidayListDay> days = {{Ymd(2026, 2, 11), QStringLiteral("建国記念の日"), 2}};
+    // No file: nothing to add to, and nothing is made.
+    try {
+        THolidayFileAppender::Append(Path("Holiday.TXT"), days, QStringLiteral("/l.csv"), kToday);
+        ADD_FAILURE() << "no error";
+    } catch (const TFileError& e) {
+        EXPECT_TRUE(e.Message().contains(Path("Holiday.TXT"))) << e.Message().toStdString();
+    }
+    EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files).isEmpty());
+
+    // A full disk: the backup cannot be written, so the file is not touched.
+    TSmallTmpfs disk(64 * 1024);
+    if (!disk.IsMounted())
+        GTEST_SKIP() << disk.Why();
+    const QString holiday = disk.FilePath(QStringLiteral("Holiday.TXT"));
+    const QByteArray original = "1/1 # 元日\r\n" + QByteArray(40 * 1024, '#') + "\r\n";
+    WriteBytes(holiday, original);
+    try {
+        THolidayFileAppender::Append(holiday, days, QStringLiteral("/l.csv"), kToday);
+        ADD_FAILURE() << "no error";
+    } catch (const TFileError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("Holiday_1.TXT"))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(ReadBytes(holiday), original);
+}
