@@ -4,11 +4,12 @@ read from a file, through the whole process, against numpy's vectorised
 busday_count on the same million pairs already in memory, with a
 Saturday/Sunday mask and the same holidays (the rest days by rule that
 `quorvane-count ics` exports from the standard files). Both are timed in this
-one run, best of several; the answers are compared as well.
+one run, alternately, and their medians compared; the answers are compared as
+well. On a busy machine the CPU times say more than the wall times.
 
 Usage: bench/batch_vs_numpy.py [BUILD_DIR] [RUNS]
   BUILD_DIR  a Release build (default build-rel)
-  RUNS       timed runs of each side (default 5)
+  RUNS       timed runs of each side (default 7)
 Needs python3-numpy (scripts/deps.sh bench).
 """
 import os
@@ -26,7 +27,7 @@ PAIRS = 1_000_000
 
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build-rel"
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 7
     tool = os.path.join(build, "bin", "quorvane-count")
     with tempfile.TemporaryDirectory() as home:
         env = dict(os.environ, HOME=home, LANG="ja_JP.UTF-8", LC_ALL="ja_JP.UTF-8", TZ="Asia/Tokyo")
@@ -48,11 +49,17 @@ def main():
         dates = [d.decode() for d in re.findall(rb"DTSTART;VALUE=DATE:(\d{8})", ics)]
         holidays = np.array([f"{d[0:4]}-{d[4:6]}-{d[6:8]}" for d in dates], dtype="datetime64[D]")
 
-        # quorvane-count: the whole process, file in, CSV out.
+        # The two sides run alternately, so that both meet the same machine.
         out_path = os.path.join(home, "counts.csv")
+        lo = np.minimum(a, b)
+        hi = np.maximum(a, b)
+        calendar = np.busdaycalendar(weekmask="1111100", holidays=holidays)
         tool_times = []
         tool_cpu = []
+        numpy_times = []
+        numpy_cpu = []
         for _ in range(runs):
+            # quorvane-count: the whole process, file in, CSV out.
             with open(out_path, "wb") as out:
                 before = resource.getrusage(resource.RUSAGE_CHILDREN)
                 start = time.perf_counter()
@@ -60,14 +67,7 @@ def main():
                 tool_times.append(time.perf_counter() - start)
                 after = resource.getrusage(resource.RUSAGE_CHILDREN)
                 tool_cpu.append(after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime)
-
-        # numpy: working days of (from, to], the pairs ordered, already in memory.
-        lo = np.minimum(a, b)
-        hi = np.maximum(a, b)
-        calendar = np.busdaycalendar(weekmask="1111100", holidays=holidays)
-        numpy_times = []
-        numpy_cpu = []
-        for _ in range(runs):
+            # numpy: working days of (from, to], the pairs ordered, already in memory.
             cpu = time.process_time()
             start = time.perf_counter()
             expected = np.busday_count(lo + 1, hi + 1, busdaycal=calendar)
@@ -77,14 +77,18 @@ def main():
         working = np.loadtxt(out_path, delimiter=",", skiprows=1, usecols=3, dtype=np.int64)
         mismatches = int(np.count_nonzero(working != expected))
 
-    def summary(times):
-        return f"best {min(times):.3f} s, median {sorted(times)[runs // 2]:.3f} s"
+    def median(times):
+        return sorted(times)[len(times) // 2]
 
-    print(f"pairs: {PAIRS:,}, holidays: {len(holidays)}, runs: {runs}, load average: {os.getloadavg()[0]:.1f}")
+    def summary(times):
+        return f"median {median(times):.3f} s, best {min(times):.3f} s"
+
+    print(f"pairs: {PAIRS:,}, holidays: {len(holidays)}, runs: {runs} of each, interleaved, "
+          f"load average: {' '.join(f'{x:.1f}' for x in os.getloadavg())}")
     print(f"quorvane-count batch (whole process, file -> CSV): wall {summary(tool_times)}; cpu {summary(tool_cpu)}")
     print(f"numpy busday_count (pairs in memory):               wall {summary(numpy_times)}; cpu {summary(numpy_cpu)}")
-    print(f"ratio quorvane-count / numpy, best wall time: {min(tool_times) / min(numpy_times):.2f}")
-    print(f"ratio quorvane-count / numpy, best cpu time:  {min(tool_cpu) / min(numpy_cpu):.2f}")
+    print(f"ratio quorvane-count / numpy, median wall time: {median(tool_times) / median(numpy_times):.2f}")
+    print(f"ratio quorvane-count / numpy, median cpu time:  {median(tool_cpu) / median(numpy_cpu):.2f}")
     print(f"answers that differ from numpy: {mismatches}")
     return 1 if mismatches else 0
 

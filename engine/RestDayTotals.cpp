@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int DayCount = LastDate - FirstDate + 1; // 510,974
+constexpr int WordCount = (DayCount + 63) / 64;    // 7,984 words of bits
 
 // Day index of 1 January of every year FirstYear .. LastYear + 1.
 struct TYearStarts {
@@ -29,10 +30,10 @@ const TYearStarts& YearStarts()
 } // namespace
 
 TRestDayTotals::TRestDayTotals()
-    : m_bits(static_cast<std::uint64_t*>(std::calloc(static_cast<std::size_t>((DayCount + 63) / 64), sizeof(std::uint64_t))))
-    , m_yearPrefix(YearCount + 1, 0)
+    : m_bits(static_cast<std::uint64_t*>(std::calloc(static_cast<std::size_t>(WordCount), sizeof(std::uint64_t))))
+    , m_sums(static_cast<int*>(std::calloc(static_cast<std::size_t>(WordCount) + 1, sizeof(int))))
 {
-    if (!m_bits)
+    if (!m_bits || !m_sums)
         throw std::bad_alloc();
     InvalidateAll();
 }
@@ -41,15 +42,13 @@ void TRestDayTotals::InvalidateAll()
 {
     m_validYears.fill(0);
     m_validCount = 0;
-    m_yearTotal.Fill(0);
-    m_prefixStale = true;
 }
 
 void TRestDayTotals::StoreYear(int year, const std::uint8_t* rest)
 {
     const int first = YearStartIndex(year);
     const int end = YearStartIndex(year + 1);
-    int total = 0;
+    m_sumsBuilt = std::min(m_sumsBuilt, first >> 6);
     // A word at a time: the bits of the year are gathered in a register and
     // written over the word's bits of this year only.
     for (int i = first; i < end;) {
@@ -67,17 +66,14 @@ void TRestDayTotals::StoreYear(int year, const std::uint8_t* rest)
         }
         for (; i < wordEnd; ++i)
             gathered |= std::uint64_t{rest[i - first]} << (i & 63);
-        total += std::popcount(gathered);
         const std::uint64_t mask = (~std::uint64_t{0} << lowBit) & (~std::uint64_t{0} >> (63 - highBit));
         auto& bits = m_bits[word];
         bits = (bits & ~mask) | gathered;
     }
-    m_yearTotal[year] = total;
     if (!IsYearValid(year))
         ++m_validCount;
     const auto yearBit = static_cast<std::size_t>(year - FirstYear);
     m_validYears[yearBit >> 6] |= std::uint64_t{1} << (yearBit & 63);
-    m_prefixStale = true;
 }
 
 bool TRestDayTotals::AreYearsValid(int firstYear, int lastYear) const
@@ -141,25 +137,25 @@ QUORVANE_POPCNT_CLONES int TRestDayTotals::CountBits(int firstIndex, int endInde
     return count;
 }
 
+QUORVANE_POPCNT_CLONES int TRestDayTotals::CountBySums(int firstIndex, int endIndex)
+{
+    const int lastWord = endIndex >> 6; // <= WordCount - 1: the table's last bit is not a word's last
+    for (; m_sumsBuilt < lastWord; ++m_sumsBuilt)
+        m_sums[m_sumsBuilt + 1] = m_sums[m_sumsBuilt] + std::popcount(m_bits[m_sumsBuilt]);
+    // Set bits before index i: the sum of the words before its word and the bits of its word below it.
+    const auto Before = [this](int i) {
+        const std::uint64_t below = (std::uint64_t{1} << (i & 63)) - 1;
+        return m_sums[i >> 6] + std::popcount(m_bits[i >> 6] & below);
+    };
+    return Before(endIndex) - Before(firstIndex);
+}
+
 int TRestDayTotals::Count(int firstIndex, int lastIndex)
 {
     if (firstIndex > lastIndex)
         return 0;
-    const int firstYear = YearOfIndex(firstIndex);
-    const int lastYear = YearOfIndex(lastIndex);
-    if (firstYear == lastYear)
+    // A short span is counted from its few words; a long one from the sums.
+    if ((lastIndex >> 6) - (firstIndex >> 6) < 8)
         return CountBits(firstIndex, lastIndex + 1);
-    if (m_prefixStale) {
-        // Totals of years whose bits are not valid are stale, but they only
-        // enter differences over spans of valid years, where they cancel out.
-        for (int y = FirstYear; y <= LastYear; ++y)
-            m_yearPrefix[static_cast<std::size_t>(y - FirstYear + 1)] =
-                m_yearPrefix[static_cast<std::size_t>(y - FirstYear)] + m_yearTotal[y];
-        m_prefixStale = false;
-    }
-    // Whole years after the first one and before the last one, plus the two partial years.
-    const int wholeYears = m_yearPrefix[static_cast<std::size_t>(lastYear - FirstYear)] -
-                           m_yearPrefix[static_cast<std::size_t>(firstYear - FirstYear + 1)];
-    return CountBits(firstIndex, YearStartIndex(firstYear + 1)) + wholeYears +
-           CountBits(YearStartIndex(lastYear), lastIndex + 1);
+    return CountBySums(firstIndex, lastIndex + 1);
 }

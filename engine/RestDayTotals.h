@@ -11,9 +11,10 @@
 
 // Running totals of rest days that let a period be counted without walking its
 // days: one bit per day of the table holds the day's final classification, and
-// each year keeps its number of rest days. A year's bits are valid only while
+// running sums of the bits, one per 64 days, make the count of a long period
+// two lookups. A year's bits are valid only while
 // no mark has changed a cell of that year since they were built; the owner
-// calls InvalidateYear on every change. Memory: about 64 KB of bits.
+// calls InvalidateYear on every change. Memory: about 64 KB of bits and 32 KB of sums.
 class TRestDayTotals {
 public:
     TRestDayTotals();
@@ -41,7 +42,8 @@ public:
     void StoreYear(int year, const std::uint8_t* rest);
 
     // Number of rest days among the day indices [firstIndex, lastIndex]; every
-    // year the span touches must be valid.
+    // year the span touches must be valid. Builds the running sums up to
+    // lastIndex where they are not built yet.
     int Count(int firstIndex, int lastIndex);
 
     // Day index of 1 January of the year; year may be LastYear + 1 (one past the table).
@@ -51,6 +53,7 @@ public:
 
 private:
     int CountBits(int firstIndex, int endIndex) const; // [firstIndex, endIndex)
+    int CountBySums(int firstIndex, int endIndex);     // [firstIndex, endIndex)
 
     struct TFree {
         void operator()(void* p) const { std::free(p); }
@@ -59,8 +62,11 @@ private:
     // the words of years stored are ever written.
     std::unique_ptr<std::uint64_t[], TFree> m_bits;
     std::array<std::uint64_t, (YearCount + 63) / 64> m_validYears{}; // one bit per year
-    TYearArray<int> m_yearTotal;
-    std::vector<int> m_yearPrefix; // rest days of the years before each year, 1,400 values
-    bool m_prefixStale = true;
+    // m_sums[w]: set bits of the words before word w. Entries 0 .. m_sumsBuilt
+    // agree with the bits; storing a year lowers m_sumsBuilt to the year's first
+    // word. Sums over stale years are as stale as their bits, which only ever
+    // enter differences over spans of valid years, where they cancel out.
+    std::unique_ptr<int[], TFree> m_sums;
+    int m_sumsBuilt = 0;
     int m_validCount = 0; // set bits of m_validYears, kept so that marks test it cheaply
 };
