@@ -1,6 +1,7 @@
 #include "StandardFileRestore.h"
 
 #include "MessageBoxes.h"
+#include "PrivateFolders.h"
 #include "TextFile.h"
 
 #include <QCoreApplication>
@@ -30,7 +31,7 @@ bool TStandardFileRestore::Confirm()
 QStringList TStandardFileRestore::RestoreAll(const QString& programFolder, const QString& dataFolder,
                                              const TDefinitionPaths& standardPaths)
 {
-    QDir().mkpath(dataFolder); // a failure shows with the first copy
+    PrivateFolders::CreatePath(dataFolder); // a failure shows with the first copy
     const struct {
         const char* Name;
         const QString& Target;
