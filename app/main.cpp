@@ -50,16 +50,27 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("com.kelmbrat.Quorvane"));
     InstallQtTranslations(app);
 
-    // One copy per user: a later start brings the running window forward and ends.
+    TQtMessageBoxes messages;
+    // One copy per data folder: a later start brings the running window
+    // forward and ends. A start never ends without a window or a message.
     TSingleInstance instance;
-    if (!instance.Claim())
+    switch (instance.Claim()) {
+    case TSingleInstance::TClaim::Claimed:
+        break;
+    case TSingleInstance::TClaim::RunningCopy:
         return 0;
-    if (!instance.Problem().isEmpty())
-        qWarning("Quorvane: running without the one-copy guard: %s", qUtf8Printable(instance.Problem()));
+    case TSingleInstance::TClaim::Unreachable:
+        messages.Show(TMessageKind::Information, instance.Problem(), TMessageButtons::Ok);
+        return 0;
+    case TSingleInstance::TClaim::Unguarded:
+        messages.Warning(instance.Problem() +
+                         QStringLiteral("\nQuorvane を続けて起動しますが、ほかに起動した Quorvane を検出できません。"
+                                        "設定は最後に終了したものが保存されます。"));
+        break;
+    }
 
     const TSystemClock clock;
     const TGioFileAssociations associations;
-    TQtMessageBoxes messages;
     const QScreen* screen = QGuiApplication::primaryScreen();
     // The one calendar model of the process, about 1.6 MB.
     auto model = std::make_unique<TCalendarModel>();

@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -47,8 +48,10 @@ TDayNames NamesOfDays(const TCalendarModel& model, const QStringList& lines, con
     const int toYear = std::min(LastYear, lastYear + 1);
     // The entries of each name, names in the order of their first line: one
     // pass with a hash of the names, so that many names cost no more than
-    // many lines.
-    std::vector<std::vector<std::size_t>> entriesOfName;
+    // many lines. Each name's entries form a chain through nextOfName.
+    std::vector<std::int32_t> firstOfName;
+    std::vector<std::int32_t> lastOfName;
+    std::vector<std::int32_t> nextOfName(entries.size(), -1);
     QHash<QString, qsizetype> indexOfName;
     const std::size_t count = std::min(entries.size(), static_cast<std::size_t>(names.size()));
     for (std::size_t i = 0; i < count; ++i) {
@@ -60,11 +63,19 @@ TDayNames NamesOfDays(const TCalendarModel& model, const QStringList& lines, con
         if (it == indexOfName.constEnd()) {
             it = indexOfName.insert(name, result.Names.size());
             result.Names.append(name);
-            entriesOfName.emplace_back();
+            firstOfName.push_back(-1);
+            lastOfName.push_back(-1);
         }
-        if (e.SYear <= toYear && e.EYear + 1 >= fromYear)
-            entriesOfName[static_cast<std::size_t>(it.value())].push_back(i);
+        if (e.SYear > toYear || e.EYear + 1 < fromYear)
+            continue;
+        const auto k = static_cast<std::size_t>(it.value());
+        if (lastOfName[k] < 0)
+            firstOfName[k] = static_cast<std::int32_t>(i);
+        else
+            nextOfName[static_cast<std::size_t>(lastOfName[k])] = static_cast<std::int32_t>(i);
+        lastOfName[k] = static_cast<std::int32_t>(i);
     }
+    indexOfName.clear();
     if (result.Names.isEmpty())
         return result;
     // One scratch model for every name: only the cells a name marked are
@@ -75,12 +86,12 @@ TDayNames NamesOfDays(const TCalendarModel& model, const QStringList& lines, con
     scratch->AutumnalDay = model.AutumnalDay;
     scratch->IgnoreNational = true;
     for (qsizetype k = 0; k < result.Names.size(); ++k) {
-        const std::vector<std::size_t>& own = entriesOfName[static_cast<std::size_t>(k)];
-        if (own.empty())
+        std::int32_t i = firstOfName[static_cast<std::size_t>(k)];
+        if (i < 0)
             continue;
         scratch->SpecialEntries.clear();
-        for (const std::size_t i : own)
-            scratch->SpecialEntries.push_back(entries[i]);
+        for (; i >= 0; i = nextOfName[static_cast<std::size_t>(i)])
+            scratch->SpecialEntries.push_back(entries[static_cast<std::size_t>(i)]);
         ComputeYears(*scratch, fromYear, toYear);
         for (TDate d = first; d <= last; ++d) {
             int& index = result.Index[static_cast<std::size_t>(d - first)];

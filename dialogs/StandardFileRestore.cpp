@@ -2,6 +2,7 @@
 
 #include "MessageBoxes.h"
 #include "NumberedBackup.h"
+#include "PrivateFolders.h"
 #include "TextFile.h"
 
 #include <QCoreApplication>
@@ -31,7 +32,7 @@ bool TStandardFileRestore::Confirm()
 QStringList TStandardFileRestore::RestoreAll(const QString& programFolder, const QString& dataFolder,
                                              const TDefinitionPaths& standardPaths)
 {
-    QDir().mkpath(dataFolder); // a failure shows with the first copy
+    PrivateFolders::CreatePath(dataFolder); // a failure shows with the first copy
     const struct {
         const char* Name;
         const QString& Target;

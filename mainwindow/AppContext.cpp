@@ -1,5 +1,7 @@
 #include "AppContext.h"
 
+#include "PrivateFolders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +14,7 @@ void ComputeMenuMetrics(int screenHeight, int menuLineHeight, int& capacity, int
 
 void ProvisionDataFolder(const QString& dataFolder, const QString& programFolder, const TDefinitionPaths& current)
 {
-    QDir().mkpath(dataFolder);
+    PrivateFolders::CreatePath(dataFolder); // only the user: the folder holds the settings
     if (programFolder.isEmpty())
         return; // no standard files were found: never copy from the working directory
     const struct {
@@ -28,7 +30,9 @@ void ProvisionDataFolder(const QString& dataFolder, const QString& programFolder
             continue;
         // QFile::copy never replaces an existing target, so a file that
         // appeared in the meantime is kept.
+        // The copy is the user's own file: readable and writable by the user
+        // alone, whatever the standard file's mode and the umask.
         if (QFile::copy(QDir(programFolder).filePath(QString::fromLatin1(f.Name)), f.Target))
-            QFile::setPermissions(f.Target, QFile::permissions(f.Target) | QFile::WriteOwner | QFile::ReadOwner);
+            QFile::setPermissions(f.Target, QFile::ReadOwner | QFile::WriteOwner);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "CommaText.h"
 #include "IniFile.h"
+#include "MessageBoxes.h"
 
 namespace {
 
@@ -18,13 +19,6 @@ TGroupSettings ReadGroup(const TIniFile& ini, const QString& section, const TGro
         ini.ReadString(section, QStringLiteral("Items"), CommaTextFromList(defaults.Items)));
     g.Index = ValidatedIndex(g.Items, ini.ReadInteger(section, QStringLiteral("Index"), defaults.Index));
     return g;
-}
-
-void WriteGroup(TIniFile& ini, const QString& section, const TGroupSettings& g)
-{
-    ini.EraseSection(section);
-    ini.WriteInteger(section, QStringLiteral("Index"), g.Index);
-    ini.WriteString(section, QStringLiteral("Items"), CommaTextFromList(g.Items));
 }
 
 } // namespace
@@ -57,24 +51,39 @@ TAppSettings TAppSettings::Read(const TIniFile& ini, const TAppSettings& default
     return s;
 }
 
-void TAppSettings::Write(TIniFile& ini) const
+std::vector<TAppSettings::TText> TAppSettings::Texts() const
 {
-    ini.EraseSection(kForm);
-    ini.WriteInteger(kForm, QStringLiteral("Top"), Top);
-    ini.WriteInteger(kForm, QStringLiteral("Left"), Left);
-    ini.WriteInteger(kForm, QStringLiteral("Width"), Width);
-    ini.WriteInteger(kForm, QStringLiteral("Height"), Height);
-    ini.WriteInteger(kForm, QStringLiteral("FOptWidth"), OptionsWidth);
-    WriteGroup(ini, kFrom, From);
-    WriteGroup(ini, kTo, To);
-    ini.EraseSection(kOption);
-    ini.WriteBool(kOption, QStringLiteral("CountDayFrom"), CountDayFrom);
-    ini.WriteBool(kOption, QStringLiteral("IgnoreHoliday"), IgnoreHoliday);
-    ini.WriteBool(kOption, QStringLiteral("ShowHint"), ShowHint);
-    ini.EraseSection(kFile);
-    ini.WriteString(kFile, QStringLiteral("Day"), Paths.Day);
-    ini.WriteString(kFile, QStringLiteral("Specialday"), Paths.Specialday);
-    ini.WriteString(kFile, QStringLiteral("Holiday"), Paths.Holiday);
-    ini.WriteString(kFile, QStringLiteral("Syunbun"), Paths.Syunbun);
-    ini.WriteString(kFile, QStringLiteral("Syuubun"), Paths.Syuubun);
+    const auto number = [](int value) { return QString::number(value); };
+    const auto flag = [](bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); };
+    return {{kForm, QStringLiteral("Top"), number(Top)},
+            {kForm, QStringLiteral("Left"), number(Left)},
+            {kForm, QStringLiteral("Width"), number(Width)},
+            {kForm, QStringLiteral("Height"), number(Height)},
+            {kForm, QStringLiteral("FOptWidth"), number(OptionsWidth)},
+            {kFrom, QStringLiteral("Index"), number(From.Index)},
+            {kFrom, QStringLiteral("Items"), CommaTextFromList(From.Items)},
+            {kTo, QStringLiteral("Index"), number(To.Index)},
+            {kTo, QStringLiteral("Items"), CommaTextFromList(To.Items)},
+            {kOption, QStringLiteral("CountDayFrom"), flag(CountDayFrom)},
+            {kOption, QStringLiteral("IgnoreHoliday"), flag(IgnoreHoliday)},
+            {kOption, QStringLiteral("ShowHint"), flag(ShowHint)},
+            {kFile, QStringLiteral("Day"), Paths.Day},
+            {kFile, QStringLiteral("Specialday"), Paths.Specialday},
+            {kFile, QStringLiteral("Holiday"), Paths.Holiday},
+            {kFile, QStringLiteral("Syunbun"), Paths.Syunbun},
+            {kFile, QStringLiteral("Syuubun"), Paths.Syuubun}};
+}
+
+QStringList TAppSettings::WriteChanges(TIniFile& ini, const TIniFile& atStart, const QString& path) const
+{
+    QStringList refused;
+    for (const TText& t : Texts()) {
+        if (atStart.HasValue(t.Section, t.Key) && atStart.ReadString(t.Section, t.Key, QString()) == t.Text)
+            continue;
+        if (!ini.WriteString(t.Section, t.Key, t.Text))
+            refused.append(QuotedMessage(
+                QStringLiteral("設定ファイル \"%1\" の [%2] %3 の値").arg(path, t.Section, t.Key), t.Text,
+                QStringLiteral("は改行を含むため保存できません。前の値のままにします。")));
+    }
+    return refused;
 }

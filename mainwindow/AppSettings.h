@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class TIniFile;
 
 // The buttons of one named-date group and its selected position (-1: none).
@@ -32,9 +34,25 @@ struct TAppSettings {
     // the value of defaults.
     static TAppSettings Read(const TIniFile& ini, const TAppSettings& defaults);
 
-    // Erases and rewrites the sections Form, RGFrom, RGTo, Option and File in
-    // this order; other sections stay as they are.
-    void Write(TIniFile& ini) const;
+    // One value as Quorvane.INI holds it.
+    struct TText {
+        QString Section;
+        QString Key;
+        QString Text;
+    };
+    // Every key the program owns with the text it is written as, in the order
+    // of a new file: sections Form, RGFrom, RGTo, Option, File.
+    std::vector<TText> Texts() const;
+
+    // Writes the keys the program owns and changed into ini, the file as it is
+    // on disk now: a key is written when its text differs from the one in
+    // atStart, the file as it was read at start (or atStart lacks it). Every
+    // other key, section and comment of ini stays as it is, so that what the
+    // user edited by hand meanwhile survives; a missing section is added at
+    // the end. A value with a line break is not written (the key keeps its
+    // text in ini): the result holds one message for each such value, naming
+    // path, the key and the value.
+    QStringList WriteChanges(TIniFile& ini, const TIniFile& atStart, const QString& path) const;
 };
 
 // The stored selection if it names a button, else the button captioned

@@ -470,14 +470,22 @@ bool TForm1::WriteSettings()
 {
     if (m_settingsUnreadable)
         return false;
-    CurrentSettings().Write(m_settingsFile);
+    // The file as it is now, with whatever was edited in it by hand while the
+    // window ran; only what the window changed since the start goes into it.
+    TIniFile onDisk;
+    QStringList refused;
     try {
-        m_settingsFile.Save(m_context.SettingsPath);
+        onDisk.Load(m_context.SettingsPath);
+        refused = CurrentSettings().WriteChanges(onDisk, m_settingsFile, m_context.SettingsPath);
+        onDisk.Save(m_context.SettingsPath);
     } catch (const TFileError& e) {
         m_services.Messages.Error(e.Message());
         return false;
     }
-    return true;
+    m_settingsFile = onDisk; // a later write compares with what this one wrote
+    for (const QString& message : refused)
+        m_services.Messages.Error(message);
+    return refused.isEmpty();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

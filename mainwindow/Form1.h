@@ -99,9 +99,11 @@ public:
 
     // The settings as the window holds them now.
     TAppSettings CurrentSettings() const;
-    // Writes Quorvane.INI; shows the error and returns false when it cannot.
-    // Returns false without a word when the file existed at start but could
-    // not be read: it was said then, and the file is never overwritten.
+    // Writes the settings the window changed into Quorvane.INI as it is on
+    // disk now (TAppSettings::WriteChanges); shows the error and returns false
+    // when it cannot, or when a value could not be written. Returns false
+    // without a word when the file existed at start but could not be read: it
+    // was said then, and the file is never overwritten.
     bool WriteSettings();
 
 public slots:

@@ -92,8 +92,18 @@ bool TIniFile::ReadBool(const QString& section, const QString& key, bool default
     return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
+bool TIniFile::HasValue(const QString& section, const QString& key) const
 {
+    const TSection* s = Find(section);
+    return s && FindValueLine(*s, key);
+}
+
+bool TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
+{
+    // Read back, the text after a line break would be a line of its own: cut
+    // off, or taken for another key or section.
+    if (value.contains(u'\r') || value.contains(u'\n'))
+        return false;
     TSection& s = FindOrAdd(section);
     const QString line = key + u'=' + value;
     qsizetype index = -1;
@@ -101,6 +111,7 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
         s.Lines[index] = line;
     else
         s.Lines.append(line);
+    return true;
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& key, int value)

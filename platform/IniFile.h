@@ -32,7 +32,13 @@ public:
     int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
     bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
 
-    void WriteString(const QString& section, const QString& key, const QString& value);
+    // Whether the section holds a "key=value" line for the key.
+    bool HasValue(const QString& section, const QString& key) const;
+
+    // A value is the rest of its line, so it cannot hold a line break: a value
+    // with a CR or an LF is not written (the key keeps what it had) and
+    // WriteString returns false; otherwise it returns true.
+    bool WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
     void WriteBool(const QString& section, const QString& key, bool value);
     // Drops the section with every key in it.

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -50,12 +51,26 @@ QString BaseFolder()
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (cache.isEmpty())
         Refuse(kFolderName, QStringLiteral("キャッシュ フォルダーが見つかりません。"));
-    if (!QDir().mkpath(cache))
+    if (!CreatePath(cache))
         Refuse(cache, QStringLiteral("フォルダーを作成できません。"));
     return QDir::cleanPath(cache);
 }
 
 } // namespace
+
+bool CreatePath(const QString& path)
+{
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    if (QFileInfo(clean).isDir())
+        return true;
+    const QString parent = QFileInfo(clean).absolutePath();
+    if (parent != clean && !CreatePath(parent))
+        return false;
+    // mkdir narrows 0700 by the umask; no umask widens it.
+    if (::mkdir(QFile::encodeName(clean).constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    return QFileInfo(clean).isDir();
+}
 
 QString Ensure()
 {

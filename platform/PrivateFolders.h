@@ -15,4 +15,9 @@ namespace PrivateFolders {
 // reason) when refused.
 QString Ensure();
 
+// Creates the folder path and every missing folder above it with mode 0700
+// exactly, whatever the umask; folders that exist are left as they are.
+// True when path is a folder afterwards.
+bool CreatePath(const QString& path);
+
 } // namespace PrivateFolders

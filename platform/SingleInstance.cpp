@@ -1,13 +1,22 @@
 #include "SingleInstance.h"
 
+#include "AppFolders.h"
 #include "PrivateFolders.h"
 #include "TextFile.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -15,6 +24,13 @@ namespace {
 const char* const kName = "KELMBRAT-Quorvane";
 // What a later start sends to the running copy once it trusts it.
 const char* const kRaise = "raise\n";
+// The lock file holds at most this much: the holder's socket path.
+constexpr qsizetype kMaxLockText = 4096;
+
+QString SystemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 } // namespace
 
@@ -28,9 +44,10 @@ bool PeerIsThisUser(qintptr socketDescriptor)
     return peer.uid == ::getuid();
 }
 
-TSingleInstance::TSingleInstance(const QString& folder, QObject* parent)
+TSingleInstance::TSingleInstance(const QString& lockFolder, const QString& socketFolder, QObject* parent)
     : QObject(parent)
-    , m_folder(folder)
+    , m_lockFolder(lockFolder)
+    , m_socketFolder(socketFolder)
 {
 }
 
@@ -38,38 +55,102 @@ TSingleInstance::~TSingleInstance()
 {
     if (m_server)
         m_server->close();
+    if (m_lockFd >= 0)
+        ::close(m_lockFd); // lets the lock go
 }
 
-bool TSingleInstance::Claim()
+QString TSingleInstance::LockPath() const
 {
-    if (m_folder.isEmpty()) {
+    const QString folder = m_lockFolder.isEmpty() ? AppFolders::DataFolder() : m_lockFolder;
+    return QDir(folder).filePath(QString::fromLatin1(kName) + QStringLiteral(".lock"));
+}
+
+int TSingleInstance::OpenLockFile()
+{
+    const QString path = LockPath();
+    const QByteArray native = QFile::encodeName(path);
+    if (m_lockFolder.isEmpty())
+        PrivateFolders::CreatePath(QFileInfo(path).absolutePath());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        // O_NOFOLLOW: a link is never followed to some other file; O_NONBLOCK:
+        // a FIFO does not wait for a writer.
+        const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
+                              0600);
+        int error = fd < 0 ? errno : 0;
+        if (fd >= 0) {
+            struct stat st {};
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+                return fd;
+            ::close(fd);
+            error = EINVAL;
+        }
+        // A folder (EISDIR), a link (ELOOP), a device or FIFO: set aside once,
+        // then made anew. Anything else (no such folder, no room, no right)
+        // cannot be mended here.
+        if (attempt > 0 || (error != EISDIR && error != ELOOP && error != EINVAL && error != ENXIO)) {
+            m_problem = QStringLiteral("ファイル \"%1\" を作成できません。%2").arg(path, SystemReason(error));
+            return -1;
+        }
+        const QString aside = path + QStringLiteral(".old-") +
+                              QString::number(QDateTime::currentSecsSinceEpoch());
+        if (::rename(native.constData(), QFile::encodeName(aside).constData()) != 0) {
+            m_problem = QStringLiteral("ファイル \"%1\" を作成できません。%2").arg(path, SystemReason(errno));
+            return -1;
+        }
+        qWarning("Quorvane: set aside what was at the lock path: %s", qUtf8Printable(aside));
+    }
+    return -1;
+}
+
+TSingleInstance::TClaim TSingleInstance::Claim()
+{
+    m_problem.clear();
+    const int fd = OpenLockFile();
+    if (fd < 0)
+        return TClaim::Unguarded;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error != EWOULDBLOCK) {
+            // No locks on this file system (an NFS home without a lock service).
+            ::close(fd);
+            m_problem = QStringLiteral("ファイル \"%1\" をロックできません。%2").arg(LockPath(), SystemReason(error));
+            return TClaim::Unguarded;
+        }
+        // Another process holds the lock: the running copy.
+        char text[kMaxLockText];
+        const ssize_t n = ::pread(fd, text, sizeof text, 0);
+        ::close(fd);
+        const QString socketPath = n > 0 ? QString::fromUtf8(text, n).section(u'\n', 0, 0) : QString();
+        if (AskRunningCopyToRaise(socketPath))
+            return TClaim::RunningCopy;
+        m_problem = QStringLiteral("Quorvane はすでに実行中です。ファイル \"%1\" をほかのプロセスが使っています。")
+                        .arg(LockPath());
+        return TClaim::Unreachable;
+    }
+    m_lockFd = fd;
+    Listen();
+    return TClaim::Claimed;
+}
+
+void TSingleInstance::Listen()
+{
+    // Without a private folder the guard still holds; only raising the window
+    // from a later start is lost.
+    QString folder = m_socketFolder;
+    if (folder.isEmpty()) {
         try {
-            m_folder = PrivateFolders::Ensure();
+            folder = PrivateFolders::Ensure();
         } catch (const TFileError& e) {
-            m_problem = e.Message();
-            return true;
+            qWarning("Quorvane: a later start cannot raise this window: %s", qUtf8Printable(e.Message()));
+            return;
         }
     }
-    const QString base = QDir(m_folder).filePath(QString::fromLatin1(kName));
-    m_lock = std::make_unique<QLockFile>(base + QStringLiteral(".lock"));
-    // A lock whose owner process no longer runs is stale at once.
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
-        const bool held = m_lock->error() == QLockFile::LockFailedError;
-        m_lock.reset();
-        if (held) {
-            AskRunningCopyToRaise();
-            return false;
-        }
-        // Not another copy: the folder cannot take the lock file.
-        m_problem = QStringLiteral("ファイル \"%1\" を作成できません。").arg(base + QStringLiteral(".lock"));
-        return true;
-    }
+    const QString socketPath = QDir(folder).filePath(QString::fromLatin1(kName) + QStringLiteral(".socket"));
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    const QString socketPath = base + QStringLiteral(".socket");
     QLocalServer::removeServer(socketPath); // left by a copy that crashed; we hold the lock
-    m_server->listen(socketPath);
+    if (!m_server->listen(socketPath))
+        return;
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
@@ -79,21 +160,27 @@ bool TSingleInstance::Claim()
                 emit RaiseRequested();
         }
     });
-    return true;
+    // Where a later start finds this copy, whatever its own private folder.
+    const QByteArray text = QFile::encodeName(socketPath) + '\n';
+    if (::ftruncate(m_lockFd, 0) == 0 && ::pwrite(m_lockFd, text.constData(), static_cast<size_t>(text.size()), 0) < 0)
+        qWarning("Quorvane: cannot note the socket in the lock file: %s", std::strerror(errno));
 }
 
-void TSingleInstance::AskRunningCopyToRaise() const
+bool TSingleInstance::AskRunningCopyToRaise(const QString& socketPath) const
 {
+    if (socketPath.isEmpty())
+        return false;
     QLocalSocket socket;
-    socket.connectToServer(QDir(m_folder).filePath(QString::fromLatin1(kName) + QStringLiteral(".socket")));
+    socket.connectToServer(socketPath);
     if (!socket.waitForConnected(1000))
-        return;
+        return false;
     // Whoever listens there must be this user; anyone else hears nothing.
     if (!PeerIsThisUser(socket.socketDescriptor())) {
         socket.abort();
-        return;
+        return false;
     }
     socket.write(kRaise);
     socket.waitForBytesWritten(1000);
     socket.waitForDisconnected(1000);
+    return true;
 }

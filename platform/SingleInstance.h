@@ -1,36 +1,47 @@
 #pragma once
 
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
-#include <memory>
-
 class QLocalServer;
 
-// One running copy per user. The claim is a lock file in a folder private to
-// the user (PrivateFolders::Ensure: the runtime folder, else the cache
-// folder, mode 0700, owned by the user, not a link); taking the lock is the
-// one atomic test-and-claim, and a lock left by a copy that crashed is taken
-// over. The first copy listens on a local socket beside the lock; a later copy
-// asks it through that socket to bring its window to the front, and then
-// ends. Each side talks only to a peer of the same user id (SO_PEERCRED).
+// One running copy per data folder. The guard is a kernel lock (flock) on the
+// file "KELMBRAT-Quorvane.lock" beside the settings file, so it follows the
+// data folder however a copy was started (with or without a runtime folder),
+// and the kernel lets it go when its holder ends: what the file holds (empty,
+// garbage, another host's name) never keeps a start out. A folder, a link or
+// another non-file at that path is set aside (renamed with ".old-<time>"
+// appended) and the lock is made anew. The copy that holds the lock listens on
+// a local socket in the user's private folder (PrivateFolders::Ensure) and
+// writes the socket's path into the lock file; a later start reads it there,
+// asks that copy to bring its window to the front, and ends. Each side talks
+// only to a peer of the same user id (SO_PEERCRED).
 class TSingleInstance : public QObject {
     Q_OBJECT
 public:
-    // folder: where the lock and the socket live; empty for the user's
-    // private folder.
-    explicit TSingleInstance(const QString& folder = QString(), QObject* parent = nullptr);
-    ~TSingleInstance() override;
+    enum class TClaim {
+        Claimed,      // this process is the one running copy until the object is destroyed
+        RunningCopy,  // another copy runs and was asked to come to the front: end now
+        Unreachable,  // another process holds the lock but could not be asked (another host): say so, end
+        Unguarded,    // no guard can be had (Problem() says why): run anyway, and say so once
+    };
 
-    // True when this process is now the one running copy; it stays so until
-    // the object is destroyed. False when another copy of this user runs: that
-    // copy has been asked to come to the front. Also true, with Problem() set,
-    // when no claim can be made at all (no private folder, a lock that cannot
-    // be written): the program then runs without the guard rather than not at
-    // all.
-    bool Claim();
-    // Why the claim could not be made; empty when it was.
+    // lockFolder: where the lock file lives, empty for the data folder
+    // (AppFolders::DataFolder, created when missing). socketFolder: where
+    // the socket of the running copy lives, empty for the user's private
+    // folder.
+    explicit TSingleInstance(const QString& lockFolder = QString(), const QString& socketFolder = QString(),
+                             QObject* parent = nullptr);
+    ~TSingleInstance() override;
+    TSingleInstance(const TSingleInstance&) = delete;
+    TSingleInstance& operator=(const TSingleInstance&) = delete;
+
+    TClaim Claim();
+    // The lock file's path.
+    QString LockPath() const;
+    // Why the claim could not be made (Unguarded), or who holds the lock
+    // (Unreachable): a message for the user naming the lock file and the
+    // reason. Empty otherwise.
     QString Problem() const { return m_problem; }
 
 signals:
@@ -38,11 +49,16 @@ signals:
     void RaiseRequested();
 
 private:
-    void AskRunningCopyToRaise() const;
+    // Opens the lock file, setting aside whatever else is at its path; -1
+    // with m_problem set when it cannot.
+    int OpenLockFile();
+    void Listen();
+    bool AskRunningCopyToRaise(const QString& socketPath) const;
 
-    QString m_folder;
+    QString m_lockFolder;
+    QString m_socketFolder;
     QString m_problem;
-    std::unique_ptr<QLockFile> m_lock;
+    int m_lockFd = -1;
     QLocalServer* m_server = nullptr;
 };
 

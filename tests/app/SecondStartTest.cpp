@@ -82,7 +82,7 @@ TEST(SecondStart, WithoutARuntimeFolderTheCopiesStillMeetInAPrivateFolder)
     first.setWorkingDirectory(firstFolder.path());
     first.start(QStringLiteral(QUORVANE_PROGRAM), {});
     ASSERT_TRUE(first.waitForStarted(10000));
-    const QString lock = home.filePath(QStringLiteral(".cache/quorvane/KELMBRAT-Quorvane.lock"));
+    const QString lock = home.filePath(QStringLiteral(".cache/quorvane/KELMBRAT-Quorvane.socket"));
     const QString data = home.filePath(QStringLiteral(".local/share/KELMBRAT/Quorvane/Syuubun.TXT"));
     for (int i = 0; i < 200 && !(QFile::exists(lock) && QFile::exists(data)); ++i)
         QThread::msleep(50);
@@ -102,4 +102,98 @@ TEST(SecondStart, WithoutARuntimeFolderTheCopiesStillMeetInAPrivateFolder)
 
     first.kill();
     first.waitForFinished(5000);
+}
+
+namespace {
+
+// Starts the program and waits until it has provisioned its data folder.
+void StartAndWait(QProcess& process, const QProcessEnvironment& env, const QTemporaryDir& home)
+{
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(QUORVANE_PROGRAM), {});
+    ASSERT_TRUE(process.waitForStarted(10000));
+    const QString data = home.filePath(QStringLiteral(".local/share/KELMBRAT/Quorvane/Syuubun.TXT"));
+    for (int i = 0; i < 200 && !QFile::exists(data) && process.state() == QProcess::Running; ++i)
+        QThread::msleep(50);
+    QThread::msleep(300);
+}
+
+} // namespace
+
+TEST(SecondStart, CopiesStartedWithAndWithoutARuntimeFolderStillMeet)
+{
+    // We used to keep the guard in the runtime folder when there was one, and
+    // in the cache folder otherwise: both copies ran, and the last to end
+    // wrote its settings over the other's.
+    QTemporaryDir home;
+    QDir().mkpath(home.filePath(QStringLiteral("runtime")));
+    QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const bool firstHasRuntime : {true, false}) {
+        SCOPED_TRACE(firstHasRuntime ? "first with a runtime folder" : "first without one");
+        QProcess first;
+        StartAndWait(first, Environment(home, firstHasRuntime), home);
+        ASSERT_EQ(first.state(), QProcess::Running);
+        QProcess second;
+        second.setProcessEnvironment(Environment(home, !firstHasRuntime));
+        second.start(QStringLiteral(QUORVANE_PROGRAM), {});
+        EXPECT_TRUE(second.waitForFinished(10000));
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_EQ(first.state(), QProcess::Running);
+        second.kill();
+        second.waitForFinished(5000);
+        first.kill();
+        first.waitForFinished(5000);
+    }
+}
+
+TEST(SecondStart, ALeftoverLockNeverKeepsTheWindowOut)
+{
+    // Left by a power loss, or by a copy on another host of a shared home:
+    // every start used to end with code 0 and no window.
+    const struct {
+        const char* Name;
+        QByteArray Text; // null: a folder stands at the lock's path
+    } kCases[] = {
+        {"empty", QByteArray("")},
+        {"garbage", QByteArray("\x01\x02 not a lock\n")},
+        {"another host's", QByteArray("4242\nquorvane\nanother-host.example\n")},
+        {"a folder", QByteArray()},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        QTemporaryDir home;
+        const QString runtime = home.filePath(QStringLiteral("runtime"));
+        QDir().mkpath(runtime + QStringLiteral("/quorvane"));
+        for (const QString& folder : {runtime, runtime + QStringLiteral("/quorvane")})
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // Where a lock is now (beside the settings) and where it used to be.
+        for (const QString& folder : {home.filePath(QStringLiteral(".local/share/KELMBRAT/Quorvane")),
+                                      runtime + QStringLiteral("/quorvane")}) {
+            const QString lock = folder + QStringLiteral("/KELMBRAT-Quorvane.lock");
+            QDir().mkpath(folder);
+            if (c.Text.isNull()) {
+                QDir().mkpath(lock);
+            } else {
+                QFile f(lock);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(c.Text);
+            }
+        }
+        QProcess first;
+        StartAndWait(first, Environment(home), home);
+        EXPECT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
+        // The lock taken over guards again.
+        QProcess second;
+        second.setProcessEnvironment(Environment(home));
+        second.start(QStringLiteral(QUORVANE_PROGRAM), {});
+        EXPECT_TRUE(second.waitForFinished(10000));
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_EQ(first.state(), QProcess::Running);
+        second.kill();
+        second.waitForFinished(5000);
+        first.kill();
+        first.waitForFinished(5000);
+    }
 }

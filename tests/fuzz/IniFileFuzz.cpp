@@ -1,8 +1,9 @@
 // The settings file with the program's settings. The input is an INI file; it
-// is read, the settings are taken from it and written into it as at exit, and
-// the result is saved. Properties: every section other than the program's five
-// survives with its lines; reading the saved bytes and saving again gives the
-// same bytes.
+// is read, the settings are taken from it and the keys they change are written
+// into it as at exit, and the result is saved. Properties: every line that is
+// not the value of a key the program owns survives (unknown sections, unknown
+// keys, comments); reading the saved bytes as a start reads them and saving
+// again gives the same bytes.
 
 #include "AppSettings.h"
 #include "FuzzSupport.h"
@@ -13,16 +14,21 @@ namespace {
 
 QByteArray SaveAfterRun(const QStringList& lines, const TAppSettings& defaults)
 {
-    TIniFile ini;
-    ini.Parse(lines);
-    TAppSettings::Read(ini, defaults).Write(ini);
+    TIniFile atStart;
+    atStart.Parse(lines);
+    TIniFile ini = atStart;
+    TAppSettings::Read(atStart, defaults).WriteChanges(ini, atStart, QStringLiteral("/data/Quorvane.INI"));
     return ini.ToBytes();
 }
 
-bool IsProgramSection(const QString& name)
+bool IsOwnedKey(const QString& section, const QString& line, const TAppSettings& settings)
 {
-    for (const char* own : {"Form", "RGFrom", "RGTo", "Option", "File"})
-        if (name.compare(QLatin1String(own), Qt::CaseInsensitive) == 0)
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0)
+        return false;
+    const QString key = line.left(eq).trimmed();
+    for (const TAppSettings::TText& t : settings.Texts())
+        if (t.Section.compare(section, Qt::CaseInsensitive) == 0 && t.Key.compare(key, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
@@ -38,18 +44,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     const QStringList lines = SplitTextLines(TextOf(data, size));
     const QByteArray first = SaveAfterRun(lines, defaults);
-    const QStringList saved = SplitTextLines(QString::fromUtf8(first));
+    // Read back as the next start reads it: a leading U+FEFF must stay a
+    // character, not turn into a byte-order mark.
+    const QStringList saved = DecodeTextFile(first).Lines;
 
-    // Unknown sections: their header and their non-blank lines are still there.
-    bool inUnknown = false;
+    // Section headers and every non-blank line other than an owned key's
+    // value are still there.
+    QString section;
+    bool inSection = false;
     for (const QString& raw : lines) {
         const QString trimmed = raw.trimmed();
         if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
-            const QString name = trimmed.mid(1, trimmed.size() - 2).trimmed();
-            inUnknown = !IsProgramSection(name);
-            if (inUnknown)
-                FuzzCheck(saved.contains(u'[' + name + u']'));
-        } else if (inUnknown && !trimmed.isEmpty()) {
+            section = trimmed.mid(1, trimmed.size() - 2).trimmed();
+            inSection = true;
+            FuzzCheck(saved.contains(u'[' + section + u']'));
+        } else if (!trimmed.isEmpty() && !(inSection && IsOwnedKey(section, raw, defaults))) {
             FuzzCheck(saved.contains(raw));
         }
     }

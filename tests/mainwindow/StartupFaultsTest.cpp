@@ -27,6 +27,7 @@
 #include <cstring>
 #include <memory>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -303,7 +304,7 @@ private:
 
 } // namespace
 
-TEST(SingleInstanceFaults, WithoutARuntimeFolderTheClaimLivesInThePrivateCacheFolder)
+TEST(SingleInstanceFaults, WithoutARuntimeFolderTheSocketLivesInThePrivateCacheFolder)
 {
     // We used to put the lock into the current folder and the socket into
     // the shared /tmp; a start from "/" ended at once without a window.
@@ -315,20 +316,23 @@ TEST(SingleInstanceFaults, WithoutARuntimeFolderTheClaimLivesInThePrivateCacheFo
     QTemporaryDir current;
     ASSERT_TRUE(QDir::setCurrent(current.path()));
 
-    TSingleInstance first;
-    const bool claimed = first.Claim();
+    const QString data = home.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    TSingleInstance first(data);
+    const TSingleInstance::TClaim claimed = first.Claim();
     QDir::setCurrent(oldCurrent);
-    ASSERT_TRUE(claimed);
+    ASSERT_EQ(claimed, TSingleInstance::TClaim::Claimed);
     EXPECT_TRUE(first.Problem().isEmpty()) << first.Problem().toStdString();
     const QString folder = QString::fromUtf8(cache) + QStringLiteral("/quorvane");
-    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/KELMBRAT-Quorvane.lock")));
+    EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/KELMBRAT-Quorvane.lock")));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/KELMBRAT-Quorvane.socket")));
     EXPECT_EQ(QFileInfo(folder).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_TRUE(QDir(current.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 
     QSignalSpy raised(&first, &TSingleInstance::RaiseRequested);
-    TSingleInstance second;
-    EXPECT_FALSE(second.Claim());
+    TSingleInstance second(data);
+    EXPECT_EQ(second.Claim(), TSingleInstance::TClaim::RunningCopy);
     QTRY_COMPARE_WITH_TIMEOUT(raised.count(), 1, 5000);
 }
 
@@ -349,12 +353,18 @@ TEST(SingleInstanceFaults, ARaiseRequestGoesOnlyToAPeerOfTheSameUser)
         // A folder anyone may use, so that another user can listen there.
         QTemporaryDir dir;
         ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
-        QLockFile held(dir.filePath(QStringLiteral("KELMBRAT-Quorvane.lock")));
-        ASSERT_TRUE(held.tryLock(0));
-        TForeignListener listener(dir.filePath(QStringLiteral("KELMBRAT-Quorvane.socket")), c.Uid);
+        // The lock held as a running copy holds it, naming the listener's socket.
+        const QString socketPath = dir.filePath(QStringLiteral("KELMBRAT-Quorvane.socket"));
+        QFile held(dir.filePath(QStringLiteral("KELMBRAT-Quorvane.lock")));
+        ASSERT_TRUE(held.open(QIODevice::ReadWrite));
+        ASSERT_EQ(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+        held.write(QFile::encodeName(socketPath) + '\n');
+        held.flush();
+        TForeignListener listener(socketPath, c.Uid);
         ASSERT_TRUE(listener.IsReady());
-        TSingleInstance second(dir.path());
-        EXPECT_FALSE(second.Claim());
+        TSingleInstance second(dir.path(), dir.path());
+        EXPECT_EQ(second.Claim(), c.Received ? TSingleInstance::TClaim::RunningCopy
+                                             : TSingleInstance::TClaim::Unreachable);
         EXPECT_EQ(listener.Received(), c.Received);
     }
 }

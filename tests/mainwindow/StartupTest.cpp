@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -128,15 +130,67 @@ TEST_F(StartupTest, RestartRestoresTheSettingsAndWritesThemBackInTheSameDialect)
 
     ASSERT_TRUE(form->close());
     const QString written = QString::fromUtf8(ReadFile(SettingsPath()));
+    // Only the keys whose value changed (RGTo's Index, IgnoreHoliday) or that
+    // were missing (four paths) are written; everything else stays in place.
     const QString expected = QStringLiteral(
-        "[Mine]\r\nKeep=this\r\n"
         "[Form]\r\nTop=40\r\nLeft=30\r\nWidth=500\r\nHeight=420\r\nFOptWidth=640\r\n"
         "[RGFrom]\r\nIndex=2\r\nItems=今日,\"年 度 末\",今年の元旦\r\n"
         "[RGTo]\r\nIndex=0\r\nItems=今日,次の誕生日\r\n"
         "[Option]\r\nCountDayFrom=1\r\nIgnoreHoliday=1\r\nShowHint=0\r\n"
-        "[File]\r\nDay=%1Day.TXT\r\nSpecialday=%1Specialday.TXT\r\nHoliday=%2\r\nSyunbun=%1Syunbun.TXT\r\n"
-        "Syuubun=%1Syuubun.TXT\r\n").arg(DataFolder(), holiday);
+        "[File]\r\nHoliday=%2\r\nDay=%1Day.TXT\r\nSpecialday=%1Specialday.TXT\r\nSyunbun=%1Syunbun.TXT\r\n"
+        "Syuubun=%1Syuubun.TXT\r\n"
+        "[Mine]\r\nKeep=this\r\n").arg(DataFolder(), holiday);
     EXPECT_EQ(written, expected);
+}
+
+TEST_F(StartupTest, HandEditsMadeWhileTheWindowRunsSurviveTheExit)
+{
+    // We used to write the whole file as it was at start, over the user's edits.
+    WriteFile(SettingsPath(), "; kept\r\n[Form]\r\nTop=40\r\nLeft=30\r\nWidth=500\r\nHeight=420\r\n"
+                              "[Option]\r\nCountDayFrom=0\r\nShowHint=1\r\n");
+    auto form = Start();
+    WriteFile(SettingsPath(), "; kept\r\n[Form]\r\nTop=40\r\nLeft=30\r\nWidth=500\r\nHeight=420\r\n"
+                              "; the user's note\r\nColour=blue\r\n"
+                              "[Option]\r\nCountDayFrom=0\r\nShowHint=0\r\n"
+                              "[Mine]\r\nKeep=this\r\n");
+    QTest::mouseClick(form->Controls().CBCountDayFrom, Qt::LeftButton, {}, QPoint(4, 4));
+    ASSERT_TRUE(form->Controls().CBCountDayFrom->isChecked());
+    ASSERT_TRUE(form->close());
+    EXPECT_TRUE(m_messages.Shown.isEmpty()) << m_messages.Texts().join(u'\n').toStdString();
+    // ShowHint=0, edited by hand, stays: the window did not change the hint switch.
+    const QString written = QString::fromUtf8(ReadFile(SettingsPath()));
+    EXPECT_TRUE(written.startsWith(QStringLiteral(
+        "; kept\r\n[Form]\r\nTop=40\r\nLeft=30\r\nWidth=500\r\nHeight=420\r\n; the user's note\r\nColour=blue\r\n")))
+        << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("[Option]\r\nCountDayFrom=1\r\nShowHint=0\r\n")))
+        << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("[Mine]\r\nKeep=this\r\n"))) << written.toStdString();
+    EXPECT_EQ(written.count(QStringLiteral("ShowHint")), 1);
+}
+
+TEST_F(StartupTest, APathWithALineBreakIsNotWrittenAndTheUserIsTold)
+{
+    // A line break in a value used to end it: the rest of the path was read
+    // back as lines of its own, and could set other keys.
+    WriteFile(SettingsPath(), "[File]\r\nHoliday=\r\n");
+    auto form = Start();
+    m_messages.Shown.clear();
+    const QString odd = m_root.filePath(QStringLiteral("x\n[Option]\nIgnoreHoliday=1\nHoliday.TXT"));
+    WriteFile(odd, "1/1\n");
+    TDefinitionPaths paths = form->Context().CurrentPaths;
+    paths.Holiday = odd;
+    ASSERT_TRUE(form->ApplyDefinitionPaths(paths, form->NamedDates().NamedDateList));
+    EXPECT_FALSE(form->WriteSettings());
+    ASSERT_EQ(m_messages.Texts(),
+              QStringList{QuotedMessage(QStringLiteral("設定ファイル \"%1\" の [File] Holiday の値").arg(SettingsPath()),
+                                        odd, QStringLiteral("は改行を含むため保存できません。前の値のままにします。"))});
+    EXPECT_EQ(m_messages.Shown[0].Kind, TMessageKind::Error);
+    TIniFile ini;
+    ini.Load(SettingsPath());
+    EXPECT_EQ(ini.ReadString(QStringLiteral("File"), QStringLiteral("Holiday"), QStringLiteral("?")), QString());
+    EXPECT_FALSE(ini.HasValue(QStringLiteral("Option"), QStringLiteral("IgnoreHoliday")) &&
+                 ini.ReadBool(QStringLiteral("Option"), QStringLiteral("IgnoreHoliday"), false));
+    EXPECT_TRUE(ini.HasValue(QStringLiteral("File"), QStringLiteral("Syuubun")));
 }
 
 TEST_F(StartupTest, StoredSelectionFallsBackToTodayOrNone)
@@ -206,33 +260,72 @@ TEST_F(StartupTest, ResizeKeepsTwoEvenColumns)
 TEST(SingleInstance, SecondClaimFailsAndRaisesTheFirst)
 {
     QTemporaryDir dir;
-    TSingleInstance first(dir.path());
-    ASSERT_TRUE(first.Claim());
-    QSignalSpy raised(&first, &TSingleInstance::RaiseRequested);
-    TSingleInstance second(dir.path());
+    auto first = std::make_unique<TSingleInstance>(dir.path(), dir.path());
+    ASSERT_EQ(first->Claim(), TSingleInstance::TClaim::Claimed);
+    QSignalSpy raised(first.get(), &TSingleInstance::RaiseRequested);
+    TSingleInstance second(dir.path(), dir.path());
     // The second copy's request waits in the socket until the first copy's
     // event loop runs.
-    EXPECT_FALSE(second.Claim());
+    EXPECT_EQ(second.Claim(), TSingleInstance::TClaim::RunningCopy);
     QTRY_COMPARE_WITH_TIMEOUT(raised.count(), 1, 5000);
     EXPECT_EQ(raised.count(), 1);
     // Once the first copy is gone, a new start claims again.
-    first.~TSingleInstance();
-    new (&first) TSingleInstance(dir.path());
-    EXPECT_TRUE(first.Claim());
+    first.reset();
+    TSingleInstance third(dir.path(), dir.path());
+    EXPECT_EQ(third.Claim(), TSingleInstance::TClaim::Claimed);
 }
 
-TEST(SingleInstance, ALockLeftByACrashedCopyIsTakenOver)
+TEST(SingleInstance, WhatALeftoverLockFileHoldsNeverKeepsAStartOut)
 {
-    QTemporaryDir dir;
-    // A lock file naming a process that no longer runs.
+    // We used to end every start, without a window or a word, when the lock
+    // file was empty, garbage or another host's, or a folder stood at its path.
     QProcess dead;
     dead.start(QStringLiteral("true"));
     dead.waitForFinished();
     const qint64 deadPid = dead.processId() > 0 ? dead.processId() : 999999;
-    QFile lock(dir.filePath(QStringLiteral("KELMBRAT-Quorvane.lock")));
-    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-    lock.write(QByteArray::number(deadPid) + "\nquorvane\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-    lock.close();
-    TSingleInstance instance(dir.path());
-    EXPECT_TRUE(instance.Claim());
+    const struct {
+        const char* Name;
+        QByteArray Text; // what the lock file holds; null: a folder stands there
+    } kCases[] = {
+        {"a crashed copy's", QByteArray::number(deadPid) + "\nquorvane\n" + QSysInfo::machineHostName().toUtf8() + "\n"},
+        {"empty", QByteArray("")},
+        {"garbage", QByteArray("\xFF\x00garbage\n\n\n", 13)},
+        {"another host's", QByteArray("1\nquorvane\nsome-other-host\n")},
+        {"a folder", QByteArray()},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        QTemporaryDir dir;
+        const QString lockPath = dir.filePath(QStringLiteral("KELMBRAT-Quorvane.lock"));
+        if (c.Text.isNull()) {
+            ASSERT_TRUE(QDir().mkpath(lockPath + QStringLiteral("/inside")));
+        } else {
+            QFile lock(lockPath);
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+            lock.write(c.Text);
+        }
+        auto first = std::make_unique<TSingleInstance>(dir.path(), dir.path());
+        EXPECT_EQ(first->Claim(), TSingleInstance::TClaim::Claimed) << first->Problem().toStdString();
+        EXPECT_TRUE(QFileInfo(lockPath).isFile());
+        // And it guards: a second start finds the first.
+        TSingleInstance second(dir.path(), dir.path());
+        EXPECT_EQ(second.Claim(), TSingleInstance::TClaim::RunningCopy);
+        if (c.Text.isNull()) { // set aside, with what it held
+            EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("KELMBRAT-Quorvane.lock.old-*")}, QDir::Dirs).size(), 1);
+        }
+    }
+}
+
+TEST(SingleInstance, WithoutAnyGuardTheStartGoesOnAndSaysWhy)
+{
+    // The lock's folder cannot exist: a file stands where it would be.
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    TSingleInstance instance(dir.filePath(QStringLiteral("file")), dir.path());
+    EXPECT_EQ(instance.Claim(), TSingleInstance::TClaim::Unguarded);
+    EXPECT_EQ(instance.Problem(), QStringLiteral("ファイル \"%1\" を作成できません。%2")
+                                      .arg(dir.filePath(QStringLiteral("file/KELMBRAT-Quorvane.lock")),
+                                           QString::fromLocal8Bit(std::strerror(ENOTDIR))));
 }

@@ -87,6 +87,29 @@ TEST(IniFile, ErasedSectionsAreRewrittenAndUnknownOnesKept)
     EXPECT_THROW(ini.Save(dir.filePath(QStringLiteral("no/such/folder/Quorvane.INI"))), TFileError);
 }
 
+TEST(IniFile, AValueWithALineBreakIsNotWritten)
+{
+    // Written, the text after the break would read back as lines of their own.
+    const struct {
+        const char* Name;
+        QString Value;
+    } kCases[] = {{"LF", QStringLiteral("/a\n[Option]\nIgnoreHoliday=1")},
+                  {"CR", QStringLiteral("/a\rb")},
+                  {"CR LF", QStringLiteral("/a\r\nb")}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        TIniFile ini;
+        ini.Parse({QStringLiteral("[File]"), QStringLiteral("Holiday=/old")});
+        EXPECT_FALSE(ini.WriteString(QStringLiteral("File"), QStringLiteral("Holiday"), c.Value));
+        EXPECT_FALSE(ini.WriteString(QStringLiteral("File"), QStringLiteral("Day"), c.Value));
+        EXPECT_EQ(QString::fromUtf8(ini.ToBytes()), QStringLiteral("[File]\r\nHoliday=/old\r\n"));
+        EXPECT_TRUE(ini.HasValue(QStringLiteral("file"), QStringLiteral("HOLIDAY")));
+        EXPECT_FALSE(ini.HasValue(QStringLiteral("File"), QStringLiteral("Day")));
+    }
+    TIniFile ini;
+    EXPECT_TRUE(ini.WriteString(QStringLiteral("File"), QStringLiteral("Day"), QStringLiteral("/a\tb")));
+}
+
 TEST(IniFile, AShiftJisFileKeepsItsUnknownSectionsAndItsEncoding)
 {
     // Carried over from Windows: CP932 without a byte-order mark.

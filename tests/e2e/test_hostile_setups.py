@@ -1,0 +1,74 @@
+"""Setups a careful tester builds on purpose: settings edited by hand while the window runs, an open
+umask, and a link that another user planted in a folder everyone may write."""
+
+import os
+import stat
+
+from quorvane_e2e import QuorvaneTestCase, main, wait_for
+
+
+def mode_of(path):
+    return stat.S_IMODE(os.lstat(path).st_mode)
+
+
+class HostileSetups(QuorvaneTestCase):
+    def test_hand_edits_made_while_the_window_runs_survive_its_exit(self):
+        # A first run leaves a full settings file; the second is the one edited under its feet.
+        self.assertEqual(self.desktop.start_app().close(), 0)
+        app = self.desktop.start_app()
+        with open(self.desktop.settings_path, encoding="utf-8", newline="") as f:
+            text = f.read()
+        text = text.replace("ShowHint=1", "ShowHint=0") + "; the user's note\r\n[Mine]\r\nKeep=this\r\n"
+        with open(self.desktop.settings_path, "w", encoding="utf-8", newline="") as f:
+            f.write(text)
+        app.find(role="check box", name="開始日を日数に含める").click()
+        wait_for(lambda: app.find(role="check box", name="開始日を日数に含める").checked,
+                 what="the check box to be checked")
+        self.assertEqual(app.close(), 0)
+        settings = self.desktop.read_settings()
+        self.assertEqual(settings["Option"]["CountDayFrom"], "1")  # the window's change
+        self.assertEqual(settings["Option"]["ShowHint"], "0")  # the hand edit, which the window did not touch
+        self.assertEqual(settings["Mine"], {"Keep": "this"})
+        with open(self.desktop.settings_path, "rb") as f:
+            self.assertIn("; the user's note\r\n".encode(), f.read())
+
+    def test_under_an_open_umask_the_files_are_the_users_alone(self):
+        previous = os.umask(0)
+        try:
+            app = self.desktop.start_app()
+        finally:
+            os.umask(previous)
+        self.assertEqual(app.close(), 0)
+        folder = self.desktop.data_folder
+        self.assertEqual(oct(mode_of(folder)), oct(0o700))
+        for name in ("Quorvane.INI", "Day.TXT", "Holiday.TXT", "Specialday.TXT", "Syunbun.TXT", "Syuubun.TXT"):
+            with self.subTest(name=name):
+                self.assertEqual(oct(mode_of(os.path.join(folder, name))), oct(0o600))
+
+    def test_a_link_planted_in_a_folder_everyone_may_write_is_never_written_through(self):
+        # The data folder as an open umask used to leave it, with the settings file replaced by a
+        # link to another user's file.
+        self.assertEqual(self.desktop.start_app().close(), 0)
+        victim = os.path.join(self.desktop.home, "victim.txt")
+        with open(victim, "w") as f:
+            f.write("secret\n")
+        os.chmod(victim, 0o600)
+        os.chmod(self.desktop.data_folder, 0o777)
+        os.remove(self.desktop.settings_path)
+        os.symlink(victim, self.desktop.settings_path)
+        app = self.desktop.start_app()
+        app.activate()
+        self.desktop.run(["xdotool", "key", "alt+F4"])
+        box = app.find(role="alert")
+        text = " ".join(e.name for e in box.find_all(role="label"))
+        self.assertIn(f"ファイル \"{self.desktop.settings_path}\" に書き込めません。", text)
+        self.assertIn("ほかのユーザーも書き込めるフォルダーにあるリンクです。", text)
+        box.find(role="push button").click()
+        self.assertEqual(app.process.wait(timeout=30), 0)
+        with open(victim) as f:
+            self.assertEqual(f.read(), "secret\n")
+        self.assertTrue(os.path.islink(self.desktop.settings_path))
+
+
+if __name__ == "__main__":
+    main()
