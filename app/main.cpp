@@ -9,6 +9,7 @@
 #include "Form2.h"
 #include "Form3.h"
 #include "Form5.h"
+#include "HolidayListCheck.h"
 #include "NamedDateEditing.h"
 #include "OptionsStep.h"
 #include "ProgramIcon.h"
@@ -102,6 +103,13 @@ int main(int argc, char* argv[])
     TForm5 about(opener, QStringLiteral(QUORVANE_VERSION), AppFolders::UserGuidePath(), &form);
     // Queued: the dialog opens once the window's menu has closed.
     QObject::connect(&form, &TForm1::AboutRequested, &about, &QDialog::exec, Qt::QueuedConnection);
+    // The check against the published holiday list, with its own file dialog.
+    TQtFileDialogs listDialogs(&form);
+    THolidayListCheck holidayListCheck(listDialogs, messages, clock, &form);
+    QObject::connect(
+        &form, &TForm1::HolidayListCheckRequested, &holidayListCheck,
+        [&] { holidayListCheck.Run(form.Context().CurrentPaths, [&form] { form.ReloadRules(); }); },
+        Qt::QueuedConnection); // once the window's menu has closed
     QObject::connect(&instance, &TSingleInstance::RaiseRequested, &form, &TForm1::BringToFront);
     form.show();
     return QApplication::exec();

@@ -275,6 +275,9 @@ void TForm1::SystemCommand(int value)
     case TSystemMenu::About:
         emit AboutRequested();
         break;
+    case TSystemMenu::VerifyHolidays:
+        emit HolidayListCheckRequested();
+        break;
     case TSystemMenu::Close:
         close();
         break;

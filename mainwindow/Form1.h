@@ -77,7 +77,8 @@ public:
     void ReloadRules();
 
     // A command of the window's menu, by its whole value: 50-53 edit a rule
-    // file, 54 options, 55 toggles the hints, 56 about, the window command
+    // file, 54 options, 55 toggles the hints, 56 about, 57 the check against
+    // the published holiday list, the window command
     // close closes; other values do nothing.
     void SystemCommand(int value);
     // A double click on the window's own background: the listing of the year
@@ -116,6 +117,8 @@ signals:
     void OptionsRequested();
     // Menu command 56: the about dialog is to open.
     void AboutRequested();
+    // Menu command 57: the rules are to be checked against the published holiday list.
+    void HolidayListCheckRequested();
 
 protected:
     bool event(QEvent* event) override;

@@ -34,6 +34,7 @@ TSystemMenu::TSystemMenu(QWidget* window, bool hintsOn)
     AddItem(QStringLiteral("祝日の編集...(&H)"), EditHoliday);
     AddItem(QStringLiteral("春分の日の編集...(&N)"), EditSyunbun);
     AddItem(QStringLiteral("秋分の日の編集...(&U)"), EditSyuubun);
+    AddItem(QStringLiteral("祝日一覧と照合...(&V)"), VerifyHolidays);
     m_menu->addSeparator();
     AddItem(QStringLiteral("オプション...(&O)"), Options);
     QAction* hint = AddItem(QStringLiteral("ヒント表示(&T)"), ShowHint);

@@ -97,6 +97,7 @@ TEST_F(SystemMenuTest, ItemsInOrderWithTheirAccessKeysAndValues)
         {"祝日の編集...(&H)", 51},
         {"春分の日の編集...(&N)", 52},
         {"秋分の日の編集...(&U)", 53},
+        {"祝日一覧と照合...(&V)", 57},
         {"", 0},
         {"オプション...(&O)", 54},
         {"ヒント表示(&T)", 55},
@@ -257,3 +258,12 @@ TEST_F(SystemMenuTest, ClosingWhileAnEditorRunsClosesAsUsual)
 }
 
 } // namespace
+
+TEST_F(SystemMenuTest, TheHolidayListItemAsksForTheCheckByItsAccessKey)
+{
+    int asked = 0;
+    QObject::connect(m_form.get(), &TForm1::HolidayListCheckRequested, m_form.get(), [&asked] { ++asked; });
+    Choose(Qt::Key_V);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(Menu()->isVisible());
+}

@@ -1,0 +1,126 @@
+#include "HolidayListCheck.h"
+
+#include "Clock.h"
+#include "FileDialogs.h"
+#include "HolidayFileAppender.h"
+#include "HolidayListComparison.h"
+#include "HolidayListDialog.h"
+#include "HolidayListTexts.h"
+#include "MessageBoxes.h"
+#include "TextFile.h"
+
+#include <QFileInfo>
+#include <QWidget>
+
+namespace {
+
+// The window reported the rule files' faults when it loaded them.
+class TUnreported : public TMessageBoxes {
+public:
+    TMessageAnswer Show(TMessageKind, const QString&, TMessageButtons) override { return TMessageAnswer::Ok; }
+};
+
+} // namespace
+
+THolidayListCheck::THolidayListCheck(TFileDialogs& fileDialogs, TMessageBoxes& messages, const TClock& clock,
+                                     QWidget* parent)
+    : QObject(parent)
+    , m_fileDialogs(fileDialogs)
+    , m_messages(messages)
+    , m_clock(clock)
+    , m_dialog(std::make_unique<THolidayListDialog>(parent))
+{
+    connect(m_dialog.get(), &THolidayListDialog::AddRequested, this, &THolidayListCheck::Add);
+    connect(m_dialog.get(), &THolidayListDialog::CompareNamesChanged, this, &THolidayListCheck::Refresh);
+}
+
+THolidayListCheck::~THolidayListCheck() = default;
+
+void THolidayListCheck::Run(const TDefinitionPaths& paths, std::function<void()> reload)
+{
+    if (m_dialog->isVisible())
+        return; // a check is under way
+    TOpenFileRequest request;
+    request.Title = THolidayListTexts::FileDialogTitle();
+    request.Folder = m_folder;
+    request.Filters = {{THolidayListTexts::CsvFilterCaption(), QStringLiteral("*.csv")},
+                       {THolidayListTexts::AllFilesFilterCaption(), QStringLiteral("*")}};
+    const std::optional<QString> picked = m_fileDialogs.OpenFileName(request);
+    if (!picked)
+        return;
+    m_folder = QFileInfo(*picked).absolutePath();
+    m_listPath = *picked;
+    m_paths = paths;
+    m_reload = std::move(reload);
+    try {
+        m_list = THolidayList::Read(m_listPath);
+    } catch (const TFileError& e) {
+        m_messages.Error(e.Message());
+        return;
+    }
+    if (m_list->IsEmpty()) {
+        m_messages.Error(THolidayListTexts::NoDays(m_listPath));
+        return;
+    }
+    if (!m_list->Problems().empty())
+        m_messages.Warning(THolidayListTexts::SkippedLines(m_list->Problems()));
+    THolidayListComparison comparison;
+    if (!Compare(comparison))
+        return;
+    if (comparison.Agrees()) {
+        m_messages.Show(TMessageKind::Information, THolidayListTexts::Summary(comparison));
+        return;
+    }
+    m_dialog->ShowComparison(comparison);
+    m_dialog->exec();
+}
+
+bool THolidayListCheck::Compare(THolidayListComparison& comparison)
+{
+    auto model = std::make_unique<TCalendarModel>();
+    TDefinitionLines lines;
+    TUnreported unreported;
+    try {
+        LoadDefinitionFiles(*model, lines, m_paths, unreported, DefinitionCollator());
+    } catch (const TFileError& e) {
+        m_messages.Error(e.Message());
+        return false;
+    }
+    comparison = CompareHolidayList(*m_list, lines, *model, m_dialog->CompareNames());
+    return true;
+}
+
+void THolidayListCheck::Refresh()
+{
+    THolidayListComparison comparison;
+    if (Compare(comparison))
+        m_dialog->ShowComparison(comparison);
+}
+
+void THolidayListCheck::Add()
+{
+    THolidayListComparison comparison;
+    if (!Compare(comparison))
+        return;
+    const std::vector<THolidayListDay> missing = comparison.MissingDays();
+    QString text;
+    if (missing.empty()) {
+        text = THolidayListTexts::NothingToAdd();
+    } else {
+        try {
+            const QString listPath = QFileInfo(m_listPath).absoluteFilePath();
+            const THolidayFileAddition addition =
+                THolidayFileAppender::Append(m_paths.Holiday, missing, listPath, m_clock.Today());
+            text = THolidayListTexts::Added(m_paths.Holiday, addition);
+        } catch (const TFileError& e) {
+            m_messages.Error(e.Message());
+            return;
+        }
+    }
+    if (const int n = comparison.Count(THolidayDifferenceKind::NotInList))
+        text += QStringLiteral("\r\n") + THolidayListTexts::CannotRemove(n);
+    m_messages.Show(TMessageKind::Information, text);
+    if (!missing.empty() && m_reload)
+        m_reload();
+    Refresh();
+}

@@ -1,0 +1,235 @@
+// The window's check against the published holiday list, driven by real
+// mouse and key events on the real dialog: the file dialog, the agreement
+// message, the differences and "追加", the names check box, and the errors.
+
+#include "FileBytes.h"
+#include "FixedClock.h"
+#include "HolidayListCheck.h"
+#include "HolidayListDialog.h"
+#include "QtPrinters.h"
+#include "RecordedMessageBoxes.h"
+#include "ScriptedFileDialogs.h"
+#include "ui_HolidayListDialog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QString Fixture(const char* name)
+{
+    return QDir::cleanPath(QStringLiteral(TEST_DATA_DIR "/holidaylist/") + QString::fromUtf8(name));
+}
+
+// One row of the differences: date, what differs, the list's name, the rule line.
+QStringList Row(QTreeWidget* list, int row)
+{
+    QStringList texts;
+    const QTreeWidgetItem* item = list->topLevelItem(row);
+    for (int column = 0; item && column < 4; ++column)
+        texts.append(item->text(column));
+    return texts;
+}
+
+class HolidayListCheckTest : public testing::Test {
+protected:
+    QTemporaryDir m_dir;
+    TFixedClock m_clock{QDate(2027, 2, 5)};
+    TRecordedMessageBoxes m_messages;
+    TScriptedFileDialogs m_fileDialogs;
+    QWidget m_window;
+    THolidayListCheck m_check{m_fileDialogs, m_messages, m_clock, &m_window};
+    TDefinitionPaths m_paths = DefinitionPathsIn(m_dir.path());
+    int m_reloads = 0;
+
+    // The standard rule files; holiday, when given, as Holiday.TXT.
+    void SetUp() override
+    {
+        for (const char* name : {"Day.TXT", "Holiday.TXT", "Specialday.TXT", "Syunbun.TXT", "Syuubun.TXT"})
+            WriteBytes(m_dir.filePath(QString::fromLatin1(name)),
+                       ReadBytes(QStringLiteral(RESOURCES_DIR "/") + QString::fromLatin1(name)));
+        m_window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    }
+
+    void UseOldRules() { WriteBytes(m_paths.Holiday, ReadBytes(Fixture("Holiday-2019.TXT"))); }
+
+    // Runs the check on list; during, when given, acts on the differences
+    // dialog, which must open, and must close it.
+    void RunCheck(const QString& list, const std::function<void(THolidayListDialog&, Ui::THolidayListDialog&)>& during = {})
+    {
+        m_fileDialogs.Answers.append(list);
+        bool shown = false;
+        if (during) {
+            QTimer::singleShot(0, &m_window, [&] {
+                THolidayListDialog& dialog = m_check.Dialog();
+                if (!QTest::qWaitFor([&] { return dialog.isVisible(); }, 5000))
+                    return;
+                shown = true;
+                during(dialog, dialog.Controls());
+                if (dialog.isVisible()) {
+                    ADD_FAILURE() << "the dialog is still open";
+                    dialog.reject();
+                }
+            });
+        }
+        m_check.Run(m_paths, [this] { ++m_reloads; });
+        EXPECT_EQ(shown, static_cast<bool>(during));
+        EXPECT_FALSE(m_check.Dialog().isVisible());
+    }
+
+    static void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+};
+
+} // namespace
+
+TEST_F(HolidayListCheckTest, AgreementIsAMessageWithTheYearsCompared)
+{
+    RunCheck(Fixture("syukujitsu-2019-2021.csv"));
+    ASSERT_EQ(m_fileDialogs.Asked.size(), 1);
+    const TOpenFileRequest& request = m_fileDialogs.Asked[0];
+    EXPECT_EQ(request.Title, QStringLiteral("Quorvane - 祝日一覧の選択"));
+    ASSERT_EQ(request.Filters.size(), 2);
+    EXPECT_EQ(request.Filters[0].Caption, QStringLiteral("CSVファイル"));
+    EXPECT_EQ(request.Filters[0].Patterns, QStringLiteral("*.csv"));
+    EXPECT_EQ(request.Filters[1].Caption, QStringLiteral("全てのファイル"));
+    EXPECT_EQ(request.Filters[1].Patterns, QStringLiteral("*"));
+    const QList<TRecordedMessageBoxes::TShown> expected = {
+        {TMessageKind::Information, QStringLiteral("祝日一覧と規則は一致しています（2019年～2021年の3年分）。")}};
+    EXPECT_EQ(m_messages.Shown, expected);
+    EXPECT_EQ(m_reloads, 0);
+
+    // The next check starts in the folder of the last list; a cancelled file dialog does nothing.
+    m_messages.Shown.clear();
+    m_check.Run(m_paths, [this] { ++m_reloads; });
+    ASSERT_EQ(m_fileDialogs.Asked.size(), 2);
+    EXPECT_EQ(m_fileDialogs.Asked[1].Folder, QFileInfo(Fixture("syukujitsu-2019-2021.csv")).absolutePath());
+    EXPECT_TRUE(m_messages.Shown.isEmpty());
+}
+
+TEST_F(HolidayListCheckTest, TheDifferencesAreListedAndAddAddsTheMissingDays)
+{
+    UseOldRules();
+    const QByteArray oldRules = ReadBytes(m_paths.Holiday);
+    RunCheck(Fixture("syukujitsu-2019-2021.csv"), [&](THolidayListDialog& dialog, Ui::THolidayListDialog& ui) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Quorvane - 祝日一覧との照合"));
+        EXPECT_EQ(ui.SummaryLabel->text(), QStringLiteral("祝日一覧と規則に 13 件の違いがあります（規則にない 7 件、"
+                                                          "一覧にない 6 件。2019年～2021年の3年分）。"));
+        QTreeWidget* list = ui.DifferenceList;
+        const QStringList headers = {list->headerItem()->text(0), list->headerItem()->text(1),
+                                     list->headerItem()->text(2), list->headerItem()->text(3)};
+        EXPECT_EQ(headers, (QStringList{QStringLiteral("日付"), QStringLiteral("違い"), QStringLiteral("一覧の名前"),
+                                        QStringLiteral("規則の行")}));
+        ASSERT_EQ(list->topLevelItemCount(), 13);
+        EXPECT_EQ(Row(list, 0), (QStringList{QStringLiteral("2020/7/20"), QStringLiteral("一覧にない"), QString(),
+                                             QStringLiteral("2003-*/7/3Mon # 海の日")}));
+        EXPECT_EQ(Row(list, 1), (QStringList{QStringLiteral("2020/7/23"), QStringLiteral("規則にない"),
+                                             QStringLiteral("海の日"), QString()}));
+        EXPECT_EQ(Row(list, 10), (QStringList{QStringLiteral("2021/8/9"), QStringLiteral("規則にない"),
+                                              QStringLiteral("休日"), QString()}));
+        EXPECT_EQ(ui.AddButton->text(), QStringLiteral("追加"));
+        EXPECT_EQ(ui.CloseButton->text(), QStringLiteral("閉じる"));
+        ASSERT_TRUE(ui.AddButton->isEnabled());
+
+        Click(ui.AddButton);
+        // Written, said, reloaded; what the list lacks stays.
+        EXPECT_EQ(m_reloads, 1);
+        const QString holiday = m_paths.Holiday;
+        const QList<TRecordedMessageBoxes::TShown> expected = {
+            {TMessageKind::Information,
+             QStringLiteral("\"%1\" をファイル名 \"Holiday_1.TXT\" にバックアップしました。\r\n"
+                            "\"%1\" に 7 日を追加しました。\r\n"
+                            "一覧にない 6 日は知らせるだけです。Holiday.TXT の行は休日を加えるだけで、"
+                            "取り除くことはできません。その日を作る行を直して下さい。")
+                 .arg(holiday)}};
+        EXPECT_EQ(m_messages.Shown, expected);
+        EXPECT_EQ(ReadBytes(m_dir.filePath(QStringLiteral("Holiday_1.TXT"))), oldRules);
+        EXPECT_TRUE(ReadBytes(holiday).endsWith("2021/8/9-8/9       # \x8b\x78\x93\xfa\r\n")); // CP932 "休日"
+        ASSERT_EQ(list->topLevelItemCount(), 6);
+        for (int row = 0; row < 6; ++row)
+            EXPECT_EQ(Row(list, row)[1], QStringLiteral("一覧にない"));
+        EXPECT_EQ(ui.SummaryLabel->text(),
+                  QStringLiteral("祝日一覧と規則に 6 件の違いがあります（一覧にない 6 件。2019年～2021年の3年分）。"));
+        EXPECT_FALSE(ui.AddButton->isEnabled());
+        Click(ui.CloseButton);
+    });
+}
+
+TEST_F(HolidayListCheckTest, TheNamesCheckBoxComparesTheNamesAndEscCloses)
+{
+    UseOldRules();
+    RunCheck(Fixture("syukujitsu-2019-2021.csv"), [&](THolidayListDialog& dialog, Ui::THolidayListDialog& ui) {
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_EQ(ui.DifferenceList->topLevelItemCount(), 13);
+        EXPECT_EQ(ui.NamesCheckBox->text(), QStringLiteral("名前も比べる(&N)"));
+        // On its box, where a user clicks.
+        QTest::mouseClick(ui.NamesCheckBox, Qt::LeftButton, {}, QPoint(8, ui.NamesCheckBox->height() / 2));
+        // The one-off days of 2019 carry other names in the rules.
+        ASSERT_EQ(ui.DifferenceList->topLevelItemCount(), 17);
+        EXPECT_EQ(Row(ui.DifferenceList, 0),
+                  (QStringList{QStringLiteral("2019/4/30"), QStringLiteral("名前が違う"), QStringLiteral("休日"),
+                               QStringLiteral("2019/4/30-4/30 # 国民の休日")}));
+        // From the keyboard: Space on the focused box.
+        ui.NamesCheckBox->setFocus();
+        QTest::keyClick(ui.NamesCheckBox, Qt::Key_Space);
+        EXPECT_FALSE(ui.NamesCheckBox->isChecked());
+        EXPECT_EQ(ui.DifferenceList->topLevelItemCount(), 13);
+        QTest::keyClick(ui.DifferenceList, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(m_messages.Shown.isEmpty());
+    EXPECT_EQ(m_reloads, 0);
+}
+
+TEST_F(HolidayListCheckTest, ErrorsAreSaidAndNothingIsWritten)
+{
+    const QString empty = m_dir.filePath(QStringLiteral("empty.csv"));
+    WriteBytes(empty, "国民の祝日・休日月日,国民の祝日・休日名称\r\n");
+    const QString missing = m_dir.filePath(QStringLiteral("none.csv"));
+    const struct {
+        const char* Name;
+        QString List;
+        TMessageKind Kind;
+        QString Text; // a part of the message
+    } kCases[] = {
+        {"a list without days", empty, TMessageKind::Error,
+         QStringLiteral("祝日一覧 \"%1\" に日付の行がありません。").arg(empty)},
+        {"a list that cannot be read", missing, TMessageKind::Error, missing},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        m_messages.Shown.clear();
+        RunCheck(c.List);
+        ASSERT_EQ(m_messages.Shown.size(), 1);
+        EXPECT_EQ(m_messages.Shown[0].Kind, c.Kind);
+        EXPECT_TRUE(m_messages.Shown[0].Text.contains(c.Text)) << m_messages.Shown[0].Text.toStdString();
+    }
+
+    // Skipped lines are said, and the rest is compared.
+    const QString bad = m_dir.filePath(QStringLiteral("bad.csv"));
+    WriteBytes(bad, ReadBytes(Fixture("syukujitsu-2019-2021.csv")) + "2021/2/30,x\r\n");
+    m_messages.Shown.clear();
+    RunCheck(bad);
+    const QList<TRecordedMessageBoxes::TShown> expected = {
+        {TMessageKind::Warning, QStringLiteral("祝日一覧の次の行は読み飛ばしました。\r\n"
+                                               "59行目 \"2021/2/30,x\" の日付が無効です。")},
+        {TMessageKind::Information, QStringLiteral("祝日一覧と規則は一致しています（2019年～2021年の3年分）。")}};
+    EXPECT_EQ(m_messages.Shown, expected);
+
+    // A rule file that cannot be read.
+    QFile::remove(m_paths.Syunbun);
+    m_messages.Shown.clear();
+    RunCheck(Fixture("syukujitsu-2019-2021.csv"));
+    ASSERT_EQ(m_messages.Shown.size(), 1);
+    EXPECT_EQ(m_messages.Shown[0].Kind, TMessageKind::Error);
+    EXPECT_TRUE(m_messages.Shown[0].Text.contains(m_paths.Syunbun)) << m_messages.Shown[0].Text.toStdString();
+    EXPECT_EQ(m_reloads, 0);
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("Holiday_1.TXT"))));
+}
