@@ -30,8 +30,22 @@ void TNamedDateEditing::DayEditClick()
 
     while (m_editor.exec() == QDialog::Accepted) {
         QStringList written;
+        const QString& path = m_form.Context().CurrentPaths.Day;
+        // Lines the user did not edit keep their bytes; where the file's
+        // encoding cannot hold an edited line, the user decides.
+        const auto confirmRewrite = [&] {
+            return m_messages.Show(TMessageKind::Confirmation,
+                                   QStringLiteral("ファイル \"%1\" の文字コードでは書けない文字があります。"
+                                                  "UTF-8 で保存すると、編集していない行のバイトも変わります。\r\n"
+                                                  "保存しますか？")
+                                       .arg(path),
+                                   TMessageButtons::YesNo) == TMessageAnswer::Yes;
+        };
         try {
-            written = NamedDateFile::Save(m_form.Context().CurrentPaths.Day, m_editor.EntryLines());
+            const std::optional<QStringList> saved = NamedDateFile::Save(path, m_editor.EntryLines(), confirmRewrite);
+            if (!saved)
+                continue; // back to the editor, nothing written
+            written = *saved;
         } catch (const TFileError& e) {
             m_messages.Error(e.Message());
             continue;

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QByteArray>
 #include <QStringList>
+
+#include <functional>
+#include <optional>
 
 // Writing the named-date file after the editor closed with 保存.
 namespace NamedDateFile {
@@ -15,11 +19,28 @@ namespace NamedDateFile {
 // anchor are not kept: every entry is written once, from the given lines.
 QStringList ComposeDayFile(const QStringList& fileLines, const QStringList& entries);
 
-// Rewrites the file at path with ComposeDayFile, in the encoding it was read
-// in (its byte-order mark kept), every line ended by CR LF, replacing it
-// atomically. A missing file is created. Returns the lines written. Throws
-// TFileError (path and reason) when the file cannot be read or written; the
-// file is then unchanged.
-QStringList Save(const QString& path, const QStringList& entries);
+// The bytes of the file holding lines, when it was read from bytes (as
+// DecodeTextFile reads them): every line that is also a line of the old file
+// is written with that line's own bytes, so that a byte that is not valid in
+// the file's encoding, or a character that has more than one encoding,
+// stays as it was; a new line is encoded in the file's encoding; every line
+// is ended by CR LF. When a new line cannot be written in that encoding (a
+// character CP932 lacks), the whole file gives way to UTF-8 with a
+// byte-order mark (EncodeTextLines); KeepsOldLines then says whether every
+// old line kept its bytes all the same.
+struct TDayFileBytes {
+    QByteArray Bytes;
+    bool KeepsOldLines = true;
+};
+TDayFileBytes EncodeDayFile(const QByteArray& oldBytes, const QStringList& lines);
+
+// Rewrites the file at path with ComposeDayFile and EncodeDayFile, replacing
+// it atomically; a missing file is created (UTF-8). Returns the lines
+// written. When the old lines cannot keep their bytes, confirmRewrite is asked
+// first (without one, the file is written): false leaves the file as it is
+// and returns nothing. Throws TFileError (path and reason) when the file
+// cannot be read or written; the file is then unchanged.
+std::optional<QStringList> Save(const QString& path, const QStringList& entries,
+                                const std::function<bool()>& confirmRewrite = {});
 
 } // namespace NamedDateFile

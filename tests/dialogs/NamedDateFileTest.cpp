@@ -83,7 +83,7 @@ TEST(NamedDateFile, SaveKeepsTheEncodingAndEndsEveryLineWithCrLf)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.Case);
         WriteBytes(path, c.Before);
-        const QStringList written = NamedDateFile::Save(path, kEntries);
+        const QStringList written = NamedDateFile::Save(path, kEntries).value();
         EXPECT_EQ(ReadBytes(path), c.After);
         EXPECT_EQ(written, ReadTextFile(path).Lines);
     }
@@ -125,4 +125,63 @@ TEST(NamedDateFile, AReadOnlyFileIsNotReplaced)
     QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     EXPECT_THROW(NamedDateFile::Save(path, kEntries), TFileError);
     EXPECT_EQ(ReadBytes(path), before);
+}
+
+TEST(NamedDateFile, LinesTheUserDidNotEditKeepTheirBytes)
+{
+    // A CP932 file with a byte CP932 does not define (0xFD) in a comment and
+    // in an entry: we used to write such lines back with the byte replaced
+    // (and the whole file in UTF-8), so that a save changed lines no one edited.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Day.TXT"));
+    const QByteArray comment = "# \x92\x8D \xFD";      // # 注 and the odd byte
+    const QByteArray entry = "\x8E\xE8\xFD,1990/4/1"; // 手 and the odd byte
+    WriteBytes(path, comment + "\r\n\x8D\xA1\x93\xFA,Today\n" + entry + "\r\n");
+    const QStringList read = ReadTextFile(path).Lines;
+    ASSERT_EQ(read.size(), 3);
+    // The user added an entry below the one they left alone.
+    int asked = 0;
+    const auto written = NamedDateFile::Save(path, {read[2], QStringLiteral("誕生日,1990/4/1")}, [&] {
+        ++asked;
+        return true;
+    });
+    ASSERT_TRUE(written);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(ReadBytes(path), comment + "\r\n\x8D\xA1\x93\xFA,Today\r\n" + entry +
+                                   "\r\n\x92\x61\x90\xB6\x93\xFA,1990/4/1\r\n");
+    EXPECT_EQ(*written, ReadTextFile(path).Lines);
+}
+
+TEST(NamedDateFile, WhereTheOldLinesCannotKeepTheirBytesTheUserIsAskedFirst)
+{
+    // An added entry that CP932 cannot hold makes the whole file UTF-8: the
+    // odd byte of the comment cannot stay.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Day.TXT"));
+    const QByteArray before = "# \xFD\r\n\x8D\xA1\x93\xFA,Today\r\n";
+    const QStringList entries{QStringLiteral("\U0001F382,1990/4/1")}; // a birthday cake
+    for (const bool answer : {false, true}) {
+        SCOPED_TRACE(answer);
+        WriteBytes(path, before);
+        int asked = 0;
+        const auto written = NamedDateFile::Save(path, entries, [&] {
+            ++asked;
+            return answer;
+        });
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(written.has_value(), answer);
+        if (answer)
+            EXPECT_EQ(ReadTextFile(path).Encoding, TTextEncoding::Utf8Bom);
+        else
+            EXPECT_EQ(ReadBytes(path), before);
+    }
+    // A file in UTF-8 holds every character: its old lines stay, unasked.
+    WriteBytes(path, "# plain\r\n");
+    bool asked = false;
+    ASSERT_TRUE(NamedDateFile::Save(path, entries, [&] {
+        asked = true;
+        return false;
+    }));
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(ReadBytes(path).startsWith("# plain\r\n\xE4\xBB\x8A\xE6\x97\xA5,Today\r\n"));
 }
