@@ -15,6 +15,7 @@
 #include "RadioGroup.h"
 #include "QDateSerial.h"
 #include "SystemMenu.h"
+#include "RestDayCalendar.h"
 #include "TextFile.h"
 #include "UserLocale.h"
 #include "YearListingFile.h"
@@ -92,8 +93,12 @@ TForm1::TForm1(TCalendarModel& model, TFormServices services, QWidget* parent)
         new TDateSectionSelector(picker);
     }
     m_hints = new THintSwitch(this);
+        picker->setCalendarWidget(new TRestDayCalendar(picker));
     if (!m_services.Opener) {
         m_ownOpener = std::make_unique<TGioDocumentOpener>();
+    // A screen reader tells the two pickers apart by the groups below them.
+    m_ui->DTPFrom->setAccessibleName(m_ui->RGFrom->title());
+    m_ui->DTPTo->setAccessibleName(m_ui->RGTo->title());
         m_services.Opener = m_ownOpener.get();
     }
     FormCreate();
