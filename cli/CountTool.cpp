@@ -8,6 +8,7 @@
 #include "NamedDates.h"
 #include "PeriodSummary.h"
 #include "QDateSerial.h"
+#include "SystemErrorText.h"
 #include "TextFile.h"
 #include "UserLocale.h"
 #include "WorkingDays.h"
@@ -551,7 +552,7 @@ int TCountTool::Batch(const TOptions& options)
         opened.reset(std::fopen(QFile::encodeName(options.InputPath).constData(), "rb"));
         if (!opened)
             return Fail(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(options.InputPath),
-                                                     QString::fromLocal8Bit(std::strerror(errno))));
+                                                     SystemErrorText(errno)));
         input = opened.get();
     }
     if (!LoadRules(options))
@@ -585,10 +586,10 @@ int TCountTool::Batch(const TOptions& options)
     if (readFailed) {
         const QString source = options.InputPath.isEmpty() ? QStringLiteral("標準入力")
                                                            : QDir::toNativeSeparators(options.InputPath);
-        return Fail(QStringLiteral("%1 を読めません: %2").arg(source, QString::fromLocal8Bit(std::strerror(readError))));
+        return Fail(QStringLiteral("%1 を読めません: %2").arg(source, SystemErrorText(readError)));
     }
     if (counter.WriteFailed())
-        return Fail(QStringLiteral("出力を書けません: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        return Fail(QStringLiteral("出力を書けません: %1").arg(SystemErrorText(errno)));
     if (!m_dayFileError.isEmpty())
         return 2; // the lines with names are reported; the unreadable file decides the status
     return counter.BadLineCount() > 0 ? 1 : 0;
@@ -629,7 +630,7 @@ int TCountTool::Ics(const TOptions& options)
                   static_cast<std::size_t>(text.size()) &&
               std::fflush(m_out) == 0;
     if (!written)
-        return Fail(QStringLiteral("出力を書けません: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        return Fail(QStringLiteral("出力を書けません: %1").arg(SystemErrorText(errno)));
     return 0;
 }
 

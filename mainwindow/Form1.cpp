@@ -15,6 +15,7 @@
 #include "RadioGroup.h"
 #include "QDateSerial.h"
 #include "SystemMenu.h"
+#include "RestDayCalendar.h"
 #include "TextFile.h"
 #include "UserLocale.h"
 #include "YearListingFile.h"
@@ -22,6 +23,8 @@
 #include "ui_Form1.h"
 
 #include <QCloseEvent>
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -92,8 +95,12 @@ TForm1::TForm1(TCalendarModel& model, TFormServices services, QWidget* parent)
         new TDateSectionSelector(picker);
     }
     m_hints = new THintSwitch(this);
+        picker->setCalendarWidget(new TRestDayCalendar(picker));
     if (!m_services.Opener) {
         m_ownOpener = std::make_unique<TGioDocumentOpener>();
+    // A screen reader tells the two pickers apart by the groups below them.
+    m_ui->DTPFrom->setAccessibleName(m_ui->RGFrom->title());
+    m_ui->DTPTo->setAccessibleName(m_ui->RGTo->title());
         m_services.Opener = m_ownOpener.get();
     }
     FormCreate();
@@ -297,15 +304,23 @@ void TForm1::ToggleHints()
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event)
 {
-    // The menu opens on the window's background: no control under the
-    // pointer, only the two panels and the result labels in them.
-    const QWidget* under = childAt(event->pos());
-    const bool background = under == nullptr || under == m_ui->PanelMessage || under == m_ui->PanelCheckBox ||
-                            under->parentWidget() == m_ui->PanelMessage;
-    if (event->reason() != QContextMenuEvent::Mouse || !background) {
+    // The menu opens on the window's background.
+    if (event->reason() != QContextMenuEvent::Mouse || !IsBackground(event->pos())) {
         event->ignore();
         return;
     }
+bool TForm1::IsBackground(const QPoint& pos) const
+{
+    // Everything but the controls: a button of any kind (the named dates, the
+    // check boxes, the menu icon), a picker or a named-date group. The panels
+    // and the result labels are background.
+    for (const QWidget* w = childAt(pos); w && w != this; w = w->parentWidget())
+        if (qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+            qobject_cast<const TRadioGroup*>(w))
+            return false;
+    return true;
+}
+
     event->accept();
     m_systemMenu->Popup(event->globalPos());
 }
@@ -349,9 +364,9 @@ void TForm1::FormDblClick()
 
 void TForm1::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // Controls that do not take mouse events (labels, panels) pass them on to
-    // the window; only a point on no control is the background.
-    if (event->button() == Qt::LeftButton && !childAt(event->position().toPoint()))
+    // Labels, panels and the named-date groups pass their mouse events on to
+    // the window; of these only the labels and panels are background.
+    if (event->button() == Qt::LeftButton && IsBackground(event->position().toPoint()))
         FormDblClick();
     QWidget::mouseDoubleClickEvent(event);
 }

@@ -134,6 +134,9 @@ private:
     // Reloads the rule files; shows the error and returns false when one cannot be read.
     bool LoadRules();
     void FormResize();
+    // Whether pos (client coordinates) is on the window's background, where
+    // the window's menu opens and a double click lists the year.
+    bool IsBackground(const QPoint& pos) const;
     // The smallest client size: an outer size of 340 x 340, and room for
     // every button of the longer group at the height of its text.
     void UpdateMinimumSize();

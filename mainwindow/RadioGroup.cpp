@@ -1,6 +1,7 @@
 #include "RadioGroup.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QStyle>
@@ -68,14 +69,38 @@ void TRadioGroup::UpdateTabStop()
         m_buttons[i]->setFocusPolicy(i == stop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
+namespace {
+
+// Shift+F10: the context-menu key of every desktop, beside the Menu key.
+bool IsContextMenuKey(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_F10 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+}
+
+} // namespace
+
 bool TRadioGroup::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress)
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return QGroupBox::eventFilter(watched, event);
-    const int from = static_cast<int>(m_buttons.indexOf(static_cast<QRadioButton*>(watched)));
+    auto* button = qobject_cast<QRadioButton*>(watched);
+    const int from = static_cast<int>(m_buttons.indexOf(button));
     if (from < 0)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
+    if (IsContextMenuKey(key)) {
+        // On a button it opens the buttons' menu, as the Menu key does, and
+        // not the window's menu that the window binds it to elsewhere.
+        event->accept();
+        if (event->type() == QEvent::KeyPress) {
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, button->rect().center(),
+                                      button->mapToGlobal(button->rect().center()));
+            QCoreApplication::sendEvent(button, &menuKey);
+        }
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
     if (key->modifiers() & ~Qt::KeypadModifier)
         return false;
     switch (key->key()) {

@@ -54,7 +54,9 @@ TSystemMenu::TSystemMenu(QWidget* window, bool hintsOn)
     m_icon->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
     connect(m_icon, &QToolButton::pressed, this, &TSystemMenu::PopupAtIcon);
 
-    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), window);
+    // F10, and Shift+F10 where no control has a menu of its own.
+    auto* f10 = new QShortcut(window);
+    f10->setKeys({QKeySequence(Qt::Key_F10), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
     f10->setContext(Qt::WindowShortcut);
     connect(f10, &QShortcut::activated, this, [this] {
         PopupAtIcon();

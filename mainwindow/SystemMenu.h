@@ -14,9 +14,10 @@ class QWidget;
 // command value of the item chosen; the window decides what each value does.
 //
 // It opens on a click on the program icon at the window's top-left corner
-// (a button it places there), on F10, and wherever the window asks (a
-// right-click on its background). Opening never waits in place: the menu pops
-// up and the event loop goes on.
+// (a button it places there), on F10 and on Shift+F10 (the context-menu key,
+// where the focused control has no menu of its own), and wherever the window
+// asks (a right-click on its background). Opening never waits in place: the
+// menu pops up and the event loop goes on.
 class TSystemMenu : public QObject {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "CalendarModel.h"
 #include "PrivateFolders.h"
+#include "SystemErrorText.h"
 #include "TextFile.h"
 #include "YearListing.h"
 
@@ -35,7 +36,7 @@ QString Write(TCalendarModel& model, int year, const QString& dateSeparator)
     if (::lstat(native.constData(), &info) == 0 && S_ISLNK(info.st_mode) && ::unlink(native.constData()) != 0) {
         const int error = errno;
         throw TFileError(QStringLiteral("ファイル \"%1\" を作成できません。%2")
-                             .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+                             .arg(path, SystemErrorText(error)));
     }
     // The lines are UTF-8 already, written without a byte-order mark: what the
     // desktop's text viewers read by default.

@@ -1,5 +1,6 @@
 #include "PrivateFolders.h"
 
+#include "SystemErrorText.h"
 #include "TextFile.h"
 
 #include <QDir>
@@ -22,7 +23,7 @@ const QString kFolderName = QStringLiteral("quorvane");
 
 QString SystemReason(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return SystemErrorText(error);
 }
 
 [[noreturn]] void Refuse(const QString& path, const QString& reason)

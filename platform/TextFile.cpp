@@ -1,5 +1,7 @@
 #include "TextFile.h"
 
+#include "SystemErrorText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,7 +23,7 @@ const char* const kCp932 = "windows-31j";
 
 QString ReasonOf(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return SystemErrorText(error);
 }
 
 // A file descriptor closed on every way out.

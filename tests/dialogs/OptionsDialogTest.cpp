@@ -324,7 +324,7 @@ TEST_F(OptionsDialogTest, ANamedDateFileThatCannotBeReadStopsAfterTakingItsPath)
         Click(ui.ButtonOK);
     });
     EXPECT_EQ(m_messages.Texts(),
-              QStringList{"ファイル \"" + Alt("none.TXT") + "\" を開けません。No such file or directory"});
+              QStringList{"ファイル \"" + Alt("none.TXT") + "\" を開けません。ファイルまたはフォルダーがありません"});
     EXPECT_EQ(m_form->Context().CurrentPaths.Day, Alt("none.TXT"));
     EXPECT_EQ(m_form->Context().CurrentPaths.Specialday, before.Specialday);
     EXPECT_EQ(m_form->NamedDates().NamedDateList, list);

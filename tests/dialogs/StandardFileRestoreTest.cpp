@@ -255,7 +255,7 @@ TEST_F(StandardFileRestoreTest, AMissingStandardFileLeavesItsTargetAloneAndTheOt
     ASSERT_EQ(m_messages.Shown.size(), 5);
     EXPECT_EQ(m_messages.Shown[0],
               (TRecordedMessageBoxes::TShown{TMessageKind::Error, "ファイル \"" + Program("Day.TXT") +
-                                                                      "\" を開けません。No such file or directory"}));
+                                                                      "\" を開けません。ファイルまたはフォルダーがありません"}));
     EXPECT_EQ(m_messages.Shown[1].Text, BackedUp(Data("Specialday.TXT"), "Specialday_1.TXT"));
     EXPECT_EQ(Read(Data("Syuubun.TXT")), StandardBytes("Syuubun.TXT"));
 
@@ -272,7 +272,7 @@ TEST_F(StandardFileRestoreTest, AReadOnlyDataFolderLosesNothing)
     // Root may write where no mode allows it: it gets a read-only file system
     // instead of a read-only folder.
     std::unique_ptr<TSmallTmpfs> tmpfs;
-    QString reason = QStringLiteral("Permission denied");
+    QString reason = QStringLiteral("アクセスが拒否されました");
     if (::geteuid() == 0) {
         tmpfs = std::make_unique<TSmallTmpfs>();
         if (!tmpfs->IsMounted())
@@ -282,7 +282,7 @@ TEST_F(StandardFileRestoreTest, AReadOnlyDataFolderLosesNothing)
         ASSERT_EQ(::mount(nullptr, QFile::encodeName(tmpfs->Path()).constData(), nullptr,
                           MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr),
                   0);
-        reason = QStringLiteral("Read-only file system");
+        reason = QStringLiteral("読み取り専用のファイルシステムです");
     } else {
         WriteChangedFiles();
         ASSERT_TRUE(QFile::setPermissions(DataFolder(), QFile::ReadOwner | QFile::ExeOwner));
@@ -329,11 +329,11 @@ TEST_F(StandardFileRestoreTest, AFullDiskLosesNothing)
     ExpectChangedFilesUntouched();
     EXPECT_EQ(Read(Data("Day_1.TXT")), ChangedBytes("Day.TXT"));
     QStringList expected = {BackedUp(Data("Day.TXT"), "Day_1.TXT"),
-                            "ファイル \"" + Data("Day.TXT") + "\" に書き込めません。No space left on device"};
+                            "ファイル \"" + Data("Day.TXT") + "\" に書き込めません。ディスクの空き容量が足りません"};
     for (const char* name : kNames) {
         if (QByteArray(name) != "Day.TXT")
             expected.append("ファイル \"" + TStandardFileRestore::BackupCandidate(Data(name), 1) +
-                            "\" に書き込めません。No space left on device");
+                            "\" に書き込めません。ディスクの空き容量が足りません");
     }
     EXPECT_EQ(m_messages.Texts(), expected);
     // No half-written file is left behind.

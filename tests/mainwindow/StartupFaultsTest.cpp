@@ -138,7 +138,7 @@ TEST_F(StartupFaultsTest, AFullDiskAtExitShowsTheSettingsErrorAndKeepsTheOldFile
     ASSERT_EQ(m_messages.Shown.size(), 1);
     EXPECT_EQ(m_messages.Shown[0].Kind, TMessageKind::Error);
     EXPECT_EQ(m_messages.Shown[0].Text, QStringLiteral("ファイル \"%1\" に書き込めません。%2")
-                                            .arg(SettingsPath(), QString::fromLocal8Bit(std::strerror(ENOSPC))));
+                                            .arg(SettingsPath(), QStringLiteral("ディスクの空き容量が足りません")));
     EXPECT_EQ(ReadFile(SettingsPath()), old);
     disk.Drain();
     EXPECT_FALSE(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden).join(u',').contains(QStringLiteral("tmp")));
@@ -386,7 +386,7 @@ TEST_F(StartupFaultsTest, AReadOnlyDataFolderAtExitShowsTheSettingsErrorAndKeeps
     ASSERT_EQ(m_messages.Shown.size(), 1);
     EXPECT_EQ(m_messages.Shown[0].Kind, TMessageKind::Error);
     EXPECT_EQ(m_messages.Shown[0].Text, QStringLiteral("ファイル \"%1\" を作成できません。%2")
-                                            .arg(SettingsPath(), QString::fromLocal8Bit(std::strerror(EROFS))));
+                                            .arg(SettingsPath(), QStringLiteral("読み取り専用のファイルシステムです")));
     EXPECT_EQ(ReadFile(SettingsPath()), old);
 }
 

@@ -8,6 +8,7 @@
 #include "Form1.h"
 #include "RadioGroup.h"
 #include "RecordedMessageBoxes.h"
+#include "SystemMenu.h"
 #include "TestFormServices.h"
 #include "ui_Form1.h"
 
@@ -162,6 +163,40 @@ TEST_F(WindowEventsTest, MenuKeyOnTheFocusedButtonOpensTheMenuForTheSelectedButt
     ASSERT_EQ(shown.size(), 5);
     EXPECT_EQ(shown[0], (TMenuItem{"上へ移動", false, false}));    // on the first button
     EXPECT_EQ(shown[3], (TMenuItem{"ボタン表示の削除", false, false})); // "今日"
+}
+
+TEST_F(WindowEventsTest, ShiftF10OpensTheFocusedButtonsMenuElseTheWindowMenu)
+{
+    Start();
+    const QList<TMenuItem> windowMenu = ItemsOf(m_form->SystemMenu().Menu());
+    const QList<TMenuItem> buttonMenu = {{"上へ移動", false, false},
+                                         {"下へ移動", true, false},
+                                         {"ボタン表示の追加", true, true},
+                                         {"ボタン表示の削除", false, false},
+                                         {"日付の編集", true, false}};
+    const struct {
+        const char* Name;
+        QWidget* Focus;
+        Qt::KeyboardModifiers Modifiers;
+        const QList<TMenuItem>& Expected;
+    } kCases[] = {
+        // We used to open nothing here: only the Menu key opened the buttons' menu.
+        {"Shift+F10 on a named-date button", Ui().RGTo->Button(0), Qt::ShiftModifier, buttonMenu},
+        {"F10 on a named-date button", Ui().RGTo->Button(0), Qt::NoModifier, windowMenu},
+        {"Shift+F10 on a check box", Ui().CBCountDayFrom, Qt::ShiftModifier, windowMenu},
+        {"Shift+F10 in a picker", Ui().DTPFrom, Qt::ShiftModifier, windowMenu},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        QApplication::setActiveWindow(m_form.get()); // back from the last menu
+        c.Focus->setFocus(Qt::TabFocusReason);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QList<TMenuItem> shown;
+        EXPECT_TRUE(WithPopup([&] { QTest::keyClick(focus, Qt::Key_F10, c.Modifiers); },
+                              [&](QMenu& menu) { shown = ItemsOf(&menu); }));
+        EXPECT_EQ(shown, c.Expected);
+    }
 }
 
 TEST_F(WindowEventsTest, MenuCommandsActOnTheButtonUnderTheClick)

@@ -8,15 +8,20 @@
 #include "RecordedMessageBoxes.h"
 #include "RecordingDocumentOpener.h"
 #include "ScopedEnv.h"
+#include "SystemMenu.h"
 #include "TestFormServices.h"
 #include "YearListingFile.h"
 #include "ui_Form1.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +88,29 @@ protected:
     {
         ASSERT_EQ(m_form->childAt(Background()), nullptr);
         QTest::mouseDClick(m_form.get(), Qt::LeftButton, {}, Background());
+    }
+
+    // A right click at pos in widget through the window system; whether the
+    // window's menu opened. Any menu that opens is closed again.
+    bool RightClickOpensWindowMenu(QWidget* widget, QPoint pos)
+    {
+        bool opened = false;
+        const QMetaObject::Connection shown =
+            QObject::connect(m_form->SystemMenu().Menu(), &QMenu::aboutToShow, [&] { opened = true; });
+        QTimer closer;
+        closer.setInterval(10);
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        closer.start();
+        const QPoint at = widget->mapTo(m_form.get(), pos);
+        QTest::mousePress(m_form->windowHandle(), Qt::RightButton, {}, at);
+        QTest::mouseRelease(m_form->windowHandle(), Qt::RightButton, {}, at);
+        QTest::qWait(50);
+        closer.stop();
+        QObject::disconnect(shown);
+        return opened;
     }
 
     static QByteArray ReadAll(const QString& path)
@@ -199,26 +227,38 @@ TEST(YearListingFile, NameHoldsTheYearInFourDigits)
     EXPECT_EQ(YearListingFile::FileName(2017), QStringLiteral("Quorvane2017.txt"));
 }
 
-TEST_F(YearListingTest, DoubleClickOnAControlListsNothing)
+TEST_F(YearListingTest, DoubleClickAndRightClickAgreeOnWhatIsBackground)
 {
     Ui::TForm1& ui = m_form->Controls();
+    // The background is everything but a button, a picker, a check box or a
+    // named-date group: the double click lists the year exactly where the
+    // right click opens the window's menu. We used to list nothing on the
+    // labels and panels while the right click treated them as background.
     const struct {
         const char* Name;
         QWidget* Target;
+        QPoint At;
+        bool IsBackground;
     } kCases[] = {
-        {"result label (passes mouse events on)", ui.LabelMessage},
-        {"message panel", ui.PanelMessage},
-        {"check box", ui.CBCountDayFrom},
-        {"check-box panel", ui.PanelCheckBox},
-        {"named-date group", ui.RGFrom},
+        {"bare window", m_form.get(), Background(), true},
+        {"result label", ui.LabelMessage, QPoint(2, 2), true},
+        {"count label", ui.LabelHoliday, QPoint(2, 2), true},
+        {"message panel", ui.PanelMessage, QPoint(2, 2), true},
+        {"check-box panel", ui.PanelCheckBox, QPoint(2, 2), true},
+        {"check box", ui.CBCountDayFrom, QPoint(6, 6), false},
+        {"named-date group", ui.RGFrom, QPoint(2, 2), false},
+        {"named-date button", ui.RGFrom->Button(1), QPoint(8, 6), false},
+        {"date picker", ui.DTPTo, QPoint(8, 8), false},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.Name);
-        QTest::mouseDClick(c.Target, Qt::LeftButton, {}, QPoint(2, 2));
-        EXPECT_TRUE(m_opener.Opened.isEmpty());
-        EXPECT_FALSE(QFileInfo::exists(RuntimeFolder() + QStringLiteral("/quorvane")));
+        m_opener.Opened.clear();
+        QTest::mouseDClick(c.Target, Qt::LeftButton, {}, c.At);
+        EXPECT_EQ(m_opener.Opened.size(), c.IsBackground ? 1 : 0);
+        EXPECT_EQ(RightClickOpensWindowMenu(c.Target, c.At), c.IsBackground);
     }
     // A double click with the right button is no double click of the window.
+    m_opener.Opened.clear();
     QTest::mouseDClick(m_form.get(), Qt::RightButton, {}, Background());
     EXPECT_TRUE(m_opener.Opened.isEmpty());
 }

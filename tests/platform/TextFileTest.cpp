@@ -40,11 +40,6 @@ QStringList Entries(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-QString SystemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 } // namespace
 
 TEST(TextFile, LinesEndAtCrLfCrOrLfAndAFinalBreakMakesNoLine)
@@ -496,7 +491,7 @@ TEST(TextFileFaults, AFullDiskLeavesTheOldFileWhole)
             ADD_FAILURE() << "written";
         } catch (const TFileError& e) {
             EXPECT_EQ(e.Message(),
-                      QStringLiteral("ファイル \"%1\" に書き込めません。%2").arg(path, SystemReason(ENOSPC)));
+                      QStringLiteral("ファイル \"%1\" に書き込めません。%2").arg(path, QStringLiteral("ディスクの空き容量が足りません")));
         }
         EXPECT_EQ(ReadBytes(path), old);
         disk.Drain();
@@ -521,7 +516,7 @@ TEST(TextFileFaults, AReadOnlyFolderKeepsTheFileAndSaysWhy)
         WriteFileAtomically(path, "new\r\n");
         FAIL() << "written";
     } catch (const TFileError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("ファイル \"%1\" を作成できません。%2").arg(path, SystemReason(EROFS)));
+        EXPECT_EQ(e.Message(), QStringLiteral("ファイル \"%1\" を作成できません。%2").arg(path, QStringLiteral("読み取り専用のファイルシステムです")));
     }
     EXPECT_EQ(ReadBytes(path), QByteArray("old\r\n"));
 }
