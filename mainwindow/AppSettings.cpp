@@ -49,6 +49,7 @@ TAppSettings TAppSettings::Read(const TIniFile& ini, const TAppSettings& default
     s.CountDayFrom = ini.ReadBool(kOption, QStringLiteral("CountDayFrom"), defaults.CountDayFrom);
     s.IgnoreHoliday = ini.ReadBool(kOption, QStringLiteral("IgnoreHoliday"), defaults.IgnoreHoliday);
     s.ShowHint = ini.ReadBool(kOption, QStringLiteral("ShowHint"), defaults.ShowHint);
+    s.ShowEra = ini.ReadBool(kOption, QStringLiteral("ShowEra"), defaults.ShowEra);
     s.Paths.Day = ini.ReadString(kFile, QStringLiteral("Day"), defaults.Paths.Day);
     s.Paths.Specialday = ini.ReadString(kFile, QStringLiteral("Specialday"), defaults.Paths.Specialday);
     s.Paths.Holiday = ini.ReadString(kFile, QStringLiteral("Holiday"), defaults.Paths.Holiday);
@@ -71,6 +72,7 @@ void TAppSettings::Write(TIniFile& ini) const
     ini.WriteBool(kOption, QStringLiteral("CountDayFrom"), CountDayFrom);
     ini.WriteBool(kOption, QStringLiteral("IgnoreHoliday"), IgnoreHoliday);
     ini.WriteBool(kOption, QStringLiteral("ShowHint"), ShowHint);
+    ini.WriteBool(kOption, QStringLiteral("ShowEra"), ShowEra);
     ini.EraseSection(kFile);
     ini.WriteString(kFile, QStringLiteral("Day"), Paths.Day);
     ini.WriteString(kFile, QStringLiteral("Specialday"), Paths.Specialday);
