@@ -72,6 +72,7 @@ void TForm3::Prepare(const TOptionsDialogInput& input)
     m_wantedOuterWidth = input.OuterWidth;
     resize(std::max(input.OuterWidth - m_frameWidth, minimumWidth()), height());
     SetEdits(input.CurrentPaths);
+    m_ui->CBShowEra->setChecked(input.ShowEra);
     m_ui->ButtonCancel->setEnabled(true);
     m_ui->ButtonCancel->setDefault(true);
     m_cancelOnEscape = true;
@@ -92,6 +93,11 @@ TDefinitionPaths TForm3::Paths() const
     paths.Syunbun = m_ui->EditSyunbun->text();
     paths.Syuubun = m_ui->EditSyuubun->text();
     return paths;
+}
+
+bool TForm3::ShowEra() const
+{
+    return m_ui->CBShowEra->isChecked();
 }
 
 int TForm3::OuterWidth() const

@@ -21,6 +21,7 @@ struct TOptionsDialogInput {
     TDefinitionPaths StandardPaths; // where "標準設定" puts the standard files
     QString DataFolder;             // created by "標準設定" when missing
     QString ProgramFolder;          // holds the standard files
+    bool ShowEra = false;           // "和暦で表示"
 };
 
 // The options dialog: the paths of the five definition files, a file dialog
@@ -45,6 +46,8 @@ public:
 
     // The five edit texts, as typed.
     TDefinitionPaths Paths() const;
+    // "和暦で表示" as ticked now.
+    bool ShowEra() const;
     // The outer width now, or when it was last closed; pixels.
     int OuterWidth() const;
     bool IsCancelOnEscape() const { return m_cancelOnEscape; }

@@ -13,12 +13,15 @@ void RunOptionsStep(TForm1& form, TForm3& dialog)
     input.StandardPaths = context.StandardPaths;
     input.DataFolder = context.DataFolder;
     input.ProgramFolder = context.ProgramFolder;
+    input.ShowEra = form.IsEraShown();
     dialog.Prepare(input);
     // The list before the dialog: buttons of renamed dates follow their dates.
     const QStringList oldList = form.NamedDates().NamedDateList;
     const bool confirmed = dialog.exec() == QDialog::Accepted;
     // Kept also when the new named-date file cannot be read.
     form.SetOptionsWidth(dialog.OuterWidth());
-    if (confirmed)
+    if (confirmed) {
+        form.SetEraShown(dialog.ShowEra()); // also when the new named-date file cannot be read
         form.ApplyDefinitionPaths(dialog.Paths(), oldList);
+    }
 }

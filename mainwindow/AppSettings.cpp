@@ -43,6 +43,7 @@ TAppSettings TAppSettings::Read(const TIniFile& ini, const TAppSettings& default
     s.CountDayFrom = ini.ReadBool(kOption, QStringLiteral("CountDayFrom"), defaults.CountDayFrom);
     s.IgnoreHoliday = ini.ReadBool(kOption, QStringLiteral("IgnoreHoliday"), defaults.IgnoreHoliday);
     s.ShowHint = ini.ReadBool(kOption, QStringLiteral("ShowHint"), defaults.ShowHint);
+    s.ShowEra = ini.ReadBool(kOption, QStringLiteral("ShowEra"), defaults.ShowEra);
     s.Paths.Day = ini.ReadString(kFile, QStringLiteral("Day"), defaults.Paths.Day);
     s.Paths.Specialday = ini.ReadString(kFile, QStringLiteral("Specialday"), defaults.Paths.Specialday);
     s.Paths.Holiday = ini.ReadString(kFile, QStringLiteral("Holiday"), defaults.Paths.Holiday);
@@ -67,6 +68,7 @@ std::vector<TAppSettings::TText> TAppSettings::Texts() const
             {kOption, QStringLiteral("CountDayFrom"), flag(CountDayFrom)},
             {kOption, QStringLiteral("IgnoreHoliday"), flag(IgnoreHoliday)},
             {kOption, QStringLiteral("ShowHint"), flag(ShowHint)},
+            {kOption, QStringLiteral("ShowEra"), flag(ShowEra)},
             {kFile, QStringLiteral("Day"), Paths.Day},
             {kFile, QStringLiteral("Specialday"), Paths.Specialday},
             {kFile, QStringLiteral("Holiday"), Paths.Holiday},

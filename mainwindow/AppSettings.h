@@ -28,6 +28,7 @@ struct TAppSettings {
     bool CountDayFrom = false;
     bool IgnoreHoliday = false;
     bool ShowHint = true;
+    bool ShowEra = false; // "和暦で表示"; a file written before the option had no key: off
     TDefinitionPaths Paths; // the current paths of the five files
 
     // Every key that is missing or not an integer where one is expected keeps

@@ -27,9 +27,12 @@ bool TDateSectionSelector::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    // The press has placed the cursor in a field; on the release that field is selected.
+    // The press has placed the cursor in a field; on the release that field
+    // is selected. A text not in the display format (a date typed in another
+    // form, the era form) has no such fields.
     if (watched == m_edit && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !m_edit->hasSelectedText()) {
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !m_edit->hasSelectedText() &&
+        m_picker->locale().toDate(m_edit->text(), m_picker->displayFormat()).isValid()) {
         const QDateTimeEdit::Section section = m_picker->currentSection();
         if (section != QDateTimeEdit::NoSection)
             m_picker->setSelectedSection(section);

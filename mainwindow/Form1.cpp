@@ -20,6 +20,7 @@
 #include "UserLocale.h"
 #include "YearListingFile.h"
 #include "WindowPlacement.h"
+#include "WrittenDate.h"
 #include "ui_Form1.h"
 
 #include <QCloseEvent>
@@ -209,7 +210,16 @@ void TForm1::DTPFromChange(QObject* sender)
     const TPeriodSummary summary =
         SummarizePeriod(m_model, SerialFromQDate(m_ui->DTPFrom->date()), SerialFromQDate(m_ui->DTPTo->date()),
                         m_ui->CBCountDayFrom->isChecked());
-    const TPeriodTexts texts = MakePeriodTexts(summary, m_fromPhrase, m_toPhrase, UserLocale());
+    QString fromPhrase = m_fromPhrase;
+    QString toPhrase = m_toPhrase;
+    if (m_eraShown) {
+        // An end that a picker gives is named by its written date.
+        if (fromPhrase.isEmpty())
+            fromPhrase = m_ui->DTPFrom->DateText() + QStringLiteral("から");
+        if (toPhrase.isEmpty())
+            toPhrase = m_ui->DTPTo->DateText() + QStringLiteral("まで");
+    }
+    const TPeriodTexts texts = MakePeriodTexts(summary, fromPhrase, toPhrase, UserLocale());
     const struct {
         QLabel* Label;
         const TLabelText& Text;
@@ -233,6 +243,14 @@ void TForm1::DTPFromChange(QObject* sender)
             THintSwitch::SetShowAlways(label, true);
         }
     }
+}
+
+void TForm1::SetEraShown(bool on)
+{
+    m_eraShown = on;
+    m_ui->DTPFrom->SetEraShown(on);
+    m_ui->DTPTo->SetEraShown(on);
+    DTPFromChange(this);
 }
 
 void TForm1::CBCountDayFromClick()
@@ -353,7 +371,8 @@ void TForm1::FormDblClick()
     const int year = m_ui->DTPFrom->date().year();
     QString path;
     try {
-        path = YearListingFile::Write(m_model, year, DateSeparator(UserLocale()));
+        path = YearListingFile::Write(m_model, year, DateSeparator(UserLocale()),
+                                      m_eraShown ? WrittenDate::YearHeading(year) : QString());
     } catch (const TFileError& e) {
         m_services.Messages.Error(e.Message());
         return;
@@ -439,6 +458,9 @@ void TForm1::ApplySettings(const TAppSettings& s)
     m_ui->CBIgnoreHoliday->setChecked(s.IgnoreHoliday);
     m_model.IgnoreNational = s.IgnoreHoliday;
     m_hints->SetOn(s.ShowHint);
+    m_eraShown = s.ShowEra;
+    m_ui->DTPFrom->SetEraShown(s.ShowEra);
+    m_ui->DTPTo->SetEraShown(s.ShowEra);
     m_context.CurrentPaths = s.Paths;
 }
 
@@ -480,6 +502,7 @@ TAppSettings TForm1::CurrentSettings() const
     s.CountDayFrom = m_ui->CBCountDayFrom->isChecked();
     s.IgnoreHoliday = m_ui->CBIgnoreHoliday->isChecked();
     s.ShowHint = m_hints->IsOn();
+    s.ShowEra = m_eraShown;
     s.Paths = m_context.CurrentPaths;
     return s;
 }

@@ -64,6 +64,12 @@ public:
     const QString& FromPhrase() const { return m_fromPhrase; }
     const QString& ToPhrase() const { return m_toPhrase; }
 
+    // "和暦で表示": the pickers show 令和8年12月16日, the period line names the
+    // ends that a picker gives by their written dates, and the year listing
+    // begins with 2027年（令和9年）. Refreshes the display.
+    void SetEraShown(bool on);
+    bool IsEraShown() const { return m_eraShown; }
+
     // The refresh of the period display; sender is the object whose change
     // started it (a picker clears its group's selection and phrase).
     void DTPFromChange(QObject* sender);
@@ -172,5 +178,6 @@ private:
     bool m_settingsUnreadable = false; // Quorvane.INI exists but could not be read at start
     bool m_reloading = false;
     bool m_reloadAgain = false;
+    bool m_eraShown = false;
     std::unique_ptr<TDocumentOpener> m_ownOpener; // when the services bring none
 };

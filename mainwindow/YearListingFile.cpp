@@ -21,9 +21,11 @@ QString FileName(int year)
     return QStringLiteral("Quorvane%1.txt").arg(year, 4, 10, QLatin1Char('0'));
 }
 
-QString Write(TCalendarModel& model, int year, const QString& dateSeparator)
+QString Write(TCalendarModel& model, int year, const QString& dateSeparator, const QString& heading)
 {
     QByteArray bytes;
+    if (!heading.isEmpty())
+        bytes += heading.toUtf8() + "\r\n";
     for (const std::string& line : YearListingLines(model, year, dateSeparator.toStdString()))
         bytes += QByteArray::fromStdString(line) + "\r\n";
 

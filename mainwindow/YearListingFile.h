@@ -17,6 +17,8 @@ QString FileName(int year);
 // lines joined by dateSeparator. A link found at that name is removed, never
 // written through. Returns the file's path; throws TFileError (path and
 // reason) when the folder or the file cannot be used, leaving no partial file.
-QString Write(TCalendarModel& model, int year, const QString& dateSeparator);
+// A heading, when given, is the file's first line (the year with its era
+// years, "2027年（令和9年）").
+QString Write(TCalendarModel& model, int year, const QString& dateSeparator, const QString& heading = {});
 
 } // namespace YearListingFile

@@ -150,6 +150,8 @@ TEST_F(OptionsDialogTest, OpensOnTheWindowsPathsWithCancelAsTheDefault)
         EXPECT_EQ(ui.ButtonReset->text(), QStringLiteral("標準設定"));
         EXPECT_EQ(ui.ButtonOK->text(), QStringLiteral("OK"));
         EXPECT_EQ(ui.ButtonCancel->text(), QStringLiteral("キャンセル"));
+        EXPECT_EQ(ui.CBShowEra->text(), QStringLiteral("和暦で表示"));
+        EXPECT_FALSE(ui.CBShowEra->isChecked());
         EXPECT_TRUE(ui.ButtonCancel->isEnabled());
         EXPECT_TRUE(ui.ButtonCancel->isDefault());
         // The stored width's default, frame included.
@@ -158,16 +160,16 @@ TEST_F(OptionsDialogTest, OpensOnTheWindowsPathsWithCancelAsTheDefault)
         EXPECT_EQ(dialog.minimumHeight(), dialog.maximumHeight());
         EXPECT_EQ(dialog.height(), 272);
 
-        // Tab order: the edits, the "..." buttons, then the three buttons below.
+        // Tab order: the edits, the "..." buttons, then the row below.
         ASSERT_EQ(dialog.focusWidget(), ui.EditDay);
         QStringList order;
-        for (int i = 0; i < 13; ++i) {
+        for (int i = 0; i < 14; ++i) {
             QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
             order.append(dialog.focusWidget()->objectName());
         }
         EXPECT_EQ(order, (QStringList{"EditSpecialday", "EditHoliday", "EditSyunbun", "EditSyuubun",
                                       "ButtonSelectDay", "ButtonSelectSpecialday", "ButtonSelectHoliday",
-                                      "ButtonSelectSyunbun", "ButtonSelectSyuubun", "ButtonReset", "ButtonOK",
+                                      "ButtonSelectSyunbun", "ButtonSelectSyuubun", "ButtonReset", "CBShowEra", "ButtonOK",
                                       "ButtonCancel", "EditDay"}));
         Click(ui.ButtonCancel);
     });
@@ -421,4 +423,38 @@ TEST_F(OptionsDialogTest, TheWidthIsKeptAcrossRuns)
             << dialog.frameGeometry().width();
         Click(ui.ButtonOK);
     });
+}
+
+TEST_F(OptionsDialogTest, TheEraCheckBoxTakesEffectOnOkOnlyAndIsKeptAcrossRuns)
+{
+    auto pickerText = [this] { return Main().DTPFrom->findChild<QLineEdit*>()->text(); };
+    // Ticked, then cancelled: nothing changes.
+    RunStep([&](TForm3&, Ui::TForm3& ui) {
+        EXPECT_FALSE(ui.CBShowEra->isChecked());
+        Click(ui.CBShowEra);
+        EXPECT_TRUE(ui.CBShowEra->isChecked());
+        Click(ui.ButtonCancel);
+    });
+    EXPECT_FALSE(m_form->IsEraShown());
+    EXPECT_EQ(pickerText(), QStringLiteral("2026年12月16日"));
+    // The next opening shows the window's state again; ticked with OK, it applies.
+    RunStep([&](TForm3&, Ui::TForm3& ui) {
+        EXPECT_FALSE(ui.CBShowEra->isChecked());
+        QTest::keyClick(ui.CBShowEra, Qt::Key_Space);
+        Click(ui.ButtonOK);
+    });
+    EXPECT_TRUE(m_form->IsEraShown());
+    EXPECT_EQ(pickerText(), QStringLiteral("令和8年12月16日"));
+    ASSERT_TRUE(m_form->WriteSettings());
+
+    Start();
+    EXPECT_TRUE(m_form->IsEraShown());
+    EXPECT_EQ(pickerText(), QStringLiteral("令和8年12月16日"));
+    RunStep([&](TForm3&, Ui::TForm3& ui) {
+        EXPECT_TRUE(ui.CBShowEra->isChecked());
+        Click(ui.CBShowEra);
+        Click(ui.ButtonOK);
+    });
+    EXPECT_FALSE(m_form->IsEraShown());
+    EXPECT_EQ(pickerText(), QStringLiteral("2026年12月16日"));
 }

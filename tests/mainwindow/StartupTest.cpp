@@ -124,6 +124,7 @@ TEST_F(StartupTest, RestartRestoresTheSettingsAndWritesThemBackInTheSameDialect)
     EXPECT_TRUE(ui.CBIgnoreHoliday->isChecked());
     EXPECT_TRUE(m_model->IgnoreNational);
     EXPECT_FALSE(form->Hints().IsOn());
+    EXPECT_FALSE(form->IsEraShown()); // a file from before "和暦で表示": off
     EXPECT_EQ(form->Context().CurrentPaths.Holiday, holiday);
     EXPECT_EQ(form->Context().CurrentPaths.Day, DataFolder() + QStringLiteral("Day.TXT"));
     EXPECT_EQ(form->Context().OptionsWidth, 640);
@@ -131,12 +132,12 @@ TEST_F(StartupTest, RestartRestoresTheSettingsAndWritesThemBackInTheSameDialect)
     ASSERT_TRUE(form->close());
     const QString written = QString::fromUtf8(ReadFile(SettingsPath()));
     // Only the keys whose value changed (RGTo's Index, IgnoreHoliday) or that
-    // were missing (four paths) are written; everything else stays in place.
+    // were missing (four paths, ShowEra) are written; everything else stays in place.
     const QString expected = QStringLiteral(
         "[Form]\r\nTop=40\r\nLeft=30\r\nWidth=500\r\nHeight=420\r\nFOptWidth=640\r\n"
         "[RGFrom]\r\nIndex=2\r\nItems=今日,\"年 度 末\",今年の元旦\r\n"
         "[RGTo]\r\nIndex=0\r\nItems=今日,次の誕生日\r\n"
-        "[Option]\r\nCountDayFrom=1\r\nIgnoreHoliday=1\r\nShowHint=0\r\n"
+        "[Option]\r\nCountDayFrom=1\r\nIgnoreHoliday=1\r\nShowHint=0\r\nShowEra=0\r\n"
         "[File]\r\nHoliday=%2\r\nDay=%1Day.TXT\r\nSpecialday=%1Specialday.TXT\r\nSyunbun=%1Syunbun.TXT\r\n"
         "Syuubun=%1Syuubun.TXT\r\n"
         "[Mine]\r\nKeep=this\r\n").arg(DataFolder(), holiday);

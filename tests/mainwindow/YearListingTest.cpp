@@ -194,6 +194,33 @@ TEST_F(YearListingTest, DoubleClickListsTheYearOfTheFromDateAndOpensIt)
     }
 }
 
+TEST_F(YearListingTest, WithTheEraShownTheListingBeginsWithTheEraYears)
+{
+    const struct {
+        QDate From;
+        const char* Heading;
+    } kCases[] = {
+        {QDate(2027, 3, 1), "2027年（令和9年）"},
+        {QDate(2019, 6, 1), "2019年（平成31年・令和元年）"},
+        {QDate(1872, 6, 1), "1872年"}, // before the era dates: the Western year alone
+    };
+    m_form->SetEraShown(true);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Heading);
+        SetDates(c.From, c.From);
+        DoubleClickBackground();
+        const QStringList lines = ListingLines(ListingPath(c.From.year()));
+        ASSERT_EQ(lines.size(), 4 + QDate(c.From.year(), 12, 31).dayOfYear());
+        EXPECT_EQ(lines[0], QString::fromUtf8(c.Heading));
+        EXPECT_EQ(lines[1], QStringLiteral("○：休日　○がない日は休みではありません。"));
+        EXPECT_TRUE(lines[4].startsWith(QStringLiteral("1/1\t")));
+    }
+    // Off again: no heading, as before the option.
+    m_form->SetEraShown(false);
+    DoubleClickBackground();
+    EXPECT_EQ(ListingLines(ListingPath(1872)).first(), QStringLiteral("○：休日　○がない日は休みではありません。"));
+}
+
 TEST(YearListingFile, YearThatNoCountTouchedIsComputedFirst)
 {
     // Rules just loaded, no year computed: the window always counts its

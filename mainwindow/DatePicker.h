@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDateEdit>
+
+// A date picker that also takes a date typed in any written form (R8/12/16,
+// 令和8年12月16日, 2026.12.16, 20261216, full-width digits ...; see
+// WrittenDate) and can show its date in the era form (令和8年12月16日;
+// dates before 1873 keep the display format).
+//
+// Typing in the display format works field by field as in any date picker.
+// A key that the fields cannot take (a letter, a kanji, "/", "." ...) turns
+// the text into free text: it is then edited as plain text and becomes the
+// date on Enter or when the picker loses the focus, or goes back to the last
+// date if it is no date. While the era form is shown, typing is always free
+// text; Up and Down step the year, month or day under the cursor.
+class TDatePicker : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit TDatePicker(QWidget* parent = nullptr);
+
+    void SetEraShown(bool on);
+    bool IsEraShown() const { return m_eraShown; }
+
+    // The line edit's text is not in the display format (typed free text or the era form).
+    bool IsFreeText() const;
+    // The date as the picker shows it when it is not being typed into.
+    QString DateText() const { return textFromDateTime(dateTime()); }
+
+    void stepBy(int steps) override;
+
+protected:
+    QValidator::State validate(QString& text, int& pos) const override;
+    void fixup(QString& input) const override;
+    QDateTime dateTimeFromText(const QString& text) const override;
+    QString textFromDateTime(const QDateTime& dateTime) const override;
+    StepEnabled stepEnabled() const override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    // The base picker takes the text as (part of) a date in the display format.
+    bool IsFormatText(const QString& text) const;
+    // Edits the line edit as plain text, out of sight of the fields' bookkeeping.
+    void EditAsText(QEvent* event);
+    // Typed free text becomes the date if it is one; the text then shows the date.
+    void CommitText();
+    // The field of a free text at pos: 0 year, 1 month, 2 day (by the 年 and
+    // 月 or the separators before pos).
+    static int FieldAt(const QString& text, int pos);
+    void SelectField(int field);
+
+    bool m_eraShown = false;
+    bool m_typingFree = false; // a key is being typed as free text
+};

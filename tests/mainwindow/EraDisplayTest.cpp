@@ -1,0 +1,173 @@
+// Written dates typed into the real date pickers with real key and input
+// method events, and "和暦で表示" on the real main window: the pickers, the
+// period line and the settings file.
+
+#include "FakeAssociations.h"
+#include "FixedClock.h"
+#include "Form1.h"
+#include "IniFile.h"
+#include "RadioGroup.h"
+#include "RecordedMessageBoxes.h"
+#include "TestFormServices.h"
+#include "TypeText.h"
+#include "ui_Form1.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class EraDisplayTest : public testing::Test {
+protected:
+    QTemporaryDir m_root;
+    TFixedClock m_clock{QDate(2026, 12, 16)};
+    TRecordedMessageBoxes m_messages;
+    TFakeAssociations m_associations;
+    std::unique_ptr<TCalendarModel> m_model = std::make_unique<TCalendarModel>();
+    std::unique_ptr<TForm1> m_form;
+
+    QString DataFolder() const { return m_root.filePath(QStringLiteral("data/")); }
+
+    void SetUp() override { Start(); }
+
+    void Start()
+    {
+        m_form.reset();
+        m_form = std::make_unique<TForm1>(
+            *m_model, TestFormServices(m_messages, m_clock, m_associations, DataFolder(), m_root));
+        m_form->show();
+        QApplication::setActiveWindow(m_form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    }
+
+    Ui::TForm1& Ui() { return m_form->Controls(); }
+
+    static QString TextOf(TDatePicker* picker) { return picker->findChild<QLineEdit*>()->text(); }
+
+    // Tabs into the picker (its whole text selected, as a keyboard user
+    // meets it) and types text: ASCII as key clicks, the rest through the
+    // input method.
+    static void TypeIntoPicker(TDatePicker* picker, const QString& text)
+    {
+        picker->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);
+        TypeText(picker, text);
+    }
+};
+
+} // namespace
+
+TEST_F(EraDisplayTest, TypedWrittenDatesSetThePickerOnEnterOrWhenTheFocusLeaves)
+{
+    const struct {
+        const char* Typed;
+        Qt::Key Commit; // Enter or Tab
+        QDate Expected;
+        const char* Days; // from today, 2026/12/16
+    } kCases[] = {
+        {"R9/3/31", Qt::Key_Return, QDate(2027, 3, 31), "105"},
+        {"r9.3.30", Qt::Key_Tab, QDate(2027, 3, 30), "104"},
+        {"H31-4-30", Qt::Key_Return, QDate(2019, 4, 30), "2,787"},
+        {"令和9年3月29日", Qt::Key_Return, QDate(2027, 3, 29), "103"},
+        {"令和元年5月1日", Qt::Key_Tab, QDate(2019, 5, 1), "2,786"},
+        {"２０２７／３／２８", Qt::Key_Return, QDate(2027, 3, 28), "102"},
+        {"20270327", Qt::Key_Return, QDate(2027, 3, 27), "101"},
+        {"2027.3.26", Qt::Key_Return, QDate(2027, 3, 26), "100"},
+        // Not a date: the picker keeps its date and shows it again.
+        {"R8/13/1", Qt::Key_Return, QDate(2027, 3, 26), "100"},
+        {"昭和64年1月8日", Qt::Key_Tab, QDate(2027, 3, 26), "100"},
+        {"R", Qt::Key_Return, QDate(2027, 3, 26), "100"},
+    };
+    TDatePicker* picker = Ui().DTPTo;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Typed);
+        TypeIntoPicker(picker, QString::fromUtf8(c.Typed));
+        EXPECT_EQ(TextOf(picker), QString::fromUtf8(c.Typed)); // as typed, until committed
+        QTest::keyClick(picker, c.Commit);
+        EXPECT_EQ(picker->date(), c.Expected);
+        EXPECT_EQ(TextOf(picker), QStringLiteral("%1年%2月%3日")
+                                      .arg(c.Expected.year())
+                                      .arg(c.Expected.month())
+                                      .arg(c.Expected.day()));
+        // The display follows the picker, which ends the named date's phrase.
+        EXPECT_EQ(Ui().RGTo->ItemIndex(), -1);
+        EXPECT_EQ(Ui().LabelMessage->text(), QStringLiteral("今日から %1日").arg(QString::fromUtf8(c.Days)));
+    }
+    EXPECT_TRUE(m_messages.Shown.isEmpty());
+}
+
+TEST_F(EraDisplayTest, DigitsTypedIntoAFieldStillEditThatField)
+{
+    // The fields of the display format work as before: Up steps the field
+    // under the cursor, a digit replaces a selected field.
+    TDatePicker* picker = Ui().DTPFrom;
+    picker->setFocus(Qt::TabFocusReason);
+    picker->setSelectedSection(QDateTimeEdit::MonthSection);
+    QTest::keyClick(picker, Qt::Key_3);
+    EXPECT_EQ(picker->date(), QDate(2026, 3, 16));
+    picker->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(picker, Qt::Key_Up);
+    EXPECT_EQ(picker->date(), QDate(2026, 3, 17));
+    EXPECT_EQ(TextOf(picker), QStringLiteral("2026年3月17日"));
+}
+
+TEST_F(EraDisplayTest, EraShownInThePickersAndThePeriodLine)
+{
+    EXPECT_FALSE(m_form->IsEraShown());
+    m_form->SetEraShown(true);
+    EXPECT_EQ(TextOf(Ui().DTPFrom), QStringLiteral("令和8年12月16日"));
+    EXPECT_EQ(TextOf(Ui().DTPTo), QStringLiteral("令和8年12月16日"));
+    // Named ends keep their names.
+    EXPECT_EQ(Ui().LabelMessage->text(), QStringLiteral("今日から今日まで 0日"));
+
+    TypeIntoPicker(Ui().DTPTo, QStringLiteral("R9/3/31"));
+    QTest::keyClick(Ui().DTPTo, Qt::Key_Return);
+    EXPECT_EQ(Ui().DTPTo->date(), QDate(2027, 3, 31));
+    EXPECT_EQ(TextOf(Ui().DTPTo), QStringLiteral("令和9年3月31日"));
+    EXPECT_EQ(Ui().LabelMessage->text(), QStringLiteral("今日から令和9年3月31日まで 105日"));
+
+    // Up steps the field under the cursor: the day at the end, the year at the start.
+    QTest::keyClick(Ui().DTPTo, Qt::Key_End);
+    QTest::keyClick(Ui().DTPTo, Qt::Key_Up);
+    EXPECT_EQ(Ui().DTPTo->date(), QDate(2027, 4, 1));
+    EXPECT_EQ(TextOf(Ui().DTPTo), QStringLiteral("令和9年4月1日"));
+    QTest::keyClick(Ui().DTPTo, Qt::Key_Home);
+    QTest::keyClick(Ui().DTPTo, Qt::Key_Down);
+    EXPECT_EQ(Ui().DTPTo->date(), QDate(2026, 4, 1));
+    EXPECT_EQ(TextOf(Ui().DTPTo), QStringLiteral("令和8年4月1日"));
+
+    // Before 1873 the picker keeps the Western form, and so does the period line.
+    TypeIntoPicker(Ui().DTPFrom, QStringLiteral("1872/12/31"));
+    QTest::keyClick(Ui().DTPFrom, Qt::Key_Return);
+    EXPECT_EQ(TextOf(Ui().DTPFrom), QStringLiteral("1872年12月31日"));
+    EXPECT_TRUE(Ui().LabelMessage->text().startsWith(QStringLiteral("1872年12月31日から令和8年4月1日まで ")))
+        << Ui().LabelMessage->text().toStdString();
+    // The first day of an era is 元年.
+    TypeIntoPicker(Ui().DTPFrom, QStringLiteral("2019/5/1"));
+    QTest::keyClick(Ui().DTPFrom, Qt::Key_Return);
+    EXPECT_EQ(TextOf(Ui().DTPFrom), QStringLiteral("令和元年5月1日"));
+
+    // Off again: the display format, and the hand-picked ends unnamed as before.
+    m_form->SetEraShown(false);
+    EXPECT_EQ(TextOf(Ui().DTPFrom), QStringLiteral("2019年5月1日"));
+    EXPECT_EQ(Ui().LabelMessage->text(), QStringLiteral(" 2,527日"));
+}
+
+TEST_F(EraDisplayTest, TheOptionIsKeptInTheSettingsFile)
+{
+    m_form->SetEraShown(true);
+    ASSERT_TRUE(m_form->close());
+    TIniFile ini;
+    ini.Load(DataFolder() + QStringLiteral("Quorvane.INI"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Option"), QStringLiteral("ShowEra"), QStringLiteral("missing")),
+              QStringLiteral("1"));
+    Start();
+    EXPECT_TRUE(m_form->IsEraShown());
+    EXPECT_EQ(TextOf(Ui().DTPFrom), QStringLiteral("令和8年12月16日"));
+}
