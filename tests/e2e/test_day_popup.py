@@ -7,7 +7,7 @@ MENU = ["上へ移動", "下へ移動", "ボタン表示の追加", "ボタン�
 
 class DayPopup(QuorvaneTestCase):
     def group_buttons(self, app, group):
-        return [b for b in app.find(name=group).children() if b.role == "radio button"]
+        return [b for b in app.find(role="panel", name=group).children() if b.role == "radio button"]
 
     def group_texts(self, app, group):
         return [b.name for b in self.group_buttons(app, group)]
@@ -60,7 +60,7 @@ class DayPopup(QuorvaneTestCase):
         app.wait_for_label(lambda t: t == "今日から今日まで 0日", what="the period from today")
 
         # A right click on the group's caption, above the first button, opens no menu.
-        caption = app.find(name=group)
+        caption = app.find(role="panel", name=group)
         caption.right_click(at=(caption.extents()[2] // 2, 4))
         self.assertTrue(app.no_menu_open())
 

@@ -27,7 +27,7 @@ class FirstStart(QuorvaneTestCase):
         app.wait_for_label(lambda t: t == "休日： 0日", what="the rest-day count")
         for group, names in [("この日から", ["今日", "誕生日", "今年の元旦"]),
                              ("この日まで", ["今日", "次の誕生日", "来年の元旦"])]:
-            panel = app.find(name=group)
+            panel = app.find(role="panel", name=group)
             buttons = [b for b in panel.children() if b.role in ("radio button", "check box")]
             self.assertEqual([b.name for b in buttons], names)
             self.assertTrue(buttons[0].checked)

@@ -11,7 +11,7 @@ class Keyboard(QuorvaneTestCase):
     def test_groups_are_radio_groups_with_one_tab_stop_each(self):
         app = self.desktop.start_app()
         for group in ["この日から", "この日まで"]:
-            roles = {b.role for b in app.find(name=group).children()}
+            roles = {b.role for b in app.find(role="panel", name=group).children()}
             self.assertEqual(roles, {"radio button"})
 
         # Top to bottom: pickers, groups (their selected button), check boxes.
@@ -35,7 +35,7 @@ class Keyboard(QuorvaneTestCase):
 
     def test_arrow_keys_move_the_selection(self):
         app = self.desktop.start_app()
-        buttons = app.find(name="この日から").children()
+        buttons = app.find(role="panel", name="この日から").children()
         buttons[0].click()
         wait_for(lambda: buttons[0].focused, what="今日 to take the focus")
         app.key("Down")

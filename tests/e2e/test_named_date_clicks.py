@@ -12,8 +12,8 @@ class NamedDateClicks(QuorvaneTestCase):
         self.desktop.write_file("Day.TXT", DAY_TXT)
         self.desktop.write_file("Quorvane.INI", SETTINGS)
         app = self.desktop.start_app()
-        app.find(name="この日から").find(name="年始2026").click()
-        app.find(name="この日まで").find(name="年末2026").click()
+        app.find(role="panel", name="この日から").find(name="年始2026").click()
+        app.find(role="panel", name="この日まで").find(name="年末2026").click()
         # 2026: 365 days, of which the standard files make 125 rest days (1 January is one).
         app.wait_for_label(lambda t: t == "年始2026から年末2026まで 364日", what="the period message")
         app.wait_for_label(lambda t: t == "平日： 240日", what="the working days")

@@ -15,7 +15,7 @@ class NamedDateEditor(QuorvaneTestCase):
         self.desktop.write_file("Day.TXT", DAY_TXT)
         self.desktop.write_file("Quorvane.INI", SETTINGS)
         app = self.desktop.start_app()
-        app.find(name="この日から").find(role="radio button", name="誕生日").right_click()
+        app.find(role="panel", name="この日から").find(role="radio button", name="誕生日").right_click()
         self.assertIn(("日付の編集", True), app.menu_items())
         app.open_menu().find(role="menu item", name="日付の編集").click()
 
@@ -47,7 +47,7 @@ class NamedDateEditor(QuorvaneTestCase):
                              "\ufeff# 見出し\r\n今日,Today\r\n誕生日,1990/4/1\r\nRetirement,2030/3/31\r\n")
 
         # The new name is offered in the buttons' menu, and taking it makes it a button.
-        from_group = app.find(name="この日から")
+        from_group = app.find(role="panel", name="この日から")
         from_group.find(role="radio button", name="誕生日").right_click()
         app.open_menu().find(role="menu item", name="ボタン表示の追加").click()
         wait_for(lambda: ("Retirement", True) in app.menu_items(), what="Retirement offered in ボタン表示の追加")

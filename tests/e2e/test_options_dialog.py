@@ -104,8 +104,8 @@ class OptionsDialog(QuorvaneTestCase):
 
         # Both groups show 今日; the standard rules count again.
         app.wait_for_label(lambda t: t == "今日から今日まで 0日", what="both groups on 今日")
-        app.find(name="この日から").find(name="年始2026").click()
-        app.find(name="この日まで").find(name="年末2026").click()
+        app.find(role="panel", name="この日から").find(name="年始2026").click()
+        app.find(role="panel", name="この日まで").find(name="年末2026").click()
         app.wait_for_label(lambda t: t == "年始2026から年末2026まで 364日", what="the period message")
         app.wait_for_label(lambda t: t == "休日： 124日", what="the standard rest days")
 
