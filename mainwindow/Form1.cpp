@@ -93,15 +93,15 @@ TForm1::TForm1(TCalendarModel& model, TFormServices services, QWidget* parent)
         picker->setLocale(locale);
         picker->setDisplayFormat(LongDateFormat(locale));
         picker->setDateRange(QDate(1601, 1, 1), QDate(2999, 12, 31));
+        picker->setCalendarWidget(new TRestDayCalendar(picker));
         new TDateSectionSelector(picker);
     }
-    m_hints = new THintSwitch(this);
-        picker->setCalendarWidget(new TRestDayCalendar(picker));
-    if (!m_services.Opener) {
-        m_ownOpener = std::make_unique<TGioDocumentOpener>();
     // A screen reader tells the two pickers apart by the groups below them.
     m_ui->DTPFrom->setAccessibleName(m_ui->RGFrom->title());
     m_ui->DTPTo->setAccessibleName(m_ui->RGTo->title());
+    m_hints = new THintSwitch(this);
+    if (!m_services.Opener) {
+        m_ownOpener = std::make_unique<TGioDocumentOpener>();
         m_services.Opener = m_ownOpener.get();
     }
     FormCreate();
@@ -320,13 +320,6 @@ void TForm1::ToggleHints()
     m_systemMenu->SetHintChecked(on);
 }
 
-void TForm1::contextMenuEvent(QContextMenuEvent* event)
-{
-    // The menu opens on the window's background.
-    if (event->reason() != QContextMenuEvent::Mouse || !IsBackground(event->pos())) {
-        event->ignore();
-        return;
-    }
 bool TForm1::IsBackground(const QPoint& pos) const
 {
     // Everything but the controls: a button of any kind (the named dates, the
@@ -339,6 +332,13 @@ bool TForm1::IsBackground(const QPoint& pos) const
     return true;
 }
 
+void TForm1::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The menu opens on the window's background.
+    if (event->reason() != QContextMenuEvent::Mouse || !IsBackground(event->pos())) {
+        event->ignore();
+        return;
+    }
     event->accept();
     m_systemMenu->Popup(event->globalPos());
 }
