@@ -3,6 +3,7 @@
 #include "AppFolders.h"
 #include "CalendarModel.h"
 #include "Clock.h"
+#include "DefinitionEditing.h"
 #include "DocumentOpener.h"
 #include "FileAssociations.h"
 #include "Form1.h"
@@ -108,7 +109,8 @@ int main(int argc, char* argv[])
     THolidayListCheck holidayListCheck(listDialogs, messages, clock, &form);
     QObject::connect(
         &form, &TForm1::HolidayListCheckRequested, &holidayListCheck,
-        [&] { holidayListCheck.Run(form.Context().CurrentPaths, [&form] { form.ReloadRules(); }); },
+        // The reload through the rule files' watch, which then knows the new Holiday.TXT.
+        [&] { holidayListCheck.Run(form.Context().CurrentPaths, [&form] { form.Editing().Reload(); }); },
         Qt::QueuedConnection); // once the window's menu has closed
     QObject::connect(&instance, &TSingleInstance::RaiseRequested, &form, &TForm1::BringToFront);
     form.show();

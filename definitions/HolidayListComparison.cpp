@@ -29,9 +29,10 @@ QString NameOfLine(const TDefinitionLines& lines, int index)
 
 // Finds for each of days (all within firstYear .. lastYear) the first line of
 // entries that lays it and has a name, else the first that lays it. Each line
-// is laid alone into scratch, for the years it can reach, so a line covers
-// exactly the days the yearly computation gives it (ranges over the year end,
-// weeks and absolute ranges included).
+// is laid alone into scratch, so a line covers exactly the days the yearly
+// computation gives it (ranges over the year end, weeks and absolute ranges
+// included), and only in the years that still have a day to find: computing
+// a year alone lays what reaches into it from the year before as well.
 std::map<TDate, TLineOfDay> LinesOfDays(const std::vector<THolidayEntry>& entries, const TDefinitionLines& lines,
                                         const TCalendarModel& equinox, const std::vector<TDate>& days,
                                         int firstYear, int lastYear)
@@ -45,33 +46,60 @@ std::map<TDate, TLineOfDay> LinesOfDays(const std::vector<THolidayEntry>& entrie
     scratch->VernalDay = equinox.VernalDay;
     scratch->AutumnalDay = equinox.AutumnalDay;
     scratch->IgnoreNational = true; // laid as rest days alone, without the built-in rules
-    std::size_t unnamed = days.size();
-    const int spanFirst = std::max(FirstYear, firstYear - 1);
-    const int spanLast = std::min(LastYear, lastYear + 1);
-    for (std::size_t i = 0; i < entries.size() && unnamed > 0; ++i) {
+    // Per year of firstYear .. lastYear: its days without a named line, and without any line.
+    std::vector<int> unnamed(static_cast<std::size_t>(lastYear - firstYear + 1));
+    std::vector<int> lineless(unnamed.size());
+    for (TDate d : days) {
+        ++unnamed[static_cast<std::size_t>(YearOf(d) - firstYear)];
+        ++lineless[static_cast<std::size_t>(YearOf(d) - firstYear)];
+    }
+    std::size_t unnamedDays = days.size();
+    std::size_t linelessDays = days.size();
+    // A line after the last named one can only give a day without a line its first line.
+    qsizetype lastNamed = -1;
+    for (qsizetype i = 0; i < lines.HolidayNames.size(); ++i)
+        if (!lines.HolidayNames[i].isEmpty())
+            lastNamed = i;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const bool named = !NameOfLine(lines, static_cast<int>(i)).isEmpty();
+        if (unnamedDays == 0 || (static_cast<qsizetype>(i) > lastNamed && linelessDays == 0))
+            break;
         const THolidayEntry& entry = entries[i];
         if (!entry.IsSpecAvail)
             continue;
         // An occurrence starts in SYear .. EYear; one over the year end reaches into EYear + 1.
-        const int from = std::max(spanFirst, static_cast<int>(entry.SYear));
-        const int to = std::min(spanLast, static_cast<int>(entry.EYear) + 1);
-        if (from > to)
-            continue;
-        const bool named = !NameOfLine(lines, static_cast<int>(i)).isEmpty();
-        scratch->ResetDayTable();
-        for (int y = spanFirst; y <= spanLast; ++y)
-            scratch->YearComputed[y] = false;
-        scratch->SpecialEntries.assign(1, entry);
-        for (int y = from; y <= to; ++y)
-            ComputeYear(*scratch, y);
-        for (auto& [date, line] : found) {
-            if (line.Named || !scratch->CellOf(date).IsHoliday)
+        const int from = std::max(firstYear, static_cast<int>(entry.SYear));
+        const int to = std::min(lastYear, static_cast<int>(entry.EYear) + 1);
+        const std::vector<int>& open = named ? unnamed : lineless;
+        bool laid = false;
+        for (int y = from; y <= to; ++y) {
+            if (open[static_cast<std::size_t>(y - firstYear)] == 0)
                 continue;
-            if (line.Line < 0 || named) {
-                line.Line = static_cast<int>(i);
-                line.Named = named;
-                if (named)
-                    --unnamed;
+            if (!laid) {
+                scratch->ResetDayTable();
+                for (int z = std::max(FirstYear, firstYear - 1); z <= lastYear; ++z)
+                    scratch->YearComputed[z] = false;
+                scratch->SpecialEntries.assign(1, entry);
+                laid = true;
+            }
+            if (!scratch->YearComputed[y])
+                ComputeYear(*scratch, y);
+        }
+        if (!laid)
+            continue;
+        for (auto& [date, line] : found) {
+            if (line.Named || !scratch->CellOf(date).IsHoliday || (line.Line >= 0 && !named))
+                continue;
+            const std::size_t year = static_cast<std::size_t>(YearOf(date) - firstYear);
+            if (line.Line < 0) {
+                --lineless[year];
+                --linelessDays;
+            }
+            line.Line = static_cast<int>(i);
+            line.Named = named;
+            if (named) {
+                --unnamed[year];
+                --unnamedDays;
             }
         }
     }
