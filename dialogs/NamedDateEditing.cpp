@@ -31,7 +31,7 @@ void TNamedDateEditing::DayEditClick()
     while (m_editor.exec() == QDialog::Accepted) {
         QStringList written;
         try {
-            written = NamedDateFile::Save(m_form.Context().CurrentPaths.Day, m_editor.EntryLines());
+            written = NamedDateFile::Save(m_form.Context().CurrentPaths[DefinitionFile::Day], m_editor.EntryLines());
         } catch (const TFileError& e) {
             m_messages.Error(e.Message());
             continue;

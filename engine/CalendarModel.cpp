@@ -1,17 +1,10 @@
 #include "CalendarModel.h"
 
-#include <cmath>
-
 TCalendarModel::TCalendarModel()
     : WeeklyEntries(10)
     , m_dayTable(static_cast<std::size_t>(DayCount))
 {
     ResetForLoad();
-}
-
-int TCalendarModel::DayIndex(double date)
-{
-    return static_cast<int>(std::floor(date - FirstDate));
 }
 
 void TCalendarModel::ResetDayTable()

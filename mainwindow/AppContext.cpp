@@ -15,20 +15,13 @@ void ProvisionDataFolder(const QString& dataFolder, const QString& programFolder
     QDir().mkpath(dataFolder);
     if (programFolder.isEmpty())
         return; // no standard files were found: never copy from the working directory
-    const struct {
-        const QString& Target;
-        const char* Name;
-    } kFiles[] = {{current.Day, "Day.TXT"},
-                  {current.Holiday, "Holiday.TXT"},
-                  {current.Specialday, "Specialday.TXT"},
-                  {current.Syunbun, "Syunbun.TXT"},
-                  {current.Syuubun, "Syuubun.TXT"}};
-    for (const auto& f : kFiles) {
-        if (QFileInfo::exists(f.Target))
+    for (const DefinitionFileInfo& file : DefinitionFiles()) {
+        const QString& target = current[file.File];
+        if (QFileInfo::exists(target))
             continue;
         // QFile::copy never replaces an existing target, so a file that
         // appeared in the meantime is kept.
-        if (QFile::copy(QDir(programFolder).filePath(QString::fromLatin1(f.Name)), f.Target))
-            QFile::setPermissions(f.Target, QFile::permissions(f.Target) | QFile::WriteOwner | QFile::ReadOwner);
+        if (QFile::copy(QDir(programFolder).filePath(QString::fromUtf16(file.FileName)), target))
+            QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner | QFile::ReadOwner);
     }
 }

@@ -49,11 +49,8 @@ TAppSettings TAppSettings::Read(const TIniFile& ini, const TAppSettings& default
     s.CountDayFrom = ini.ReadBool(kOption, QStringLiteral("CountDayFrom"), defaults.CountDayFrom);
     s.IgnoreHoliday = ini.ReadBool(kOption, QStringLiteral("IgnoreHoliday"), defaults.IgnoreHoliday);
     s.ShowHint = ini.ReadBool(kOption, QStringLiteral("ShowHint"), defaults.ShowHint);
-    s.Paths.Day = ini.ReadString(kFile, QStringLiteral("Day"), defaults.Paths.Day);
-    s.Paths.Specialday = ini.ReadString(kFile, QStringLiteral("Specialday"), defaults.Paths.Specialday);
-    s.Paths.Holiday = ini.ReadString(kFile, QStringLiteral("Holiday"), defaults.Paths.Holiday);
-    s.Paths.Syunbun = ini.ReadString(kFile, QStringLiteral("Syunbun"), defaults.Paths.Syunbun);
-    s.Paths.Syuubun = ini.ReadString(kFile, QStringLiteral("Syuubun"), defaults.Paths.Syuubun);
+    for (const DefinitionFileInfo& file : DefinitionFiles())
+        s.Paths[file.File] = ini.ReadString(kFile, QString::fromUtf16(file.SettingsKey), defaults.Paths[file.File]);
     return s;
 }
 
@@ -72,9 +69,6 @@ void TAppSettings::Write(TIniFile& ini) const
     ini.WriteBool(kOption, QStringLiteral("IgnoreHoliday"), IgnoreHoliday);
     ini.WriteBool(kOption, QStringLiteral("ShowHint"), ShowHint);
     ini.EraseSection(kFile);
-    ini.WriteString(kFile, QStringLiteral("Day"), Paths.Day);
-    ini.WriteString(kFile, QStringLiteral("Specialday"), Paths.Specialday);
-    ini.WriteString(kFile, QStringLiteral("Holiday"), Paths.Holiday);
-    ini.WriteString(kFile, QStringLiteral("Syunbun"), Paths.Syunbun);
-    ini.WriteString(kFile, QStringLiteral("Syuubun"), Paths.Syuubun);
+    for (const DefinitionFileInfo& file : DefinitionFiles())
+        ini.WriteString(kFile, QString::fromUtf16(file.SettingsKey), Paths[file.File]);
 }
