@@ -81,7 +81,6 @@ int main(int argc, char* argv[])
                            associations,
                            AppFolders::DataFolder(),
                            AppFolders::StandardFilesFolder(),
-                           QDir::tempPath() + u'/',
                            screen ? screen->geometry().height() : 768,
                            MenuLineHeight()};
     TGioDocumentOpener opener;

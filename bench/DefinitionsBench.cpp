@@ -37,7 +37,7 @@ void BM_LoadLargeHolidayFile(benchmark::State& state)
 {
     QTemporaryDir dir;
     TDefinitionPaths paths = StandardPaths();
-    paths.Holiday = dir.filePath(QStringLiteral("Holiday.TXT"));
+    paths[DefinitionFile::Holiday] = dir.filePath(QStringLiteral("Holiday.TXT"));
     QStringList holiday;
     const QStringList forms = {QStringLiteral("%1/%2/%3"), QStringLiteral("%1-*/%2/%3-%2/28"),
                                QStringLiteral("%1/%2/2Mon"), QStringLiteral("%1/%2/3Week"),
@@ -48,7 +48,7 @@ void BM_LoadLargeHolidayFile(benchmark::State& state)
         const int day = 1 + i % 28;
         holiday.append(QString(forms[i % forms.size()]).arg(year).arg(month).arg(day) + QStringLiteral(" # rule"));
     }
-    WriteFileAtomically(paths.Holiday, EncodeTextLines(holiday, TTextEncoding::Utf8Bom));
+    WriteFileAtomically(paths[DefinitionFile::Holiday], EncodeTextLines(holiday, TTextEncoding::Utf8Bom));
     auto model = std::make_unique<TCalendarModel>();
     TDefinitionLines lines;
     TSilentMessageBoxes boxes;

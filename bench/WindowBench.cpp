@@ -25,7 +25,7 @@ void BM_RefreshWholeRange(benchmark::State& state)
     const TFakeAssociations associations;
     auto model = std::make_unique<TCalendarModel>();
     TFormServices services{messages, clock, associations, root.filePath(QStringLiteral("data/")),
-                           QStringLiteral(RESOURCES_DIR), root.path() + u'/', 1080, 19};
+                           QStringLiteral(RESOURCES_DIR), 1080, 19};
     TForm1 form(*model, services);
     auto& ui = form.Controls();
     ui.DTPFrom->setDate(QDate(1601, 1, 1));

@@ -188,24 +188,12 @@ QJsonValue EraJsonValue(TDate date)
     return era.isEmpty() ? QJsonValue() : QJsonValue(era);
 }
 
-// The five files: the option that names one, its key in the settings file's
-// File section, and its place among the paths.
-struct TFileKind {
-    const char* Option;
-    const char* Key;
-    QString TDefinitionPaths::*Path;
-};
-constexpr TFileKind kFileKinds[] = {{"--day", "Day", &TDefinitionPaths::Day},
-                                    {"--specialday", "Specialday", &TDefinitionPaths::Specialday},
-                                    {"--holiday", "Holiday", &TDefinitionPaths::Holiday},
-                                    {"--syunbun", "Syunbun", &TDefinitionPaths::Syunbun},
-                                    {"--syuubun", "Syuubun", &TDefinitionPaths::Syuubun}};
-
-const TFileKind* FileKindOfOption(const QString& option)
+// The definition file that option names; null for any other argument.
+const DefinitionFileInfo* FileOfOption(const QString& option)
 {
-    for (const TFileKind& kind : kFileKinds)
-        if (option == QLatin1String(kind.Option))
-            return &kind;
+    for (const DefinitionFileInfo& file : DefinitionFiles())
+        if (option == QStringView(file.Option))
+            return &file;
     return nullptr;
 }
 
@@ -296,12 +284,12 @@ int TCountTool::RunCommand(const QStringList& arguments)
             if (i + 1 >= arguments.size())
                 return Fail(QStringLiteral("--input にはファイルを指定して下さい。"));
             options.InputPath = arguments[++i];
-        } else if (a == QStringLiteral("--data") || FileKindOfOption(a)) {
+        } else if (a == QStringLiteral("--data") || FileOfOption(a)) {
             if (i + 1 >= arguments.size())
                 return Fail(QStringLiteral("%1 にはフォルダかファイルを指定して下さい。").arg(a));
             const QString value = arguments[++i];
-            if (const TFileKind* kind = FileKindOfOption(a))
-                options.FileOverrides.*kind->Path = value;
+            if (const DefinitionFileInfo* file = FileOfOption(a))
+                options.FileOverrides[file->File] = value;
             else
                 options.DataFolder = value;
         } else if (a.startsWith(QStringLiteral("--")) && a.size() > 2) {
@@ -358,16 +346,16 @@ TDefinitionPaths TCountTool::ResolvePaths(const TOptions& options) const
         const TDefinitionPaths standard = DefinitionPathsIn(AppFolders::DataFolder());
         const QString shippedFolder = AppFolders::StandardFilesFolder();
         const TDefinitionPaths shipped = DefinitionPathsIn(shippedFolder);
-        for (const TFileKind& kind : kFileKinds) {
-            QString& path = paths.*kind.Path;
-            path = settings.ReadString(QStringLiteral("File"), QString::fromLatin1(kind.Key), standard.*kind.Path);
+        for (const DefinitionFileInfo& file : DefinitionFiles()) {
+            QString& path = paths[file.File];
+            path = settings.ReadString(QStringLiteral("File"), QString::fromUtf16(file.SettingsKey), standard[file.File]);
             if (!QFileInfo::exists(path) && !shippedFolder.isEmpty())
-                path = shipped.*kind.Path;
+                path = shipped[file.File];
         }
     }
-    for (const TFileKind& kind : kFileKinds)
-        if (!(options.FileOverrides.*kind.Path).isEmpty())
-            paths.*kind.Path = options.FileOverrides.*kind.Path;
+    for (const DefinitionFileInfo& file : DefinitionFiles())
+        if (!options.FileOverrides[file.File].isEmpty())
+            paths[file.File] = options.FileOverrides[file.File];
     return paths;
 }
 
@@ -396,7 +384,7 @@ bool TCountTool::LoadNamedDates(QString* error)
             *error = m_dayFileError;
         return false;
     }
-    const QString& path = m_paths.Day;
+    const QString& path = m_paths[DefinitionFile::Day];
     auto namedDates = std::make_unique<TNamedDates>(m_clock, DefinitionCollator());
     try {
         namedDates->NamedDateList = ReadTextFile(path).Lines;
@@ -641,5 +629,5 @@ int TCountTool::VerifyHolidays(const TOptions& options)
         return 2;
     const QString shippedFolder = AppFolders::StandardFilesFolder();
     return command.Run(m_paths, *m_model, m_lines, {options.Names, options.Json, options.Write},
-                       shippedFolder.isEmpty() ? QString() : DefinitionPathsIn(shippedFolder).Holiday);
+                       shippedFolder.isEmpty() ? QString() : DefinitionPathsIn(shippedFolder)[DefinitionFile::Holiday]);
 }

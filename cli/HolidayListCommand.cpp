@@ -153,19 +153,19 @@ int THolidayListCommand::Run(const TDefinitionPaths& paths, const TCalendarModel
     if (missing.empty()) {
         notes.append(THolidayListTexts::NothingToAdd());
     } else {
-        if (!shippedHolidayPath.isEmpty() && SameFile(paths.Holiday, shippedHolidayPath)) {
+        if (!shippedHolidayPath.isEmpty() && SameFile(paths[DefinitionFile::Holiday], shippedHolidayPath)) {
             Finish(2);
             return Fail(QStringLiteral("\"%1\" はプログラムに付いている標準のファイルのため、書き換えません。"
                                        "--data か --holiday で書き込むファイルを指定して下さい。")
-                            .arg(QDir::toNativeSeparators(paths.Holiday)));
+                            .arg(QDir::toNativeSeparators(paths[DefinitionFile::Holiday])));
         }
         try {
-            addition = THolidayFileAppender::Append(paths.Holiday, missing, m_listPath, m_clock.Today());
+            addition = THolidayFileAppender::Append(paths[DefinitionFile::Holiday], missing, m_listPath, m_clock.Today());
         } catch (const TFileError& e) {
             Finish(2);
             return Fail(e.Message());
         }
-        notes.append(THolidayListTexts::Added(paths.Holiday, addition));
+        notes.append(THolidayListTexts::Added(paths[DefinitionFile::Holiday], addition));
     }
     if (const int n = comparison.Count(THolidayDifferenceKind::NotInList))
         notes.append(THolidayListTexts::CannotRemove(n));
@@ -187,7 +187,7 @@ int THolidayListCommand::Run(const TDefinitionPaths& paths, const TCalendarModel
         notes.append(THolidayListTexts::AfterAdding(after));
         if (options.Json) {
             QJsonObject written;
-            written[QStringLiteral("holiday")] = paths.Holiday;
+            written[QStringLiteral("holiday")] = paths[DefinitionFile::Holiday];
             written[QStringLiteral("backup")] = addition.BackupPath;
             written[QStringLiteral("added")] = addition.AddedCount;
             written[QStringLiteral("agree_after")] = after.Agrees();

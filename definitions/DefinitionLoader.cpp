@@ -16,14 +16,6 @@
 #include <numeric>
 #include <vector>
 
-TDefinitionPaths DefinitionPathsIn(const QString& folder)
-{
-    const QDir dir(folder);
-    return {dir.filePath(QStringLiteral("Holiday.TXT")), dir.filePath(QStringLiteral("Specialday.TXT")),
-            dir.filePath(QStringLiteral("Syunbun.TXT")), dir.filePath(QStringLiteral("Syuubun.TXT")),
-            dir.filePath(QStringLiteral("Day.TXT"))};
-}
-
 void CleanLines(QStringList& lines)
 {
     // Kept lines are moved down in one pass; a line is only copied when it
@@ -46,28 +38,6 @@ void CleanLines(QStringList& lines)
     lines.resize(kept);
 }
 
-void SplitSpecialdaySections(TDefinitionLines& lines)
-{
-    lines.WeeklyRestLines.clear();
-    lines.SpecialHolidayLines.clear();
-    lines.WorkingHolidayLines.clear();
-    QStringList* current = nullptr;
-    for (const QString& line : std::as_const(lines.SpecialdayLines)) {
-        if (line.startsWith(u'[')) {
-            if (line == QStringLiteral("[Holiday of Week]"))
-                current = &lines.WeeklyRestLines;
-            else if (line == QStringLiteral("[Special Holiday]"))
-                current = &lines.SpecialHolidayLines;
-            else if (line == QStringLiteral("[Working Holiday]"))
-                current = &lines.WorkingHolidayLines;
-            else
-                current = nullptr;
-        } else if (current) {
-            current->append(line);
-        }
-    }
-}
-
 void LoadDefinitionFiles(TCalendarModel& model, TDefinitionLines& lines, const TDefinitionPaths& paths,
                          TMessageBoxes& messages, const QCollator& collator,
                          const std::function<void(const QString& path)>& beginFile)
@@ -81,7 +51,7 @@ void LoadDefinitionFiles(TCalendarModel& model, TDefinitionLines& lines, const T
     };
     model.ResetForLoad();
 
-    TCleanLineRuns holiday = ReadRuns(paths.Holiday, true);
+    TCleanLineRuns holiday = ReadRuns(paths[DefinitionFile::Holiday], true);
     lines.HolidayLines = std::move(holiday.Lines);
     lines.HolidayNames = std::move(holiday.Names);
     lines.HolidayNames.resize(lines.HolidayLines.size());
@@ -89,10 +59,8 @@ void LoadDefinitionFiles(TCalendarModel& model, TDefinitionLines& lines, const T
     ParseHolidayLines(lines.HolidayLines, model.NationalEntries, messages, holiday.Counts);
 
     if (beginFile)
-        beginFile(paths.Specialday);
-    TSpecialdaySections specialday = ReadSpecialdaySections(paths.Specialday);
-    lines.SpecialdayLines.clear();
-    lines.WeeklyRestLines.clear();
+        beginFile(paths[DefinitionFile::Specialday]);
+    TSpecialdaySections specialday = ReadSpecialdaySections(paths[DefinitionFile::Specialday]);
     lines.SpecialHolidayLines = std::move(specialday.SpecialHoliday.Lines);
     lines.SpecialHolidayNames = std::move(specialday.SpecialHoliday.Names);
     lines.SpecialHolidayNames.resize(lines.SpecialHolidayLines.size());
@@ -103,11 +71,11 @@ void LoadDefinitionFiles(TCalendarModel& model, TDefinitionLines& lines, const T
     model.WorkingEntries.resize(static_cast<std::size_t>(lines.WorkingHolidayLines.size()));
     ParseHolidayLines(lines.WorkingHolidayLines, model.WorkingEntries, messages, specialday.WorkingHoliday.Counts);
 
-    TCleanLineRuns syunbun = ReadRuns(paths.Syunbun, false);
+    TCleanLineRuns syunbun = ReadRuns(paths[DefinitionFile::Syunbun], false);
     lines.SyunbunLines = std::move(syunbun.Lines);
     ReadEquinoxFile(lines.SyunbunLines, model.VernalDay, messages, syunbun.Counts);
 
-    TCleanLineRuns syuubun = ReadRuns(paths.Syuubun, false);
+    TCleanLineRuns syuubun = ReadRuns(paths[DefinitionFile::Syuubun], false);
     lines.SyuubunLines = std::move(syuubun.Lines);
     ReadEquinoxFile(lines.SyuubunLines, model.AutumnalDay, messages, syuubun.Counts);
 }

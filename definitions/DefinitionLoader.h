@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CalendarModel.h"
+#include "DefinitionFiles.h"
 #include "MessageBoxes.h"
 
 #include <QCollator>
@@ -9,30 +10,14 @@
 
 #include <functional>
 
-// Paths of the five definition files.
-struct TDefinitionPaths {
-    QString Holiday;
-    QString Specialday;
-    QString Syunbun;
-    QString Syuubun;
-    QString Day;
-};
-
-// The five standard file names in folder.
-TDefinitionPaths DefinitionPathsIn(const QString& folder);
-
 // The cleaned lines of the rule files, kept between loads. Neighbouring
 // equal lines of a file are kept once (TCleanLineRuns): they make the same
 // rule, so the lists say which rules there are, not how often a line was
 // written.
 struct TDefinitionLines {
     QStringList HolidayLines;
-    // The whole of Specialday.TXT, headers included, and its [Holiday of
-    // Week] section: SplitSpecialdaySections fills the section from the
-    // whole. LoadDefinitionFiles keeps neither: it reads the sections
-    // straight from the file (ReadSpecialdaySections), the weekly lines packed.
-    QStringList SpecialdayLines;
-    QStringList WeeklyRestLines;
+    // Specialday.TXT's [Holiday of Week] lines are not kept: the loader
+    // parses them from their pack (ReadSpecialdaySections).
     QStringList SpecialHolidayLines; // [Special Holiday]
     QStringList WorkingHolidayLines; // [Working Holiday]
     QStringList SyunbunLines;
@@ -47,11 +32,6 @@ struct TDefinitionLines {
 // In place: cuts every line before its first "#", trims characters up to
 // U+0020 at both ends (a full-width blank stays) and drops lines left empty.
 void CleanLines(QStringList& lines);
-
-// Refills the three section lists from SpecialdayLines. A line beginning with
-// "[" names the section of the lines after it; lines before the first header
-// or under an unknown header are dropped.
-void SplitSpecialdaySections(TDefinitionLines& lines);
 
 // Reloads every rule: resets the model, then reads Holiday.TXT,
 // Specialday.TXT, Syunbun.TXT and Syuubun.TXT in this order and parses them,

@@ -17,7 +17,7 @@
 QStringList RuleNamesOf(const QStringList& rawLines);
 
 // The names of the lines of one Specialday.TXT section, parallel to the
-// section's list from SplitSpecialdaySections. cleanedLines and names are the
+// lines of that section in file order. cleanedLines and names are the
 // whole cleaned file and its names (equal sizes); header is the exact section
 // header, "[Special Holiday]" for example.
 QStringList SectionRuleNames(const QStringList& cleanedLines, const QStringList& names, QStringView header);

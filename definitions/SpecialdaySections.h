@@ -8,7 +8,7 @@
 // The three sections of Specialday.TXT, read straight from the file line by
 // line and cleaned as CleanLines cleans. A line beginning with "[" names the
 // section of the lines after it; lines before the first header or under an
-// unknown header are dropped, as SplitSpecialdaySections drops them.
+// unknown header are dropped; the header must match exactly.
 struct TSpecialdaySections {
     TLinePack WeeklyRest;       // [Holiday of Week]
     TCleanLineRuns SpecialHoliday; // [Special Holiday], with the names of its lines

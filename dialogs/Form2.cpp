@@ -5,7 +5,6 @@
 #include "NamedDates.h"
 #include "ui_Form2.h"
 
-#include <QDebug>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScreen>
@@ -103,7 +102,6 @@ bool TForm2::VLESetEditText(int column, int row, const QString& text)
 
 bool TForm2::VLEValidate(int column, int row, const QString& name, const QString& expression)
 {
-    qDebug("Validate");
     if (column == TNamedDateGrid::NameColumn && name.contains(u',')) {
         m_messages.Error(QStringLiteral("名前にカンマを含めることはできません。"));
         return false;

@@ -8,7 +8,9 @@
 
 class TFileDialogs;
 class TMessageBoxes;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 namespace Ui {
 class TForm3;
 }
@@ -68,7 +70,11 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void SelectFile(QString TDefinitionPaths::*kind, QLineEdit* edit, const QString& title);
+    // The row of each file, in the order of DefinitionFiles().
+    QLineEdit* PathEdit(DefinitionFile file) const;
+    QLabel* PathLabel(DefinitionFile file) const;
+    QPushButton* SelectButton(DefinitionFile file) const;
+    void SelectFile(DefinitionFile file, const QString& title);
     void SetEdits(const TDefinitionPaths& paths);
     void FitOuterWidth();
 

@@ -110,8 +110,8 @@ void THolidayListCheck::Add()
         try {
             const QString listPath = QFileInfo(m_listPath).absoluteFilePath();
             const THolidayFileAddition addition =
-                THolidayFileAppender::Append(m_paths.Holiday, missing, listPath, m_clock.Today());
-            text = THolidayListTexts::Added(m_paths.Holiday, addition);
+                THolidayFileAppender::Append(m_paths[DefinitionFile::Holiday], missing, listPath, m_clock.Today());
+            text = THolidayListTexts::Added(m_paths[DefinitionFile::Holiday], addition);
         } catch (const TFileError& e) {
             m_messages.Error(e.Message());
             return;

@@ -30,7 +30,7 @@ void TNamedDateEditing::DayEditClick()
 
     while (m_editor.exec() == QDialog::Accepted) {
         QStringList written;
-        const QString& path = m_form.Context().CurrentPaths.Day;
+        const QString& path = m_form.Context().CurrentPaths[DefinitionFile::Day];
         // Lines the user did not edit keep their bytes; where the file's
         // encoding cannot hold an edited line, the user decides.
         const auto confirmRewrite = [&] {

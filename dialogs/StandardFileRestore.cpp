@@ -33,23 +33,16 @@ QStringList TStandardFileRestore::RestoreAll(const QString& programFolder, const
                                              const TDefinitionPaths& standardPaths)
 {
     PrivateFolders::CreatePath(dataFolder); // a failure shows with the first copy
-    const struct {
-        const char* Name;
-        const QString& Target;
-    } kFiles[] = {{"Day.TXT", standardPaths.Day},
-                  {"Specialday.TXT", standardPaths.Specialday},
-                  {"Holiday.TXT", standardPaths.Holiday},
-                  {"Syunbun.TXT", standardPaths.Syunbun},
-                  {"Syuubun.TXT", standardPaths.Syuubun}};
     QStringList notRestored;
-    for (const auto& f : kFiles) {
-        const QString name = QString::fromLatin1(f.Name);
+    for (const DefinitionFileInfo& file : DefinitionFiles()) {
+        const QString name = QString::fromUtf16(file.FileName);
+        const QString& target = standardPaths[file.File];
         // Without a folder of standard files a bare name would be looked up in
         // the working folder; it is reported as missing beside the program instead.
         const QString source =
             QDir(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder).filePath(name);
-        if (!RestoreStandardFile(source, f.Target))
-            notRestored.append(f.Target);
+        if (!RestoreStandardFile(source, target))
+            notRestored.append(target);
     }
     return notRestored;
 }

@@ -21,9 +21,8 @@ public:
     // Asks whether to go on; true only for OK.
     bool Confirm();
 
-    // Creates dataFolder with its parents, then restores Day, Specialday,
-    // Holiday, Syunbun and Syuubun in this order from programFolder onto their
-    // standard paths. Returns the targets that were not restored, in that order.
+    // Creates dataFolder with its parents, then restores the five files in the
+    // order of DefinitionFiles() from programFolder onto their standard paths. Returns the targets that were not restored, in that order.
     QStringList RestoreAll(const QString& programFolder, const QString& dataFolder,
                            const TDefinitionPaths& standardPaths);
 

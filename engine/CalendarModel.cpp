@@ -18,11 +18,6 @@ TCalendarModel::TCalendarModel()
     ResetForLoad();
 }
 
-int TCalendarModel::DayIndex(double date)
-{
-    return static_cast<int>(std::floor(date - FirstDate));
-}
-
 void TCalendarModel::ResetDayTable()
 {
     if (m_touchedFirst <= m_touchedLast)

@@ -73,7 +73,6 @@ public:
 
     // floor(date - FirstDate); the date must lie in the supported range.
     static int DayIndex(TDate date) { return date - FirstDate; }
-    static int DayIndex(double date);
 
 private:
     void CellChanged(int dayIndex);

@@ -17,22 +17,15 @@ void ProvisionDataFolder(const QString& dataFolder, const QString& programFolder
     PrivateFolders::CreatePath(dataFolder); // only the user: the folder holds the settings
     if (programFolder.isEmpty())
         return; // no standard files were found: never copy from the working directory
-    const struct {
-        const QString& Target;
-        const char* Name;
-    } kFiles[] = {{current.Day, "Day.TXT"},
-                  {current.Holiday, "Holiday.TXT"},
-                  {current.Specialday, "Specialday.TXT"},
-                  {current.Syunbun, "Syunbun.TXT"},
-                  {current.Syuubun, "Syuubun.TXT"}};
-    for (const auto& f : kFiles) {
-        if (QFileInfo::exists(f.Target))
+    for (const DefinitionFileInfo& file : DefinitionFiles()) {
+        const QString& target = current[file.File];
+        if (QFileInfo::exists(target))
             continue;
         // QFile::copy never replaces an existing target, so a file that
         // appeared in the meantime is kept.
         // The copy is the user's own file: readable and writable by the user
         // alone, whatever the standard file's mode and the umask.
-        if (QFile::copy(QDir(programFolder).filePath(QString::fromLatin1(f.Name)), f.Target))
-            QFile::setPermissions(f.Target, QFile::ReadOwner | QFile::WriteOwner);
+        if (QFile::copy(QDir(programFolder).filePath(QString::fromUtf16(file.FileName)), target))
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     }
 }

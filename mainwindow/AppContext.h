@@ -9,8 +9,6 @@ struct TAppContext {
     QString DataFolder;     // the per-user data folder, ends with "/"
     QString ProgramFolder;  // where the standard definition files are shipped
     QString SettingsPath;   // DataFolder + "Quorvane.INI"
-    QString TempFolder;     // ends with "/"
-    QString EditorPath;     // the desktop's program for the Specialday file; may be empty
     int MenuCapacity = 0;   // named-date menu items that fit on the screen
     int MenuGroupSize = 0;  // items per numbered submenu, 0 to 30
     TDefinitionPaths StandardPaths; // DataFolder + standard file name
@@ -22,8 +20,8 @@ struct TAppContext {
 // rounded down to tens, at most 30 (0 on a very small screen).
 void ComputeMenuMetrics(int screenHeight, int menuLineHeight, int& capacity, int& groupSize);
 
-// Creates the data folder with its parents, then copies each standard file
-// (Day, Holiday, Specialday, Syunbun, Syuubun) from programFolder to its
+// Creates the data folder with its parents, then copies each of the five
+// standard files from programFolder to its
 // current path when no file is there. Never overwrites a file. Copies nothing
 // when programFolder is empty (no standard files found). Failures are not
 // reported here: reading the file later reports them.

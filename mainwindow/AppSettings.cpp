@@ -44,11 +44,8 @@ TAppSettings TAppSettings::Read(const TIniFile& ini, const TAppSettings& default
     s.IgnoreHoliday = ini.ReadBool(kOption, QStringLiteral("IgnoreHoliday"), defaults.IgnoreHoliday);
     s.ShowHint = ini.ReadBool(kOption, QStringLiteral("ShowHint"), defaults.ShowHint);
     s.ShowEra = ini.ReadBool(kOption, QStringLiteral("ShowEra"), defaults.ShowEra);
-    s.Paths.Day = ini.ReadString(kFile, QStringLiteral("Day"), defaults.Paths.Day);
-    s.Paths.Specialday = ini.ReadString(kFile, QStringLiteral("Specialday"), defaults.Paths.Specialday);
-    s.Paths.Holiday = ini.ReadString(kFile, QStringLiteral("Holiday"), defaults.Paths.Holiday);
-    s.Paths.Syunbun = ini.ReadString(kFile, QStringLiteral("Syunbun"), defaults.Paths.Syunbun);
-    s.Paths.Syuubun = ini.ReadString(kFile, QStringLiteral("Syuubun"), defaults.Paths.Syuubun);
+    for (const DefinitionFileInfo& file : DefinitionFiles())
+        s.Paths[file.File] = ini.ReadString(kFile, QString::fromUtf16(file.SettingsKey), defaults.Paths[file.File]);
     return s;
 }
 
@@ -56,7 +53,7 @@ std::vector<TAppSettings::TText> TAppSettings::Texts() const
 {
     const auto number = [](int value) { return QString::number(value); };
     const auto flag = [](bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); };
-    return {{kForm, QStringLiteral("Top"), number(Top)},
+    std::vector<TText> texts{{kForm, QStringLiteral("Top"), number(Top)},
             {kForm, QStringLiteral("Left"), number(Left)},
             {kForm, QStringLiteral("Width"), number(Width)},
             {kForm, QStringLiteral("Height"), number(Height)},
@@ -68,12 +65,10 @@ std::vector<TAppSettings::TText> TAppSettings::Texts() const
             {kOption, QStringLiteral("CountDayFrom"), flag(CountDayFrom)},
             {kOption, QStringLiteral("IgnoreHoliday"), flag(IgnoreHoliday)},
             {kOption, QStringLiteral("ShowHint"), flag(ShowHint)},
-            {kOption, QStringLiteral("ShowEra"), flag(ShowEra)},
-            {kFile, QStringLiteral("Day"), Paths.Day},
-            {kFile, QStringLiteral("Specialday"), Paths.Specialday},
-            {kFile, QStringLiteral("Holiday"), Paths.Holiday},
-            {kFile, QStringLiteral("Syunbun"), Paths.Syunbun},
-            {kFile, QStringLiteral("Syuubun"), Paths.Syuubun}};
+            {kOption, QStringLiteral("ShowEra"), flag(ShowEra)}};
+    for (const DefinitionFileInfo& file : DefinitionFiles())
+        texts.push_back({kFile, QString::fromUtf16(file.SettingsKey), Paths[file.File]});
+    return texts;
 }
 
 QStringList TAppSettings::WriteChanges(TIniFile& ini, const TIniFile& atStart, const QString& path) const

@@ -40,28 +40,22 @@ TDefinitionEditing::~TDefinitionEditing() = default;
 
 void TDefinitionEditing::SetRuleFiles(const TDefinitionPaths& paths)
 {
-    if (paths.Holiday == m_paths.Holiday && paths.Specialday == m_paths.Specialday &&
-        paths.Syunbun == m_paths.Syunbun && paths.Syuubun == m_paths.Syuubun && !m_watcher->Files().isEmpty())
+    QStringList files;
+    bool same = !m_watcher->Files().isEmpty();
+    for (const DefinitionFile file : kRuleFilesInLoadOrder) { // in the order of loading
+        files.append(paths[file]);
+        same = same && paths[file] == m_paths[file];
+    }
+    if (same)
         return; // the same files: the watcher keeps what it has seen
     m_paths = paths;
-    // In the order of loading.
-    m_watcher->SetFiles({paths.Holiday, paths.Specialday, paths.Syunbun, paths.Syuubun});
+    m_watcher->SetFiles(files);
 }
 
 QString TDefinitionEditing::PathFor(int command) const
 {
-    switch (command) {
-    case EditSpecialday:
-        return m_paths.Specialday;
-    case EditHoliday:
-        return m_paths.Holiday;
-    case EditSyunbun:
-        return m_paths.Syunbun;
-    case EditSyuubun:
-        return m_paths.Syuubun;
-    default:
-        return {};
-    }
+    DefinitionFile file{};
+    return RuleFileOfMenuCommand(command, file) ? m_paths[file] : QString();
 }
 
 bool TDefinitionEditing::IsEditing(int command) const

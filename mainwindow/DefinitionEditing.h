@@ -27,9 +27,6 @@ class TProcessLauncher;
 class TDefinitionEditing : public QObject {
     Q_OBJECT
 public:
-    // Menu commands of the four rule files.
-    enum : int { EditSpecialday = 50, EditHoliday = 51, EditSyunbun = 52, EditSyuubun = 53 };
-
     // What an edit compares before and after: the last-write time in
     // nanoseconds, or, when there is no file, a marker that no time equals:
     // 1.0 before and −1.0 after. So a file missing on both sides counts as
@@ -53,7 +50,8 @@ public:
 
     // The current rule files: what the commands edit and the watcher watches.
     void SetRuleFiles(const TDefinitionPaths& paths);
-    // The current path of command 50..53; empty for any other value.
+    // The current path of command 50..53 (DefinitionFileInfo::MenuCommand);
+    // empty for any other value.
     QString PathFor(int command) const;
 
     // Opens the command's file in the editor (50..53). While that command's

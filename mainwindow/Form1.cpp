@@ -117,7 +117,6 @@ void TForm1::FormCreate()
     // The current year is fixed now, with the named dates that count from it.
     m_namedDates = std::make_unique<TNamedDates>(m_services.Clock, DefinitionCollator());
 
-    m_context.TempFolder = m_services.TempFolder;
     m_context.DataFolder = m_services.DataFolder;
     m_context.SettingsPath = m_context.DataFolder + QStringLiteral("Quorvane.INI");
     m_context.StandardPaths = DefinitionPathsIn(m_context.DataFolder);
@@ -146,7 +145,6 @@ void TForm1::FormCreate()
 
     m_context.ProgramFolder = m_services.ProgramFolder;
     ProvisionDataFolder(m_context.DataFolder, m_context.ProgramFolder, m_context.CurrentPaths);
-    m_context.EditorPath = m_services.Associations.DefaultApplicationFor(m_context.CurrentPaths.Specialday);
 
     m_systemMenu = new TSystemMenu(this, m_hints->IsOn());
     connect(m_systemMenu, &TSystemMenu::Command, this, &TForm1::SystemCommand);
@@ -284,13 +282,12 @@ void TForm1::ReloadRules()
 
 void TForm1::SystemCommand(int value)
 {
-    switch (value) {
-    case TSystemMenu::EditSpecialday:
-    case TSystemMenu::EditHoliday:
-    case TSystemMenu::EditSyunbun:
-    case TSystemMenu::EditSyuubun:
+    DefinitionFile file{};
+    if (RuleFileOfMenuCommand(value, file)) {
         m_editing->Edit(value);
-        break;
+        return;
+    }
+    switch (value) {
     case TSystemMenu::Options:
         emit OptionsRequested();
         break;
@@ -345,10 +342,10 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event)
 
 bool TForm1::ApplyDefinitionPaths(const TDefinitionPaths& paths, const QStringList& oldNamedDateList)
 {
-    m_context.CurrentPaths.Day = paths.Day;
+    m_context.CurrentPaths[DefinitionFile::Day] = paths[DefinitionFile::Day];
     QStringList lines;
     try {
-        lines = ReadTextFile(paths.Day).Lines;
+        lines = ReadTextFile(paths[DefinitionFile::Day]).Lines;
     } catch (const TFileError& e) {
         // The named dates, the buttons, the other paths and the rules stay as they were.
         m_services.Messages.Error(e.Message());
@@ -357,10 +354,7 @@ bool TForm1::ApplyDefinitionPaths(const TDefinitionPaths& paths, const QStringLi
     m_namedDates->NamedDateList = lines;
     m_namedDates->LoadNamedDates(m_services.Messages);
     m_buttons->AfterReplacement(oldNamedDateList);
-    m_context.CurrentPaths.Specialday = paths.Specialday;
-    m_context.CurrentPaths.Holiday = paths.Holiday;
-    m_context.CurrentPaths.Syunbun = paths.Syunbun;
-    m_context.CurrentPaths.Syuubun = paths.Syuubun;
+    m_context.CurrentPaths = paths;
     ReloadRules(); // also points the editing commands and the watcher at the new files
     return true;
 }
@@ -468,7 +462,7 @@ void TForm1::LoadNamedDateFile()
 {
     m_namedDates->NamedDateList.clear();
     try {
-        m_namedDates->NamedDateList = ReadTextFile(m_context.CurrentPaths.Day).Lines;
+        m_namedDates->NamedDateList = ReadTextFile(m_context.CurrentPaths[DefinitionFile::Day]).Lines;
     } catch (const TFileError& e) {
         m_services.Messages.Error(e.Message());
     }

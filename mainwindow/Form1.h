@@ -32,7 +32,6 @@ struct TFormServices {
     const TFileAssociations& Associations;
     QString DataFolder;    // the per-user data folder, ends with "/"
     QString ProgramFolder; // the standard definition files shipped with the program
-    QString TempFolder;    // ends with "/"
     int ScreenHeight = 0;  // primary screen, pixels
     int MenuLineHeight = 0;
     // Starts the rule files' editor; null: programs are started detached.
@@ -94,7 +93,7 @@ public:
     // file that could not be read and the reason).
     const QString& RulesProblem() const { return m_rulesProblem; }
 
-    // A confirmed options dialog: the Day path becomes paths.Day and the
+    // A confirmed options dialog: the Day path becomes paths[DefinitionFile::Day] and the
     // named dates are read from it; if that file cannot be read, the error is
     // shown and nothing else changes. Otherwise both groups are fitted to the
     // new list (oldNamedDateList: the list before the dialog) and select

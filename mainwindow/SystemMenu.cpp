@@ -1,5 +1,7 @@
 #include "SystemMenu.h"
 
+#include "DefinitionFiles.h"
+
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
@@ -30,10 +32,9 @@ TSystemMenu::TSystemMenu(QWidget* window, bool hintsOn)
     window->addAction(close); // so that Alt+F4 works with the menu closed
 
     m_menu->addSeparator();
-    AddItem(QStringLiteral("特別日の編集...(&E)"), EditSpecialday);
-    AddItem(QStringLiteral("祝日の編集...(&H)"), EditHoliday);
-    AddItem(QStringLiteral("春分の日の編集...(&N)"), EditSyunbun);
-    AddItem(QStringLiteral("秋分の日の編集...(&U)"), EditSyuubun);
+    for (const DefinitionFileInfo& file : DefinitionFiles())
+        if (file.MenuCommand != 0)
+            AddItem(QString::fromUtf16(file.MenuCaption), file.MenuCommand);
     AddItem(QStringLiteral("祝日一覧と照合...(&V)"), VerifyHolidays);
     m_menu->addSeparator();
     AddItem(QStringLiteral("オプション...(&O)"), Options);

@@ -21,11 +21,8 @@ class QWidget;
 class TSystemMenu : public QObject {
     Q_OBJECT
 public:
+    // 50-53 edit a rule file: DefinitionFileInfo::MenuCommand.
     enum : int {
-        EditSpecialday = 50,
-        EditHoliday = 51,
-        EditSyunbun = 52,
-        EditSyuubun = 53,
         Options = 54,
         ShowHint = 55,
         About = 56,

@@ -1,3 +1,4 @@
+#include "SpecialdayLines.h"
 #include "CleanLineRuns.h"
 #include "DefinitionLoader.h"
 #include "RecordedMessageBoxes.h"
@@ -26,10 +27,10 @@ void Write(const QString& path, const QByteArray& bytes)
 void WriteRuleFiles(const TDefinitionPaths& paths, const QByteArray& holiday, const QByteArray& specialday,
                     const QByteArray& syunbun, const QByteArray& syuubun)
 {
-    Write(paths.Holiday, holiday);
-    Write(paths.Specialday, specialday);
-    Write(paths.Syunbun, syunbun);
-    Write(paths.Syuubun, syuubun);
+    Write(paths[DefinitionFile::Holiday], holiday);
+    Write(paths[DefinitionFile::Specialday], specialday);
+    Write(paths[DefinitionFile::Syunbun], syunbun);
+    Write(paths[DefinitionFile::Syuubun], syuubun);
 }
 
 } // namespace
@@ -51,7 +52,7 @@ TEST(CleanLines, CommentsBlanksAndEmptyLinesGo)
 
 TEST(SplitSpecialdaySections, LinesGoToTheirSectionsAndUnknownHeadersDropLines)
 {
-    TDefinitionLines lines;
+    TSpecialdayLines lines;
     lines.SpecialdayLines = {QStringLiteral("before"),          QStringLiteral("[Holiday of Week]"),
                              QStringLiteral("Sun"),             QStringLiteral("[Holiday of week]"),
                              QStringLiteral("Mon"),             QStringLiteral("[Special Holiday]"),
@@ -117,7 +118,7 @@ TEST(LoadDefinitionFiles, ReloadShowsChangedRulesAndEncodingsAreHonoured)
     EXPECT_TRUE(IsRestDay(*model, aug14));
     EXPECT_EQ(CountRestDays(*model, jan1, SerialFromYmd(2020, 12, 31), true), 5);
 
-    Write(paths.Holiday, "5/5\n");
+    Write(paths[DefinitionFile::Holiday], "5/5\n");
     LoadDefinitionFiles(*model, lines, paths, boxes, DefinitionCollator());
     EXPECT_FALSE(IsRestDay(*model, jan1));
     EXPECT_TRUE(IsRestDay(*model, SerialFromYmd(2020, 5, 5)));
@@ -135,15 +136,15 @@ TEST(LoadDefinitionFiles, UnreadableFileStopsTheLoadAndKeepsWhatWasRead)
     LoadDefinitionFiles(*model, lines, paths, boxes, DefinitionCollator());
     EXPECT_EQ(model->WeekdayHeads[1], 0);
 
-    QFile::remove(paths.Specialday);
-    Write(paths.Holiday, "5/5\n");
+    QFile::remove(paths[DefinitionFile::Specialday]);
+    Write(paths[DefinitionFile::Holiday], "5/5\n");
     EXPECT_THROW(LoadDefinitionFiles(*model, lines, paths, boxes, DefinitionCollator()), TFileError);
     // The weekly rest days are gone until a later load succeeds; Holiday.TXT was read.
     EXPECT_EQ(model->WeekdayHeads[1], -1);
     EXPECT_TRUE(IsRestDay(*model, SerialFromYmd(2020, 5, 5)));
     EXPECT_FALSE(IsRestDay(*model, SerialFromYmd(2020, 1, 1)));
 
-    Write(paths.Specialday, "[Holiday of Week]\nSun\n");
+    Write(paths[DefinitionFile::Specialday], "[Holiday of Week]\nSun\n");
     LoadDefinitionFiles(*model, lines, paths, boxes, DefinitionCollator());
     EXPECT_EQ(model->WeekdayHeads[1], 0);
 }

@@ -90,7 +90,7 @@ TEST_F(HolidayFileAppenderTest, AddedDaysMakeTheRulesAgreeWithoutMovingASubstitu
     const QString holiday = Path("Holiday.TXT");
     WriteBytes(holiday, ReadBytes(Fixture("Holiday-2019.TXT")));
     TDefinitionPaths paths = DefinitionPathsIn(QStringLiteral(RESOURCES_DIR));
-    paths.Holiday = holiday;
+    paths[DefinitionFile::Holiday] = holiday;
     const THolidayList list = THolidayList::Read(Fixture("syukujitsu-2019-2021.csv"));
     const auto Compare = [&] {
         auto model = std::make_unique<TCalendarModel>();

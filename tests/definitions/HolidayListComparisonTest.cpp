@@ -47,10 +47,10 @@ protected:
     void Load(const QString& holidayPath, const QByteArray& specialday = {})
     {
         TDefinitionPaths paths = DefinitionPathsIn(QStringLiteral(RESOURCES_DIR));
-        paths.Holiday = holidayPath;
+        paths[DefinitionFile::Holiday] = holidayPath;
         if (!specialday.isNull()) {
-            paths.Specialday = m_dir.filePath(QStringLiteral("Specialday.TXT"));
-            WriteBytes(paths.Specialday, specialday);
+            paths[DefinitionFile::Specialday] = m_dir.filePath(QStringLiteral("Specialday.TXT"));
+            WriteBytes(paths[DefinitionFile::Specialday], specialday);
         }
         TRecordedMessageBoxes boxes;
         LoadDefinitionFiles(*m_model, m_lines, paths, boxes, DefinitionCollator());
@@ -240,7 +240,7 @@ TEST_F(HolidayListComparisonTest, SmallRuleSets)
         const QString path = m_dir.filePath(QStringLiteral("Holiday.TXT"));
         WriteBytes(path, c.Holiday);
         TDefinitionPaths paths = DefinitionPathsIn(QStringLiteral(RESOURCES_DIR));
-        paths.Holiday = path;
+        paths[DefinitionFile::Holiday] = path;
         TRecordedMessageBoxes boxes; // the faulty line of the last case is reported here
         LoadDefinitionFiles(*m_model, m_lines, paths, boxes, DefinitionCollator());
         const THolidayListComparison comparison =

@@ -41,10 +41,10 @@ protected:
     void Load(const QByteArray& holiday, const QByteArray& special)
     {
         const TDefinitionPaths paths = DefinitionPathsIn(m_dir.path());
-        Write(paths.Holiday, holiday);
-        Write(paths.Specialday, special);
-        Write(paths.Syunbun, "");
-        Write(paths.Syuubun, "");
+        Write(paths[DefinitionFile::Holiday], holiday);
+        Write(paths[DefinitionFile::Specialday], special);
+        Write(paths[DefinitionFile::Syunbun], "");
+        Write(paths[DefinitionFile::Syuubun], "");
         TRecordedMessageBoxes boxes;
         LoadDefinitionFiles(*m_model, m_lines, paths, boxes, DefinitionCollator());
         ASSERT_TRUE(boxes.Shown.isEmpty()) << boxes.Texts().join(u'\n').toStdString();

@@ -1,3 +1,4 @@
+#include "SpecialdayLines.h"
 #include "DefinitionLoader.h"
 #include "RecordedMessageBoxes.h"
 #include "RestDayTest.h"
@@ -42,7 +43,7 @@ TEST(RuleNamesOf, OneNamePerKeptLine)
 
 TEST(SectionRuleNames, FollowTheSectionLines)
 {
-    TDefinitionLines lines;
+    TSpecialdayLines lines;
     lines.SpecialdayLines = Strings({"[Special Holiday]", "12/29-1/3", "[Holiday of Week]", "Sun", "[Special Holiday]",
                                      "8/13-8/16", "[special holiday]", "1/5"});
     const QStringList names = Strings({"", "年末年始", "", "日曜", "", "夏季休暇", "", "無効"});
@@ -56,14 +57,14 @@ TEST(RuleNames, LoadKeepsNamesBesideTheEntriesAndChangesNoDay)
 {
     QTemporaryDir dir;
     const TDefinitionPaths paths = DefinitionPathsIn(dir.path());
-    Write(paths.Syunbun, "");
-    Write(paths.Syuubun, "");
+    Write(paths[DefinitionFile::Syunbun], "");
+    Write(paths[DefinitionFile::Syuubun], "");
     const QByteArray holiday = "# 祝日\n1/1 # 元日\n\n2000-*/1/2Mon   # 成人の日\n5/5\n";
     const QByteArray special = "[Holiday of Week]\nSun # 日曜\n[Special Holiday]\n12/29-1/3 # 年末年始\n"
                                "[Working Holiday]\n1/4 # 仕事始め\n[Special Holiday]\n8/13-8/16\n";
     auto restDays = [&](const QByteArray& h, const QByteArray& s, TDefinitionLines& lines) {
-        Write(paths.Holiday, h);
-        Write(paths.Specialday, s);
+        Write(paths[DefinitionFile::Holiday], h);
+        Write(paths[DefinitionFile::Specialday], s);
         auto model = std::make_unique<TCalendarModel>();
         TRecordedMessageBoxes boxes;
         LoadDefinitionFiles(*model, lines, paths, boxes, DefinitionCollator());

@@ -32,8 +32,8 @@ protected:
     void LoadNationalOnly()
     {
         TDefinitionPaths paths = StandardPaths();
-        paths.Specialday = m_dir.filePath(QStringLiteral("Specialday.TXT"));
-        QFile f(paths.Specialday);
+        paths[DefinitionFile::Specialday] = m_dir.filePath(QStringLiteral("Specialday.TXT"));
+        QFile f(paths[DefinitionFile::Specialday]);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.close();
         LoadDefinitionFiles(*m_model, m_lines, paths, m_boxes, DefinitionCollator());

@@ -186,21 +186,6 @@ TEST_F(Form2Test, NamesTheGridRefusesKeepTheirFormerText)
     EXPECT_FALSE(m_ui.ButtonSave->isEnabled());
 }
 
-TEST_F(Form2Test, ValidationLeavesATraceInTheDebugOutput)
-{
-    static QStringList traced;
-    traced.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext&, const QString& text) {
-            if (type == QtDebugMsg)
-                traced.append(text);
-        });
-    Type(Expr, 3, QStringLiteral("@/5/1"));
-    Click(Name, 2);
-    qInstallMessageHandler(previous);
-    EXPECT_EQ(traced, QStringList{"Validate"});
-}
-
 TEST_F(Form2Test, DeleteAsksFirstAndEnablesSave)
 {
     Click(Name, 3);

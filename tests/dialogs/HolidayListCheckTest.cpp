@@ -59,7 +59,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
     }
 
-    void UseOldRules() { WriteBytes(m_paths.Holiday, ReadBytes(Fixture("Holiday-2019.TXT"))); }
+    void UseOldRules() { WriteBytes(m_paths[DefinitionFile::Holiday], ReadBytes(Fixture("Holiday-2019.TXT"))); }
 
     // Runs the check on list; during, when given, acts on the differences
     // dialog, which must open, and must close it.
@@ -117,7 +117,7 @@ TEST_F(HolidayListCheckTest, AgreementIsAMessageWithTheYearsCompared)
 TEST_F(HolidayListCheckTest, TheDifferencesAreListedAndAddAddsTheMissingDays)
 {
     UseOldRules();
-    const QByteArray oldRules = ReadBytes(m_paths.Holiday);
+    const QByteArray oldRules = ReadBytes(m_paths[DefinitionFile::Holiday]);
     RunCheck(Fixture("syukujitsu-2019-2021.csv"), [&](THolidayListDialog& dialog, Ui::THolidayListDialog& ui) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Quorvane - 祝日一覧との照合"));
         EXPECT_EQ(ui.SummaryLabel->text(), QStringLiteral("祝日一覧と規則に 13 件の違いがあります（規則にない 7 件、"
@@ -141,7 +141,7 @@ TEST_F(HolidayListCheckTest, TheDifferencesAreListedAndAddAddsTheMissingDays)
         Click(ui.AddButton);
         // Written, said, reloaded; what the list lacks stays.
         EXPECT_EQ(m_reloads, 1);
-        const QString holiday = m_paths.Holiday;
+        const QString holiday = m_paths[DefinitionFile::Holiday];
         const QList<TRecordedMessageBoxes::TShown> expected = {
             {TMessageKind::Information,
              QStringLiteral("\"%1\" をファイル名 \"Holiday_1.TXT\" にバックアップしました。\r\n"
@@ -224,12 +224,12 @@ TEST_F(HolidayListCheckTest, ErrorsAreSaidAndNothingIsWritten)
     EXPECT_EQ(m_messages.Shown, expected);
 
     // A rule file that cannot be read.
-    QFile::remove(m_paths.Syunbun);
+    QFile::remove(m_paths[DefinitionFile::Syunbun]);
     m_messages.Shown.clear();
     RunCheck(Fixture("syukujitsu-2019-2021.csv"));
     ASSERT_EQ(m_messages.Shown.size(), 1);
     EXPECT_EQ(m_messages.Shown[0].Kind, TMessageKind::Error);
-    EXPECT_TRUE(m_messages.Shown[0].Text.contains(m_paths.Syunbun)) << m_messages.Shown[0].Text.toStdString();
+    EXPECT_TRUE(m_messages.Shown[0].Text.contains(m_paths[DefinitionFile::Syunbun])) << m_messages.Shown[0].Text.toStdString();
     EXPECT_EQ(m_reloads, 0);
     EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("Holiday_1.TXT"))));
 }

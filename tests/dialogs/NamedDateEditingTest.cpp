@@ -93,7 +93,7 @@ protected:
         QDir().mkpath(m_root.filePath(QStringLiteral("data")));
         ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_DATA_DIR "/dialogs/Day-edit.TXT"), DayPath()));
         const QString data = m_root.filePath(QStringLiteral("data/"));
-        m_form = std::make_unique<TForm1>(*m_model, TestFormServices(m_messages, m_clock, m_associations, data, m_root));
+        m_form = std::make_unique<TForm1>(*m_model, TestFormServices(m_messages, m_clock, m_associations, data));
         m_editor = std::make_unique<TForm2>(m_form->NamedDates(), m_messages, m_form.get());
         m_editing = std::make_unique<TNamedDateEditing>(*m_form, *m_editor, m_messages);
         m_form->show();

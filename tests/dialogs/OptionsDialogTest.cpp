@@ -55,7 +55,7 @@ protected:
         m_dialog.reset();
         m_form.reset();
         m_form = std::make_unique<TForm1>(
-            *m_model, TestFormServices(m_messages, m_clock, m_associations, DataFolder(), m_root));
+            *m_model, TestFormServices(m_messages, m_clock, m_associations, DataFolder()));
         m_dialog = std::make_unique<TForm3>(m_fileDialogs, m_messages, m_form.get());
         m_form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
@@ -137,11 +137,11 @@ TEST_F(OptionsDialogTest, OpensOnTheWindowsPathsWithCancelAsTheDefault)
             QLineEdit* Edit;
             const char16_t* Caption;
             QString Path;
-        } kRows[] = {{ui.LabelDay, ui.EditDay, u"日付：", standard.Day},
-                     {ui.LabelSpecialday, ui.EditSpecialday, u"特別日：", standard.Specialday},
-                     {ui.LabelHoliday, ui.EditHoliday, u"祝日：", standard.Holiday},
-                     {ui.LabelSyunbun, ui.EditSyunbun, u"春分の日：", standard.Syunbun},
-                     {ui.LabelSyuubun, ui.EditSyuubun, u"秋分の日：", standard.Syuubun}};
+        } kRows[] = {{ui.LabelDay, ui.EditDay, u"日付：", standard[DefinitionFile::Day]},
+                     {ui.LabelSpecialday, ui.EditSpecialday, u"特別日：", standard[DefinitionFile::Specialday]},
+                     {ui.LabelHoliday, ui.EditHoliday, u"祝日：", standard[DefinitionFile::Holiday]},
+                     {ui.LabelSyunbun, ui.EditSyunbun, u"春分の日：", standard[DefinitionFile::Syunbun]},
+                     {ui.LabelSyuubun, ui.EditSyuubun, u"秋分の日：", standard[DefinitionFile::Syuubun]}};
         for (const auto& row : kRows) {
             EXPECT_EQ(row.Label->text(), QString::fromUtf16(row.Caption));
             EXPECT_EQ(row.Label->buddy(), row.Edit);
@@ -221,9 +221,9 @@ TEST_F(OptionsDialogTest, CancelEscEnterAndTheCloseButtonChangeNothingButTheWidt
             way.Close(dialog, ui);
             EXPECT_FALSE(dialog.isVisible());
         });
-        EXPECT_EQ(m_form->Context().CurrentPaths.Day, before.Day);
-        EXPECT_EQ(m_form->Context().CurrentPaths.Specialday, before.Specialday);
-        EXPECT_EQ(m_form->Context().CurrentPaths.Syuubun, before.Syuubun);
+        EXPECT_EQ(m_form->Context().CurrentPaths[DefinitionFile::Day], before[DefinitionFile::Day]);
+        EXPECT_EQ(m_form->Context().CurrentPaths[DefinitionFile::Specialday], before[DefinitionFile::Specialday]);
+        EXPECT_EQ(m_form->Context().CurrentPaths[DefinitionFile::Syuubun], before[DefinitionFile::Syuubun]);
         EXPECT_EQ(m_form->NamedDates().NamedDateList, list);
         EXPECT_EQ(Main().RGFrom->Items(), fromItems);
         EXPECT_EQ(m_form->Context().OptionsWidth, width);
@@ -271,7 +271,7 @@ TEST_F(OptionsDialogTest, EachFileButtonStartsAtTheFileTheWindowUses)
         }
         Click(ui.ButtonCancel);
     });
-    EXPECT_EQ(m_form->Context().CurrentPaths.Day, standard.Day);
+    EXPECT_EQ(m_form->Context().CurrentPaths[DefinitionFile::Day], standard[DefinitionFile::Day]);
 }
 
 TEST_F(OptionsDialogTest, OkTakesThePathsAndTheCountsFollowTheNewFiles)
@@ -294,11 +294,11 @@ TEST_F(OptionsDialogTest, OkTakesThePathsAndTheCountsFollowTheNewFiles)
     });
 
     const TDefinitionPaths& now = m_form->Context().CurrentPaths;
-    EXPECT_EQ(now.Day, Alt("Day.TXT"));
-    EXPECT_EQ(now.Specialday, Alt("Specialday.TXT"));
-    EXPECT_EQ(now.Holiday, Alt("Holiday.TXT"));
-    EXPECT_EQ(now.Syunbun, before.Syunbun);
-    EXPECT_EQ(now.Syuubun, before.Syuubun);
+    EXPECT_EQ(now[DefinitionFile::Day], Alt("Day.TXT"));
+    EXPECT_EQ(now[DefinitionFile::Specialday], Alt("Specialday.TXT"));
+    EXPECT_EQ(now[DefinitionFile::Holiday], Alt("Holiday.TXT"));
+    EXPECT_EQ(now[DefinitionFile::Syunbun], before[DefinitionFile::Syunbun]);
+    EXPECT_EQ(now[DefinitionFile::Syuubun], before[DefinitionFile::Syuubun]);
     EXPECT_EQ(Main().RGFrom->Items(), (QStringList{"今日", "誕生日"}));
     EXPECT_EQ(Main().RGTo->Items(), (QStringList{"今日", "正月"}));
     EXPECT_EQ(Main().RGFrom->ItemIndex(), 0);
@@ -327,8 +327,8 @@ TEST_F(OptionsDialogTest, ANamedDateFileThatCannotBeReadStopsAfterTakingItsPath)
     });
     EXPECT_EQ(m_messages.Texts(),
               QStringList{"ファイル \"" + Alt("none.TXT") + "\" を開けません。ファイルまたはフォルダーがありません"});
-    EXPECT_EQ(m_form->Context().CurrentPaths.Day, Alt("none.TXT"));
-    EXPECT_EQ(m_form->Context().CurrentPaths.Specialday, before.Specialday);
+    EXPECT_EQ(m_form->Context().CurrentPaths[DefinitionFile::Day], Alt("none.TXT"));
+    EXPECT_EQ(m_form->Context().CurrentPaths[DefinitionFile::Specialday], before[DefinitionFile::Specialday]);
     EXPECT_EQ(m_form->NamedDates().NamedDateList, list);
     EXPECT_EQ(Main().RGTo->Items(), (QStringList{"今日", "次の誕生日", "来年の元旦"}));
     EXPECT_EQ(Main().RGTo->ItemIndex(), 2);
@@ -341,12 +341,12 @@ TEST_F(OptionsDialogTest, AfterAResetOnlyOkOrTheCloseButtonCloseTheDialog)
     // The window reads changed files at paths of the user's choice.
     const TDefinitionPaths standard = DefinitionPathsIn(DataFolder());
     Write(Alt("Day.TXT"), "今日,Today\r\n正月,*+1/1/1\r\n");
-    Write(standard.Specialday, "[Holiday of Week]\r\nSun\r\n");
+    Write(standard[DefinitionFile::Specialday], "[Holiday of Week]\r\nSun\r\n");
     RunStep([&](TForm3&, Ui::TForm3& ui) {
         TypeInto(ui.EditDay, Alt("Day.TXT"));
         Click(ui.ButtonOK);
     });
-    ASSERT_EQ(m_form->Context().CurrentPaths.Day, Alt("Day.TXT"));
+    ASSERT_EQ(m_form->Context().CurrentPaths[DefinitionFile::Day], Alt("Day.TXT"));
 
     const struct {
         const char* Name;
@@ -354,7 +354,7 @@ TEST_F(OptionsDialogTest, AfterAResetOnlyOkOrTheCloseButtonCloseTheDialog)
     } kCloses[] = {{"close button", false}, {"OK", true}};
     for (const auto& close : kCloses) {
         SCOPED_TRACE(close.Name);
-        Write(standard.Specialday, "[Holiday of Week]\r\nSun\r\n");
+        Write(standard[DefinitionFile::Specialday], "[Holiday of Week]\r\nSun\r\n");
         QFile::remove(DataFolder() + "Specialday_1.TXT");
         m_messages.Shown.clear();
         m_messages.Answers = {TMessageAnswer::Ok};
@@ -363,10 +363,10 @@ TEST_F(OptionsDialogTest, AfterAResetOnlyOkOrTheCloseButtonCloseTheDialog)
             Click(ui.ButtonReset);
             EXPECT_FALSE(ui.ButtonCancel->isEnabled());
             EXPECT_FALSE(dialog.IsCancelOnEscape());
-            EXPECT_EQ(ui.EditDay->text(), standard.Day);
-            EXPECT_EQ(ui.EditHoliday->text(), standard.Holiday);
+            EXPECT_EQ(ui.EditDay->text(), standard[DefinitionFile::Day]);
+            EXPECT_EQ(ui.EditHoliday->text(), standard[DefinitionFile::Holiday]);
             // The files are back at once.
-            EXPECT_EQ(Read(standard.Specialday), Read(QStringLiteral(RESOURCES_DIR "/Specialday.TXT")));
+            EXPECT_EQ(Read(standard[DefinitionFile::Specialday]), Read(QStringLiteral(RESOURCES_DIR "/Specialday.TXT")));
             QTest::mouseClick(ui.EditDay, Qt::LeftButton);
             QTest::keyClick(ui.EditDay, Qt::Key_Escape);
             QTest::keyClick(ui.EditDay, Qt::Key_Return);
@@ -381,18 +381,18 @@ TEST_F(OptionsDialogTest, AfterAResetOnlyOkOrTheCloseButtonCloseTheDialog)
                   (QStringList{"ファイル名を標準に戻し、標準のファイルをコピーします。"
                                "ファイルが更新されている場合は自動的に連番を付けてバックアップします。\r\n"
                                "実行しますか？",
-                               "\"" + standard.Specialday + "\" をファイル名 \"Specialday_1.TXT\" にバックアップしました。",
+                               "\"" + standard[DefinitionFile::Specialday] + "\" をファイル名 \"Specialday_1.TXT\" にバックアップしました。",
                                kDone}));
         EXPECT_EQ(Read(DataFolder() + "Specialday_1.TXT"), "[Holiday of Week]\r\nSun\r\n");
-        EXPECT_EQ(m_form->Context().CurrentPaths.Day, close.Ok ? standard.Day : Alt("Day.TXT"));
-        EXPECT_EQ(m_form->Context().CurrentPaths.Holiday, standard.Holiday);
+        EXPECT_EQ(m_form->Context().CurrentPaths[DefinitionFile::Day], close.Ok ? standard[DefinitionFile::Day] : Alt("Day.TXT"));
+        EXPECT_EQ(m_form->Context().CurrentPaths[DefinitionFile::Holiday], standard[DefinitionFile::Holiday]);
     }
     EXPECT_EQ(Main().RGTo->Items(), (QStringList{"今日", "来年の元旦"})); // 正月's expression under its old name
 }
 
 TEST_F(OptionsDialogTest, AResetAnsweredWithCancelChangesNothing)
 {
-    Write(DefinitionPathsIn(DataFolder()).Day, "今日,Today\r\n");
+    Write(DefinitionPathsIn(DataFolder())[DefinitionFile::Day], "今日,Today\r\n");
     m_messages.Answers = {TMessageAnswer::Cancel};
     RunStep([&](TForm3& dialog, Ui::TForm3& ui) {
         TypeInto(ui.EditDay, Alt("typed.TXT"));
@@ -403,7 +403,7 @@ TEST_F(OptionsDialogTest, AResetAnsweredWithCancelChangesNothing)
         EXPECT_FALSE(dialog.isVisible());
     });
     EXPECT_EQ(m_messages.Shown.size(), 1);
-    EXPECT_EQ(Read(DefinitionPathsIn(DataFolder()).Day), "今日,Today\r\n");
+    EXPECT_EQ(Read(DefinitionPathsIn(DataFolder())[DefinitionFile::Day]), "今日,Today\r\n");
     EXPECT_FALSE(QFile::exists(DataFolder() + "Day_1.TXT"));
 }
 

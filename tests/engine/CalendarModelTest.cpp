@@ -19,10 +19,6 @@ TEST(CalendarModel, DayIndexCoversTheWholeRange)
     EXPECT_EQ(TCalendarModel::DayIndex(FirstDate), 0);
     EXPECT_EQ(TCalendarModel::DayIndex(LastDate), 510973);
     EXPECT_EQ(TCalendarModel::DayCount, 510974);
-    // A moment of a day maps to the index of that day.
-    EXPECT_EQ(TCalendarModel::DayIndex(FirstDate + 0.75), 0);
-    EXPECT_EQ(TCalendarModel::DayIndex(LastDate + 0.999), 510973);
-    EXPECT_EQ(TCalendarModel::DayIndex(-0.5), TCalendarModel::DayIndex(TDate{-1}));
 }
 
 TEST(CalendarModel, ResetForLoadRestoresEveryDefault)

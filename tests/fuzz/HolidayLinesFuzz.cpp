@@ -6,6 +6,7 @@
 // computes its years lazily, also for a second, shorter period counted from
 // the totals already built; and a line without a message gives an active entry.
 
+#include "SpecialdayLines.h"
 #include "DefinitionLoader.h"
 #include "FuzzSupport.h"
 #include "HolidayLineParser.h"
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool includeStartDay = (data[3] & 1) != 0;
     const bool ignoreNational = (data[3] & 2) != 0;
 
-    TDefinitionLines lines;
+    TSpecialdayLines lines;
     lines.SpecialdayLines = SplitTextLines(TextOf(data + 4, size - 4));
     CleanLines(lines.SpecialdayLines);
     SplitSpecialdaySections(lines);

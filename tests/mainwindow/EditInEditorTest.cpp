@@ -51,7 +51,7 @@ protected:
         Append(PathOf("Specialday.TXT"), "[Special Holiday]\r\n13/45\r\n");
 
         m_form = std::make_unique<TForm1>(
-            *m_model, TestFormServices(m_messages, m_clock, m_associations, DataFolder(), m_root));
+            *m_model, TestFormServices(m_messages, m_clock, m_associations, DataFolder()));
         m_form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
         ASSERT_EQ(Loads(), 1);

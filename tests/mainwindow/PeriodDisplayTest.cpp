@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         const QString data = m_root.filePath(QStringLiteral("data/"));
-        m_form = std::make_unique<TForm1>(*m_model, TestFormServices(m_messages, m_clock, m_associations, data, m_root));
+        m_form = std::make_unique<TForm1>(*m_model, TestFormServices(m_messages, m_clock, m_associations, data));
         m_form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
     }

@@ -51,7 +51,7 @@ protected:
     std::unique_ptr<TForm1> Start()
     {
         return std::make_unique<TForm1>(
-            *m_model, TestFormServices(m_messages, m_clock, m_associations, m_dataFolder, m_root));
+            *m_model, TestFormServices(m_messages, m_clock, m_associations, m_dataFolder));
     }
 
     static void WriteFile(const QString& path, const QByteArray& bytes)

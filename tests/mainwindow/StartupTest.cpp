@@ -41,8 +41,8 @@ protected:
 
     std::unique_ptr<TForm1> Start(int screenHeight = 1080, int menuLine = 19)
     {
-        TFormServices services{m_messages,           m_clock,           m_associations, DataFolder(),
-                               QStringLiteral(RESOURCES_DIR), m_root.path() + u'/', screenHeight, menuLine};
+        TFormServices services{m_messages,    m_clock,    m_associations, DataFolder(), QStringLiteral(RESOURCES_DIR),
+                               screenHeight, menuLine};
         return std::make_unique<TForm1>(*m_model, services);
     }
 
@@ -82,9 +82,7 @@ TEST_F(StartupTest, FirstStartProvisionsTheDataFolder)
     EXPECT_FALSE(ui.CBIgnoreHoliday->isChecked());
     EXPECT_TRUE(form->Hints().IsOn());
     const TAppContext& c = form->Context();
-    EXPECT_EQ(c.CurrentPaths.Holiday, DataFolder() + QStringLiteral("Holiday.TXT"));
-    EXPECT_EQ(c.EditorPath, QStringLiteral("/usr/bin/editor"));
-    EXPECT_EQ(m_associations.Asked, DataFolder() + QStringLiteral("Specialday.TXT"));
+    EXPECT_EQ(c.CurrentPaths[DefinitionFile::Holiday], DataFolder() + QStringLiteral("Holiday.TXT"));
     EXPECT_EQ(c.MenuCapacity, 54);
     EXPECT_EQ(c.MenuGroupSize, 30);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Quorvane - 期間内の平日・休日を数える"));
@@ -125,8 +123,8 @@ TEST_F(StartupTest, RestartRestoresTheSettingsAndWritesThemBackInTheSameDialect)
     EXPECT_TRUE(m_model->IgnoreNational);
     EXPECT_FALSE(form->Hints().IsOn());
     EXPECT_FALSE(form->IsEraShown()); // a file from before "和暦で表示": off
-    EXPECT_EQ(form->Context().CurrentPaths.Holiday, holiday);
-    EXPECT_EQ(form->Context().CurrentPaths.Day, DataFolder() + QStringLiteral("Day.TXT"));
+    EXPECT_EQ(form->Context().CurrentPaths[DefinitionFile::Holiday], holiday);
+    EXPECT_EQ(form->Context().CurrentPaths[DefinitionFile::Day], DataFolder() + QStringLiteral("Day.TXT"));
     EXPECT_EQ(form->Context().OptionsWidth, 640);
 
     ASSERT_TRUE(form->close());
@@ -179,7 +177,7 @@ TEST_F(StartupTest, APathWithALineBreakIsNotWrittenAndTheUserIsTold)
     const QString odd = m_root.filePath(QStringLiteral("x\n[Option]\nIgnoreHoliday=1\nHoliday.TXT"));
     WriteFile(odd, "1/1\n");
     TDefinitionPaths paths = form->Context().CurrentPaths;
-    paths.Holiday = odd;
+    paths[DefinitionFile::Holiday] = odd;
     ASSERT_TRUE(form->ApplyDefinitionPaths(paths, form->NamedDates().NamedDateList));
     EXPECT_FALSE(form->WriteSettings());
     ASSERT_EQ(m_messages.Texts(),

@@ -44,7 +44,7 @@ protected:
 
     void SetUp() override
     {
-        TFormServices services = TestFormServices(m_messages, m_clock, m_associations, DataFolder(), m_root);
+        TFormServices services = TestFormServices(m_messages, m_clock, m_associations, DataFolder());
         services.Launcher = &m_launcher;
         m_form = std::make_unique<TForm1>(*m_model, services);
         m_form->show();

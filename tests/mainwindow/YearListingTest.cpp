@@ -61,7 +61,7 @@ protected:
         special.write(kSpecialday);
         special.close();
 
-        TFormServices services = TestFormServices(m_messages, m_clock, m_associations, data, m_root);
+        TFormServices services = TestFormServices(m_messages, m_clock, m_associations, data);
         services.Opener = &m_opener;
         m_form = std::make_unique<TForm1>(*m_model, services);
         m_form->show();
