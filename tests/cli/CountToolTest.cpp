@@ -139,9 +139,10 @@ TEST_F(CountToolTest, NamedDatesComeFromDayTxt)
     EXPECT_TRUE(broken.Err.contains(QStringLiteral("日付の定義 \"bad,2000/2/30\" に誤りがあります。")));
 }
 
-TEST_F(CountToolTest, DateArgumentsAreWrittenDatesOnlyInTheirTwoForms)
+TEST_F(CountToolTest, DateArgumentsThatAreNoWrittenDateAreLookedUpAsNames)
 {
-    // What is not yyyy/m/d or yyyy-mm-dd in ASCII digits is looked up as a name.
+    // What no written form reads is looked up as a name (the forms themselves
+    // are tested with the date reader).
     const struct {
         const char* Argument;
         const char* Answer; // the first line of the answer, or the end of the error line
@@ -149,9 +150,8 @@ TEST_F(CountToolTest, DateArgumentsAreWrittenDatesOnlyInTheirTwoForms)
         {"2026/1/5", "2026/1/5から2026/1/10まで 5日"},
         {"2026/01/05", "2026/1/5から2026/1/10まで 5日"},
         {"2026-01-05", "2026/1/5から2026/1/10まで 5日"},
-        {"2026/1/5\n", "2026/1/5から2026/1/10まで 5日"}, // one line feed may end it
-        {"2026/1/5\n\n", "\"2026/1/5\n\n\": 日付が定義されていません。追加して下さい。"},
-        {"2026-1-5", "\"2026-1-5\": 日付が定義されていません。追加して下さい。"},
+        {"2026/1/5\n", "\"2026/1/5\n\": 日付が定義されていません。追加して下さい。"},
+        {"2026-1-5", "2026/1/5から2026/1/10まで 5日"},
         {"2026/001/5", "\"2026/001/5\": 日付が定義されていません。追加して下さい。"},
         {"2026/1/05x", "\"2026/1/05x\": 日付が定義されていません。追加して下さい。"},
         {"2026/1-5", "\"2026/1-5\": 日付が定義されていません。追加して下さい。"},
