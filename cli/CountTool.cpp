@@ -555,6 +555,19 @@ int TCountTool::Batch(const TOptions& options)
                                                      SystemErrorText(errno)));
         input = opened.get();
     }
+    const QString source =
+        options.InputPath.isEmpty() ? QStringLiteral("標準入力") : QDir::toNativeSeparators(options.InputPath);
+    // Blocks of 1 MiB are read and written without the streams' own buffers in between.
+    std::setvbuf(input, nullptr, _IONBF, 0);
+    std::setvbuf(m_out, nullptr, _IONBF, 0);
+    std::vector<char> block(std::size_t{1} << 20);
+    // The first block is read before anything is written: an input that
+    // cannot be read (a folder) gives its error and no output.
+    std::size_t n = std::fread(block.data(), 1, block.size(), input);
+    bool readFailed = n < block.size() && std::ferror(input) != 0;
+    int readError = errno;
+    if (readFailed && n == 0)
+        return Fail(QStringLiteral("%1 を読めません: %2").arg(source, SystemErrorText(readError)));
     if (!LoadRules(options))
         return 2;
     TBatchCounter::TOptions batchOptions;
@@ -567,32 +580,36 @@ int TCountTool::Batch(const TOptions& options)
             QString name;
             return ResolveDate(text, date, name, &reason);
         },
-        m_out, m_err);
-    // Blocks of 1 MiB are read and written without the streams' own buffers in between.
-    std::setvbuf(input, nullptr, _IONBF, 0);
-    std::setvbuf(m_out, nullptr, _IONBF, 0);
-    std::vector<char> block(std::size_t{1} << 20);
-    bool readFailed = false;
+        [this](const QString& text) { return IsKnownName(text); }, m_out, m_err);
     while (true) {
-        const std::size_t n = std::fread(block.data(), 1, block.size(), input);
         counter.Feed(std::string_view(block.data(), n));
-        if (n < block.size()) {
-            readFailed = std::ferror(input) != 0;
+        if (n < block.size())
             break;
-        }
+        n = std::fread(block.data(), 1, block.size(), input);
+        readFailed = n < block.size() && std::ferror(input) != 0;
+        readError = errno;
     }
-    const int readError = errno;
     counter.Finish();
-    if (readFailed) {
-        const QString source = options.InputPath.isEmpty() ? QStringLiteral("標準入力")
-                                                           : QDir::toNativeSeparators(options.InputPath);
+    if (readFailed)
         return Fail(QStringLiteral("%1 を読めません: %2").arg(source, SystemErrorText(readError)));
-    }
     if (counter.WriteFailed())
         return Fail(QStringLiteral("出力を書けません: %1").arg(SystemErrorText(errno)));
     if (!m_dayFileError.isEmpty())
         return 2; // the lines with names are reported; the unreadable file decides the status
     return counter.BadLineCount() > 0 ? 1 : 0;
+}
+
+bool TCountTool::IsKnownName(const QString& text) const
+{
+    if (m_namedDates)
+        return m_namedDates->IndexOfName(text) >= 0;
+    // Asked before any name was needed: the file is read quietly, and one
+    // that cannot be read knows no names.
+    try {
+        return TNamedDates::IndexOfNameIn(ReadTextFile(m_paths.Day).Lines, text) >= 0;
+    } catch (const TFileError&) {
+        return false;
+    }
 }
 
 int TCountTool::Ics(const TOptions& options)

@@ -54,6 +54,8 @@ private:
     // receives the named date's name, empty for a written date. When it is not
     // a date, false with the reason in *error, or printed when error is null.
     bool ResolveDate(const QString& argument, TDate& date, QString& name, QString* error = nullptr);
+    // Whether text is a name in Day.TXT, without loading it or reporting anything.
+    bool IsKnownName(const QString& text) const;
 
     // The five files to read, from the options, the settings and the folders.
     TDefinitionPaths ResolvePaths(const TOptions& options) const;

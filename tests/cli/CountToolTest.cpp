@@ -3,6 +3,7 @@
 
 #include "QtPrinters.h"
 
+#include <QDate>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -580,4 +581,75 @@ TEST_F(CountToolTest, EraOptionWritesEraDatesAndJsonAddsThem)
 
     const TResult batch = Run({QStringLiteral("batch"), QStringLiteral("--era")}, "R8/12/16,2027-01-04\n");
     EXPECT_EQ(batch.Out, QStringLiteral("from,to,days,working_days,rest_days\n令和8年12月16日,令和9年1月4日,19,9,10\n"));
+}
+
+TEST_F(CountToolTest, BatchReadsDayTxtOnlyForALineThatUsesAName)
+{
+    const QString missing = m_home.filePath(QStringLiteral("missing/Day.TXT"));
+    const QString bad = m_home.filePath(QStringLiteral("Day-bad.TXT"));
+    WriteFile(bad, "今日,Today\nbad,2000/2/30\nnocomma\n");
+    const QString counts = QStringLiteral("from,to,days,working_days,rest_days\n2026-01-01,2026-01-31,30,19,11\n");
+    const struct {
+        const char* Name;
+        QString Day;
+        QByteArray Input;
+        int ExitCode;
+        QString Out;
+        QString Err;
+    } kCases[] = {
+        // A header uses no name: neither a missing nor a broken Day.TXT matters.
+        {"header, missing", missing, "from,to\n2026-01-01,2026-01-31\n", 0, counts, {}},
+        {"header, broken", bad, "from,to\n2026/1/1,2026/1/31\n", 0, counts, {}},
+        {"no name, broken", bad, "2026/1/1,2026/1/31\n", 0, counts, {}},
+        // A line that needs it says why it cannot have it.
+        {"name, missing", missing, "from,to\n今日,2026/1/1\n", 2,
+         QStringLiteral("from,to,days,working_days,rest_days\n今日,2026/1/1,,,\n"),
+         QStringLiteral("line 2: ファイル \"%1\" を開けません。").arg(missing)},
+        // A first line of names is no header.
+        {"names first", bad, "今日,今日\n", 0, QStringLiteral("from,to,days,working_days,rest_days\n"), {}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        const TResult r = Run({QStringLiteral("batch"), QStringLiteral("--day"), c.Day}, c.Input);
+        EXPECT_EQ(r.ExitCode, c.ExitCode);
+        if (QByteArrayView(c.Name) == "names first") {
+            EXPECT_TRUE(r.Out.startsWith(c.Out + QDate::currentDate().toString(Qt::ISODate))) << r.Out.toStdString();
+            EXPECT_TRUE(r.Err.startsWith(bad + QStringLiteral(": "))) << r.Err.toStdString(); // the file's problems
+            continue;
+        }
+        EXPECT_EQ(r.Out, c.Out);
+        if (c.Err.isEmpty())
+            EXPECT_EQ(r.Err, QString());
+        else
+            EXPECT_TRUE(r.Err.startsWith(c.Err)) << r.Err.toStdString();
+    }
+}
+
+TEST_F(CountToolTest, BatchChecksItsInputBeforeWritingAnything)
+{
+    const TResult folder = Run({QStringLiteral("batch"), QStringLiteral("--input"), m_home.path()});
+    EXPECT_EQ(folder.ExitCode, 2);
+    EXPECT_EQ(folder.Out, QString());
+    EXPECT_TRUE(folder.Err.startsWith(QStringLiteral("quorvane-count: %1 を読めません: ").arg(m_home.path())))
+        << folder.Err.toStdString();
+}
+
+TEST_F(CountToolTest, BatchAndCountGiveTheSameStatusForTheSameRuleFiles)
+{
+    const QString broken = QStringLiteral(TEST_DATA_DIR "/broken");
+    const struct {
+        const char* Option;
+        QString File;
+    } kCases[] = {{"--holiday", broken + QStringLiteral("/Holiday.TXT")},
+                  {"--specialday", broken + QStringLiteral("/Specialday.TXT")},
+                  {"--syunbun", m_home.filePath(QStringLiteral("missing/Syunbun.TXT"))},
+                  {"--syuubun", m_home.path()}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Option);
+        const TResult count = Run({QStringLiteral("count"), QStringLiteral("2026/1/1"), QStringLiteral("2026/1/31"),
+                                   QString::fromLatin1(c.Option), c.File});
+        const TResult batch = Run({QStringLiteral("batch"), QString::fromLatin1(c.Option), c.File}, "2026/1/1,2026/1/31\n");
+        EXPECT_EQ(batch.ExitCode, count.ExitCode);
+        EXPECT_EQ(batch.Err, count.Err);
+    }
 }
