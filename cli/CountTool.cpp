@@ -11,6 +11,7 @@
 #include "SystemErrorText.h"
 #include "TextFile.h"
 #include "UserLocale.h"
+#include "WeekdayNames.h"
 #include "WorkingDays.h"
 #include "WrittenDate.h"
 #include "YearListing.h"
@@ -21,7 +22,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cerrno>
+#include <initializer_list>
 #include <cstring>
 #include <vector>
 
@@ -37,8 +40,13 @@ const char* const kUsage = R"(使い方: quorvane-count COMMAND [OPTIONS]
                           ISO の日付はそのままで、era に和暦を加える
   list YEAR         その年の1日ごとの一覧（休日、祝日、休む曜日、出勤日）を表示します。
       --era               先頭に「2027年（令和9年）」の行を加える
+      --json              1日に1つの JSON オブジェクト（date、weekday、marks、rest、
+                          kind、name）で出力する。kind と name は ics と同じ
+      --ignore-national   祝日は休まない
   after DATE N      DATE から平日を N 日進めた日を表示します（N が負なら戻る）。
       --era               答えの日付を和暦で表示する
+      --json              JSON オブジェクト（from、n、date）で出力する
+      --ignore-national   祝日は休まない
   check             5つの定義ファイルを読み、問題をすべて表示します。
   batch             標準入力（または --input のファイル）の1行ごとの期間
                     「FROM,TO」または「FROM<タブ>TO」を数え、1行ずつ CSV
@@ -81,6 +89,7 @@ const char* const kUsage = R"(使い方: quorvane-count COMMAND [OPTIONS]
   --data DIR        DIR の Holiday.TXT、Specialday.TXT、Syunbun.TXT、Syuubun.TXT、Day.TXT
   --holiday FILE  --specialday FILE  --syunbun FILE  --syuubun FILE  --day FILE
   --help            この説明    --version   版番号
+コマンドが受け付けないオプションは、使い方の誤りとして断ります。
 
 例:
   quorvane-count count 2026/12/16 2027/3/31
@@ -222,6 +231,7 @@ struct TCountTool::TOptions {
     bool Era = false; // dates written in the era form (JSON: an "era" member beside the ISO dates)
     bool Names = false; // verify-holidays
     bool Write = false; // verify-holidays
+    QStringList Given; // the command's own options as given, each once (file options are common to all)
     QString InputPath; // batch: empty for standard input
     QString DataFolder;
     TDefinitionPaths FileOverrides; // empty where no option names the file
@@ -276,6 +286,13 @@ int TCountTool::RunCommand(const QStringList& arguments)
             Print(QStringLiteral("quorvane-count " QUORVANE_VERSION));
             return 0;
         }
+        if (a == QStringLiteral("--count-start-day") || a == QStringLiteral("--ignore-national") ||
+            a == QStringLiteral("--json") || a == QStringLiteral("--include-weekly") ||
+            a == QStringLiteral("--working-days") || a == QStringLiteral("--era") || a == QStringLiteral("--names") ||
+            a == QStringLiteral("--write") || a == QStringLiteral("--input")) {
+            if (!options.Given.contains(a))
+                options.Given.append(a);
+        }
         if (a == QStringLiteral("--count-start-day")) {
             options.CountStartDay = true;
         } else if (a == QStringLiteral("--ignore-national")) {
@@ -312,24 +329,31 @@ int TCountTool::RunCommand(const QStringList& arguments)
             options.Arguments.append(a);
         }
     }
+    // Each command with the options it takes; any other is refused, never ignored.
     const struct {
         const char* Name;
         qsizetype MinArguments;
         qsizetype MaxArguments;
         int (TCountTool::*Handler)(const TOptions&);
-    } kCommands[] = {{"count", 2, 2, &TCountTool::Count}, {"list", 1, 1, &TCountTool::List},
-                     {"after", 2, 2, &TCountTool::After}, {"check", 0, 0, &TCountTool::Check},
-                     {"batch", 0, 0, &TCountTool::Batch}, {"ics", 1, 2, &TCountTool::Ics},
-                     {"verify-holidays", 1, 1, &TCountTool::VerifyHolidays}};
+        std::initializer_list<const char*> Options;
+    } kCommands[] = {
+        {"count", 2, 2, &TCountTool::Count, {"--count-start-day", "--ignore-national", "--json", "--era"}},
+        {"list", 1, 1, &TCountTool::List, {"--ignore-national", "--json", "--era"}},
+        {"after", 2, 2, &TCountTool::After, {"--ignore-national", "--json", "--era"}},
+        {"check", 0, 0, &TCountTool::Check, {}},
+        {"batch", 0, 0, &TCountTool::Batch, {"--input", "--count-start-day", "--ignore-national", "--json", "--era"}},
+        {"ics", 1, 2, &TCountTool::Ics, {"--include-weekly", "--working-days", "--ignore-national"}},
+        {"verify-holidays", 1, 1, &TCountTool::VerifyHolidays, {"--names", "--json", "--write"}}};
     for (const auto& c : kCommands) {
         if (options.Command != QLatin1String(c.Name))
             continue;
         if (options.Arguments.size() < c.MinArguments || options.Arguments.size() > c.MaxArguments)
             return Fail(QStringLiteral("%1 の引数の数が違います。--help で使い方を表示します。").arg(options.Command));
-        // Only the commands that print dates write them in the era form.
-        if (options.Era && (c.Handler == &TCountTool::Check || c.Handler == &TCountTool::Ics ||
-                             c.Handler == &TCountTool::VerifyHolidays))
-            return Fail(QStringLiteral("%1 では --era を使えません。--help で使い方を表示します。").arg(options.Command));
+        for (const QString& given : options.Given)
+            if (std::none_of(c.Options.begin(), c.Options.end(),
+                             [&given](const char* option) { return given == QLatin1String(option); }))
+                return Fail(QStringLiteral("%1 では %2 を使えません。--help で使い方を表示します。")
+                                .arg(options.Command, given));
         m_paths = ResolvePaths(options);
         return (this->*c.Handler)(options);
     }
@@ -506,11 +530,47 @@ int TCountTool::List(const TOptions& options)
     const int year = parsed.Year;
     if (!LoadRules(options))
         return 2;
+    if (options.Json)
+        return ListJson(year, options.Era);
     if (options.Era)
         Print(WrittenDate::YearHeading(year));
     for (const std::string& line : YearListingLines(*m_model, year, DateSeparator(UserLocale()).toStdString())) {
         std::fputs(line.c_str(), m_out);
         std::fputc('\n', m_out);
+    }
+    return 0;
+}
+
+int TCountTool::ListJson(int year, bool era)
+{
+    // The marks of the text listing, and the kinds and names of ics.
+    const std::vector<std::string> lines = YearListingLines(*m_model, year, "/");
+    TNamedRestDayOptions dayOptions;
+    dayOptions.IncludeWeekly = true;
+    dayOptions.IncludeWorking = true;
+    const std::vector<TNamedRestDay> named = NamedRestDays(*m_model, m_lines, year, year, dayOptions);
+    auto next = named.begin();
+    const TDate first = SerialFromYmd(year, 1, 1);
+    const TDate last = SerialFromYmd(year, 12, 31);
+    constexpr std::size_t kLegendLines = 3; // two legend lines and an empty line
+    for (TDate date = first; date <= last; ++date) {
+        const std::string& line = lines[kLegendLines + static_cast<std::size_t>(date - first)];
+        QJsonObject o{{QStringLiteral("date"), IsoDateText(date)},
+                      {QStringLiteral("weekday"), WeekdayNames()[WeekdayOf(date) - 1]},
+                      {QStringLiteral("marks"), QString::fromStdString(line.substr(line.find('\t') + 1))}};
+        if (next != named.end() && next->Date == date) {
+            o[QStringLiteral("rest")] = next->Kind != TRestDayKind::Working;
+            o[QStringLiteral("kind")] = TIcsWriter::CategoryOf(next->Kind);
+            o[QStringLiteral("name")] = next->Name;
+            ++next;
+        } else {
+            o[QStringLiteral("rest")] = false;
+            o[QStringLiteral("kind")] = QStringLiteral("平日");
+            o[QStringLiteral("name")] = QJsonValue();
+        }
+        if (era)
+            o[QStringLiteral("era")] = EraJsonValue(date);
+        Print(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
     }
     return 0;
 }
@@ -528,6 +588,16 @@ int TCountTool::After(const TOptions& options)
     const auto result = AddWorkingDays(*m_model, date, n);
     if (!result)
         return Fail(QStringLiteral("答えが 1601/1/1 から 2999/12/31 の範囲を超えます。"));
+    if (options.Json) {
+        QJsonObject o{{QStringLiteral("from"), IsoDateText(date)},
+                      {QStringLiteral("n"), static_cast<qint64>(n)},
+                      {QStringLiteral("date"), IsoDateText(*result)}};
+        if (options.Era)
+            o[QStringLiteral("era")] = QJsonObject{{QStringLiteral("from"), EraJsonValue(date)},
+                                                   {QStringLiteral("date"), EraJsonValue(*result)}};
+        Print(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
+        return 0;
+    }
     Print(ShownDateText(*result, options.Era));
     return 0;
 }

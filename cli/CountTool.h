@@ -40,6 +40,8 @@ private:
 
     int Count(const TOptions& options);
     int List(const TOptions& options);
+    // list --json: one JSON object a line for each day of the year.
+    int ListJson(int year, bool era);
     int After(const TOptions& options);
     int Check(const TOptions& options);
     int Batch(const TOptions& options);

@@ -653,3 +653,44 @@ TEST_F(CountToolTest, BatchAndCountGiveTheSameStatusForTheSameRuleFiles)
         EXPECT_EQ(batch.Err, count.Err);
     }
 }
+
+TEST_F(CountToolTest, ListAndAfterGiveJsonAndNoCommandIgnoresAnOption)
+{
+    const TResult after = Run({QStringLiteral("after"), QStringLiteral("2026-12-25"), QStringLiteral("10"), QStringLiteral("--json")});
+    EXPECT_EQ(after.ExitCode, 0);
+    EXPECT_EQ(after.Out, QStringLiteral("{\"date\":\"2027-01-15\",\"from\":\"2026-12-25\",\"n\":10}\n"));
+
+    const TResult list = Run({QStringLiteral("list"), QStringLiteral("2026"), QStringLiteral("--json")});
+    EXPECT_EQ(list.ExitCode, 0);
+    const QStringList days = list.Out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(days.size(), 365);
+    EXPECT_EQ(days[0], QStringLiteral("{\"date\":\"2026-01-01\",\"kind\":\"祝日\",\"marks\":\"○祝休　　\",\"name\":\"元日\","
+                                      "\"rest\":true,\"weekday\":\"Thu\"}"));
+    EXPECT_EQ(days[129], QStringLiteral("{\"date\":\"2026-05-10\",\"kind\":\"週休日\",\"marks\":\"○　　日　\",\"name\":\"休日\","
+                                        "\"rest\":true,\"weekday\":\"Sun\"}"));
+    EXPECT_EQ(days[130], QStringLiteral("{\"date\":\"2026-05-11\",\"kind\":\"平日\",\"marks\":\"　　　　　\",\"name\":null,"
+                                        "\"rest\":false,\"weekday\":\"Mon\"}"));
+
+    const struct {
+        QStringList Arguments;
+        const char* Message;
+    } kRefused[] = {
+        {{QStringLiteral("check"), QStringLiteral("--json")}, "check では --json を使えません。"},
+        {{QStringLiteral("count"), QStringLiteral("2026/1/1"), QStringLiteral("2026/1/2"), QStringLiteral("--input"),
+          QStringLiteral("x")},
+         "count では --input を使えません。"},
+        {{QStringLiteral("list"), QStringLiteral("2026"), QStringLiteral("--count-start-day")},
+         "list では --count-start-day を使えません。"},
+        {{QStringLiteral("after"), QStringLiteral("2026/1/1"), QStringLiteral("1"), QStringLiteral("--working-days")},
+         "after では --working-days を使えません。"},
+        {{QStringLiteral("ics"), QStringLiteral("2026"), QStringLiteral("--json")}, "ics では --json を使えません。"},
+    };
+    for (const auto& c : kRefused) {
+        SCOPED_TRACE(c.Message);
+        const TResult r = Run(c.Arguments);
+        EXPECT_EQ(r.ExitCode, 2);
+        EXPECT_EQ(r.Out, QString());
+        EXPECT_EQ(r.Err, QStringLiteral("quorvane-count: ") + QString::fromUtf8(c.Message) +
+                             QStringLiteral("--help で使い方を表示します。\n"));
+    }
+}
