@@ -2,6 +2,7 @@
 
 #include "AppFolders.h"
 #include "BatchCounter.h"
+#include "DayKinds.h"
 #include "HolidayListCommand.h"
 #include "IcsWriter.h"
 #include "IniFile.h"
@@ -46,6 +47,16 @@ const char* const kUsage = R"(使い方: quorvane-count COMMAND [OPTIONS]
   after DATE N      DATE から平日を N 日進めた日を表示します（N が負なら戻る）。
       --era               答えの日付を和暦で表示する
       --json              JSON オブジェクト（from、n、date）で出力する
+      --ignore-national   祝日は休まない
+  is-rest DATE      その日の種類（祝日、振替休日、国民の休日、休日、週休日、出勤日、
+                    平日）と名前を表示します。終了コードは休日なら 0、平日なら 1、
+                    誤りなら 2 です（if quorvane-count is-rest today; then …）。
+      --json              JSON オブジェクト（date、rest、kind、name）で出力する
+      --ignore-national   祝日は休まない
+  days FROM TO      期間の1日ごとの種類と名前（ics と同じ）を CSV
+                    「date,weekday,rest,kind,name」（見出し付き）で出力します。
+      --rest-only         休日だけを出力する
+      --json              JSON Lines（1日に1つの JSON オブジェクト）で出力する
       --ignore-national   祝日は休まない
   check             5つの定義ファイルを読み、問題をすべて表示します。
   batch             標準入力（または --input のファイル）の1行ごとの期間
@@ -97,12 +108,14 @@ const char* const kUsage = R"(使い方: quorvane-count COMMAND [OPTIONS]
   quorvane-count list 2027
   quorvane-count count R8/12/16 令和9年3月31日 --era
   quorvane-count after 2026-12-25 10
+  quorvane-count is-rest 今日
+  quorvane-count days 2027/1/1 2027/12/31 --rest-only > holidays.csv
   quorvane-count check
   quorvane-count batch --input periods.csv > counts.csv
   quorvane-count ics 2027 2028 > holidays.ics
   quorvane-count verify-holidays syukujitsu.csv --names
 
-終了コード: 0 正常、1 check で問題あり・batch で誤りのある行あり・
+終了コード: 0 正常、1 check で問題あり・batch で誤りのある行あり・is-rest で平日・
 verify-holidays で違いあり（--write のときは追加した後の違い）、
 2 使い方の誤り・日付の誤り・ファイルを読み書きできない・祝日一覧に読めない行あり。
 )";
@@ -229,6 +242,7 @@ struct TCountTool::TOptions {
     bool IncludeWeekly = false;
     bool WorkingDays = false;
     bool Era = false; // dates written in the era form (JSON: an "era" member beside the ISO dates)
+    bool RestOnly = false; // days
     bool Names = false; // verify-holidays
     bool Write = false; // verify-holidays
     QStringList Given; // the command's own options as given, each once (file options are common to all)
@@ -289,7 +303,7 @@ int TCountTool::RunCommand(const QStringList& arguments)
         if (a == QStringLiteral("--count-start-day") || a == QStringLiteral("--ignore-national") ||
             a == QStringLiteral("--json") || a == QStringLiteral("--include-weekly") ||
             a == QStringLiteral("--working-days") || a == QStringLiteral("--era") || a == QStringLiteral("--names") ||
-            a == QStringLiteral("--write") || a == QStringLiteral("--input")) {
+            a == QStringLiteral("--write") || a == QStringLiteral("--input") || a == QStringLiteral("--rest-only")) {
             if (!options.Given.contains(a))
                 options.Given.append(a);
         }
@@ -305,6 +319,8 @@ int TCountTool::RunCommand(const QStringList& arguments)
             options.WorkingDays = true;
         } else if (a == QStringLiteral("--era")) {
             options.Era = true;
+        } else if (a == QStringLiteral("--rest-only")) {
+            options.RestOnly = true;
         } else if (a == QStringLiteral("--names")) {
             options.Names = true;
         } else if (a == QStringLiteral("--write")) {
@@ -340,6 +356,8 @@ int TCountTool::RunCommand(const QStringList& arguments)
         {"count", 2, 2, &TCountTool::Count, {"--count-start-day", "--ignore-national", "--json", "--era"}},
         {"list", 1, 1, &TCountTool::List, {"--ignore-national", "--json", "--era"}},
         {"after", 2, 2, &TCountTool::After, {"--ignore-national", "--json", "--era"}},
+        {"is-rest", 1, 1, &TCountTool::IsRest, {"--ignore-national", "--json"}},
+        {"days", 2, 2, &TCountTool::Days, {"--ignore-national", "--json", "--rest-only"}},
         {"check", 0, 0, &TCountTool::Check, {}},
         {"batch", 0, 0, &TCountTool::Batch, {"--input", "--count-start-day", "--ignore-national", "--json", "--era"}},
         {"ics", 1, 2, &TCountTool::Ics, {"--include-weekly", "--working-days", "--ignore-national"}},
@@ -600,6 +618,72 @@ int TCountTool::After(const TOptions& options)
     }
     Print(ShownDateText(*result, options.Era));
     return 0;
+}
+
+int TCountTool::IsRest(const TOptions& options)
+{
+    TDate date = 0;
+    QString name;
+    if (!ResolveDate(options.Arguments[0], date, name) || !LoadRules(options))
+        return 2;
+    const TDayKind day = DayKinds(*m_model, m_lines, date, date).front();
+    if (options.Json) {
+        const QJsonObject o{{QStringLiteral("date"), IsoDateText(date)},
+                            {QStringLiteral("rest"), day.Rest},
+                            {QStringLiteral("kind"), day.Kind},
+                            {QStringLiteral("name"), day.Name.isEmpty() ? QJsonValue() : QJsonValue(day.Name)}};
+        Print(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
+    } else {
+        Print(DateText(date) + u' ' + day.Kind + (day.Name.isEmpty() ? QString() : u' ' + day.Name));
+    }
+    return day.Rest ? 0 : 1;
+}
+
+int TCountTool::Days(const TOptions& options)
+{
+    TDate from = 0, to = 0;
+    QString fromName, toName;
+    if (!ResolveDate(options.Arguments[0], from, fromName) ||
+        !ResolveDate(options.Arguments[1], to, toName) || !LoadRules(options))
+        return 2;
+    if (to < from)
+        std::swap(from, to);
+    // A CSV cell: quoted when it holds a separator, a quote or a line break;
+    // a leading =, +, - or @ is made inert for spreadsheets.
+    const auto csvCell = [](QString text) {
+        if (!text.isEmpty() && QStringLiteral("=+-@").contains(text.front()))
+            text.prepend(u'\'');
+        if (text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r'))
+            text = u'"' + text.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+        return text;
+    };
+    QByteArray text;
+    if (!options.Json)
+        text = "date,weekday,rest,kind,name\n";
+    for (const TDayKind& day : DayKinds(*m_model, m_lines, from, to)) {
+        if (options.RestOnly && !day.Rest)
+            continue;
+        const QString weekday = WeekdayNames()[WeekdayOf(day.Date) - 1];
+        if (options.Json) {
+            const QJsonObject o{{QStringLiteral("date"), IsoDateText(day.Date)},
+                                {QStringLiteral("weekday"), weekday},
+                                {QStringLiteral("rest"), day.Rest},
+                                {QStringLiteral("kind"), day.Kind},
+                                {QStringLiteral("name"), day.Name.isEmpty() ? QJsonValue() : QJsonValue(day.Name)}};
+            text += QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
+        } else {
+            text += (IsoDateText(day.Date) + u',' + weekday + u',' +
+                     (day.Rest ? QStringLiteral("1") : QStringLiteral("0")) + u',' + csvCell(day.Kind) + u',' +
+                     csvCell(day.Name) + u'\n')
+                        .toUtf8();
+        }
+        if (text.size() >= (1 << 20)) {
+            std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), m_out);
+            text.clear();
+        }
+    }
+    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), m_out);
+    return 0; // a failed write is found by Run
 }
 
 int TCountTool::Check(const TOptions& options)

@@ -17,6 +17,8 @@ class TNamedDates;
 //   count FROM TO [--count-start-day] [--ignore-national] [--json]
 //   list YEAR
 //   after DATE N
+//   is-rest DATE [--json]   (exit 0 rest day, 1 working day)
+//   days FROM TO [--rest-only] [--json]
 //   check
 //   batch [--input FILE] [--count-start-day] [--ignore-national] [--json]
 //   ics FROM_YEAR [TO_YEAR] [--include-weekly] [--working-days] [--ignore-national]
@@ -43,6 +45,8 @@ private:
     // list --json: one JSON object a line for each day of the year.
     int ListJson(int year, bool era);
     int After(const TOptions& options);
+    int IsRest(const TOptions& options);
+    int Days(const TOptions& options);
     int Check(const TOptions& options);
     int Batch(const TOptions& options);
     int Ics(const TOptions& options);

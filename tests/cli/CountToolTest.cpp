@@ -152,7 +152,7 @@ TEST_F(CountToolTest, DateArgumentsAreWrittenDatesOnlyInTheirTwoForms)
         {"2026-01-05", "2026/1/5から2026/1/10まで 5日"},
         {"2026/1/5\n", "2026/1/5から2026/1/10まで 5日"}, // one line feed may end it
         {"2026/1/5\n\n", "\"2026/1/5\n\n\": 日付が定義されていません。追加して下さい。"},
-        {"2026-1-5", "\"2026-1-5\": 日付が定義されていません。追加して下さい。"},
+        {"2026-1-5", "2026/1/5から2026/1/10まで 5日"},
         {"2026/001/5", "\"2026/001/5\": 日付が定義されていません。追加して下さい。"},
         {"2026/1/05x", "\"2026/1/05x\": 日付が定義されていません。追加して下さい。"},
         {"2026/1-5", "\"2026/1-5\": 日付が定義されていません。追加して下さい。"},
@@ -693,4 +693,65 @@ TEST_F(CountToolTest, ListAndAfterGiveJsonAndNoCommandIgnoresAnOption)
         EXPECT_EQ(r.Err, QStringLiteral("quorvane-count: ") + QString::fromUtf8(c.Message) +
                              QStringLiteral("--help で使い方を表示します。\n"));
     }
+}
+
+TEST_F(CountToolTest, ANameArgumentKeepsItsLeadingByteOrderMarkCharacter)
+{
+    const QString day = m_home.filePath(QStringLiteral("Day.TXT"));
+    WriteFile(day, "今日,Today\n\xEF\xBB\xBFmark,2026/1/5\nmark,2026/1/8\n");
+    const TResult marked = Run({QStringLiteral("--day"), day, QStringLiteral("count"), QStringLiteral("\uFEFFmark"),
+                                QStringLiteral("2026/1/10")});
+    EXPECT_EQ(marked.ExitCode, 0) << marked.Err.toStdString();
+    // The output starts with the name's U+FEFF; QString::fromUtf8 would take it for a mark.
+    EXPECT_EQ(marked.Out.section(u'\n', 0, 0), QStringLiteral("markから2026/1/10まで 5日"));
+    const TResult plain = Run({QStringLiteral("--day"), day, QStringLiteral("count"), QStringLiteral("mark"),
+                               QStringLiteral("2026/1/10")});
+    EXPECT_EQ(plain.Out.section(u'\n', 0, 0), QStringLiteral("markから2026/1/10まで 2日"));
+}
+
+TEST_F(CountToolTest, IsRestAnswersByItsExitStatus)
+{
+    const struct {
+        const char* Date;
+        int ExitCode;
+        const char* Out;
+    } kCases[] = {
+        {"2026/1/1", 0, "2026/1/1 祝日 元日\n"},
+        {"2026/5/6", 0, "2026/5/6 振替休日 振替休日\n"},
+        {"2026/1/10", 0, "2026/1/10 週休日 休日\n"},
+        {"2026/1/5", 1, "2026/1/5 平日\n"},
+        {"2026/2/30", 2, ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Date);
+        const TResult r = Run({QStringLiteral("is-rest"), QString::fromUtf8(c.Date)});
+        EXPECT_EQ(r.ExitCode, c.ExitCode);
+        EXPECT_EQ(r.Out, QString::fromUtf8(c.Out));
+    }
+    const TResult json = Run({QStringLiteral("is-rest"), QStringLiteral("2026-01-05"), QStringLiteral("--json")});
+    EXPECT_EQ(json.ExitCode, 1);
+    EXPECT_EQ(json.Out, QStringLiteral("{\"date\":\"2026-01-05\",\"kind\":\"平日\",\"name\":null,\"rest\":false}\n"));
+}
+
+TEST_F(CountToolTest, DaysListsEveryDayWithTheKindsAndNamesOfIcs)
+{
+    const TResult csv = Run({QStringLiteral("days"), QStringLiteral("2026/5/6"), QStringLiteral("2026/5/2")});
+    EXPECT_EQ(csv.ExitCode, 0);
+    EXPECT_EQ(csv.Out, QStringLiteral("date,weekday,rest,kind,name\n"
+                                      "2026-05-02,Sat,1,週休日,休日\n"
+                                      "2026-05-03,Sun,1,祝日,憲法記念日\n"
+                                      "2026-05-04,Mon,1,祝日,みどりの日\n"
+                                      "2026-05-05,Tue,1,祝日,こどもの日\n"
+                                      "2026-05-06,Wed,1,振替休日,振替休日\n"));
+    const TResult rest = Run({QStringLiteral("days"), QStringLiteral("2026/5/6"), QStringLiteral("2026/5/12"),
+                              QStringLiteral("--rest-only"), QStringLiteral("--json")});
+    EXPECT_EQ(rest.Out, QStringLiteral("{\"date\":\"2026-05-06\",\"kind\":\"振替休日\",\"name\":\"振替休日\",\"rest\":true,\"weekday\":\"Wed\"}\n"
+                                       "{\"date\":\"2026-05-09\",\"kind\":\"週休日\",\"name\":\"休日\",\"rest\":true,\"weekday\":\"Sat\"}\n"
+                                       "{\"date\":\"2026-05-10\",\"kind\":\"週休日\",\"name\":\"休日\",\"rest\":true,\"weekday\":\"Sun\"}\n"));
+    // The rest days of a year are those of ics with the weekly ones.
+    const TResult year = Run({QStringLiteral("days"), QStringLiteral("2027/1/1"), QStringLiteral("2027/12/31"),
+                              QStringLiteral("--rest-only")});
+    const TResult ics = Run({QStringLiteral("ics"), QStringLiteral("2027"), QStringLiteral("--include-weekly")});
+    EXPECT_EQ(year.Out.count(u'\n') - 1, ics.Out.count(QStringLiteral("BEGIN:VEVENT")));
+    EXPECT_EQ(Run({QStringLiteral("days"), QStringLiteral("2026/1/1")}).ExitCode, 2);
 }
