@@ -57,6 +57,7 @@ const char* const kUsage = R"(使い方: quorvane-count COMMAND [OPTIONS]
                     「date,weekday,rest,kind,name」（見出し付き）で出力します。
       --rest-only         休日だけを出力する
       --json              JSON Lines（1日に1つの JSON オブジェクト）で出力する
+      --era               date を和暦で出力する（JSON では era を加える）
       --ignore-national   祝日は休まない
   check             5つの定義ファイルを読み、問題をすべて表示します。
   batch             標準入力（または --input のファイル）の1行ごとの期間
@@ -357,7 +358,7 @@ int TCountTool::RunCommand(const QStringList& arguments)
         {"list", 1, 1, &TCountTool::List, {"--ignore-national", "--json", "--era"}},
         {"after", 2, 2, &TCountTool::After, {"--ignore-national", "--json", "--era"}},
         {"is-rest", 1, 1, &TCountTool::IsRest, {"--ignore-national", "--json"}},
-        {"days", 2, 2, &TCountTool::Days, {"--ignore-national", "--json", "--rest-only"}},
+        {"days", 2, 2, &TCountTool::Days, {"--ignore-national", "--json", "--rest-only", "--era"}},
         {"check", 0, 0, &TCountTool::Check, {}},
         {"batch", 0, 0, &TCountTool::Batch, {"--input", "--count-start-day", "--ignore-national", "--json", "--era"}},
         {"ics", 1, 2, &TCountTool::Ics, {"--include-weekly", "--working-days", "--ignore-national"}},
@@ -665,14 +666,19 @@ int TCountTool::Days(const TOptions& options)
             continue;
         const QString weekday = WeekdayNames()[WeekdayOf(day.Date) - 1];
         if (options.Json) {
-            const QJsonObject o{{QStringLiteral("date"), IsoDateText(day.Date)},
-                                {QStringLiteral("weekday"), weekday},
-                                {QStringLiteral("rest"), day.Rest},
-                                {QStringLiteral("kind"), day.Kind},
-                                {QStringLiteral("name"), day.Name.isEmpty() ? QJsonValue() : QJsonValue(day.Name)}};
+            QJsonObject o{{QStringLiteral("date"), IsoDateText(day.Date)},
+                          {QStringLiteral("weekday"), weekday},
+                          {QStringLiteral("rest"), day.Rest},
+                          {QStringLiteral("kind"), day.Kind},
+                          {QStringLiteral("name"), day.Name.isEmpty() ? QJsonValue() : QJsonValue(day.Name)}};
+            if (options.Era)
+                o[QStringLiteral("era")] = EraJsonValue(day.Date);
             text += QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
         } else {
-            text += (IsoDateText(day.Date) + u',' + weekday + u',' +
+            // With --era the era form; a date before 1873 keeps the ISO form.
+            const QString date =
+                options.Era ? WrittenDate::EraDateTextOr(day.Date, IsoDateText(day.Date)) : IsoDateText(day.Date);
+            text += (date + u',' + weekday + u',' +
                      (day.Rest ? QStringLiteral("1") : QStringLiteral("0")) + u',' + csvCell(day.Kind) + u',' +
                      csvCell(day.Name) + u'\n')
                         .toUtf8();

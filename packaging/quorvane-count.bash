@@ -93,7 +93,7 @@ _quorvane_count()
             count) options+=" --count-start-day --ignore-national --json --era" ;;
             list|after) options+=" --era --json --ignore-national" ;;
             is-rest) options+=" --json --ignore-national" ;;
-            days) options+=" --rest-only --json --ignore-national" ;;
+            days) options+=" --rest-only --json --era --ignore-national" ;;
             batch) options+=" --input --count-start-day --ignore-national --json --era" ;;
             ics) options+=" --include-weekly --working-days --ignore-national" ;;
             verify-holidays) options+=" --names --json --write" ;;

@@ -755,3 +755,22 @@ TEST_F(CountToolTest, DaysListsEveryDayWithTheKindsAndNamesOfIcs)
     EXPECT_EQ(year.Out.count(u'\n') - 1, ics.Out.count(QStringLiteral("BEGIN:VEVENT")));
     EXPECT_EQ(Run({QStringLiteral("days"), QStringLiteral("2026/1/1")}).ExitCode, 2);
 }
+
+TEST_F(CountToolTest, DaysWritesEraDatesWithEra)
+{
+    // The last day of 平成 and the first of 令和; before 1873 the ISO form stays.
+    const TResult csv = Run({QStringLiteral("days"), QStringLiteral("2019/4/30"), QStringLiteral("2019/5/1"),
+                             QStringLiteral("--era")});
+    EXPECT_EQ(csv.ExitCode, 0);
+    const QStringList lines = csv.Out.split(u'\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("平成31年4月30日,Tue,1,"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("令和元年5月1日,Wed,1,"))) << lines[2].toStdString();
+    const TResult old = Run({QStringLiteral("days"), QStringLiteral("1872/12/31"), QStringLiteral("1873/1/1"),
+                             QStringLiteral("--era"), QStringLiteral("--json")});
+    const QStringList json = old.Out.split(u'\n');
+    ASSERT_GE(json.size(), 2);
+    EXPECT_TRUE(json[0].contains(QStringLiteral("\"date\":\"1872-12-31\""))) << json[0].toStdString();
+    EXPECT_TRUE(json[0].contains(QStringLiteral("\"era\":null"))) << json[0].toStdString();
+    EXPECT_TRUE(json[1].contains(QStringLiteral("\"era\":\"明治6年1月1日\""))) << json[1].toStdString();
+}
