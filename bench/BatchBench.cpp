@@ -56,7 +56,7 @@ void RunBatch(benchmark::State& state, bool json)
     for (auto _ : state) {
         TBatchCounter::TOptions options;
         options.Json = json;
-        TBatchCounter counter(*f.Model, options, {}, devNull, stderr);
+        TBatchCounter counter(*f.Model, options, {}, {}, devNull, stderr);
         // In blocks of 1 MiB, as the tool reads its input.
         for (std::size_t i = 0; i < f.Input.size(); i += std::size_t{1} << 20)
             counter.Feed(std::string_view(f.Input).substr(i, std::size_t{1} << 20));

@@ -1,6 +1,7 @@
 #include "BatchCounter.h"
 
 #include "RestDayTest.h"
+#include "TextFile.h"
 #include "WrittenDate.h"
 
 #include <QByteArray>
@@ -14,11 +15,18 @@ constexpr std::size_t BlockSize = std::size_t{1} << 20; // output is written in 
 constexpr std::size_t Slack = 256;                      // room for one line of counts past a full block
 constexpr std::size_t MaxCachedNames = 1024;
 
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// Without the blanks and tabs around it (a control character is no blank: a
+// line holding one is a bad line).
 std::string_view Trimmed(std::string_view text)
 {
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= 0x20)
+    while (!text.empty() && IsBlank(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 0x20)
+    while (!text.empty() && IsBlank(text.back()))
         text.remove_suffix(1);
     return text;
 }
@@ -31,6 +39,23 @@ std::string_view FieldText(std::string_view text)
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
         text = Trimmed(text.substr(1, text.size() - 2));
     return text;
+}
+
+// The first control character of a UTF-8 line other than a tab
+// (U+0000-U+001F, U+007F-U+009F), or -1 when it has none.
+int ControlCharacterIn(std::string_view line)
+{
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if ((c < 0x20 && c != '\t') || c == 0x7F)
+            return c;
+        if (c == 0xC2 && i + 1 < line.size()) {
+            const auto next = static_cast<unsigned char>(line[i + 1]);
+            if (next >= 0x80 && next <= 0x9F)
+                return next;
+        }
+    }
+    return -1;
 }
 
 bool IsDigit(char c)
@@ -82,11 +107,12 @@ bool IsFormulaCell(QByteArrayView text)
 
 } // namespace
 
-TBatchCounter::TBatchCounter(TCalendarModel& model, const TOptions& options, TNameResolver resolver, std::FILE* out,
-                             std::FILE* err)
+TBatchCounter::TBatchCounter(TCalendarModel& model, const TOptions& options, TNameResolver resolver,
+                             TNameProbe probe, std::FILE* out, std::FILE* err)
     : m_model(model)
     , m_options(options)
     , m_resolver(std::move(resolver))
+    , m_probe(std::move(probe))
     , m_out(out)
     , m_err(err)
 {
@@ -99,10 +125,59 @@ TBatchCounter::~TBatchCounter() = default;
 
 void TBatchCounter::Feed(std::string_view piece)
 {
+    if (m_encoding == TInputEncoding::Unknown) {
+        // A byte-order mark of UTF-16 takes two bytes; the first piece may be shorter.
+        m_head.append(piece);
+        if (m_head.size() < 2)
+            return;
+        if (m_head.starts_with("\xFF\xFE"))
+            m_encoding = TInputEncoding::Utf16LE;
+        else if (m_head.starts_with("\xFE\xFF"))
+            m_encoding = TInputEncoding::Utf16BE;
+        else
+            m_encoding = TInputEncoding::EightBit;
+        if (m_encoding != TInputEncoding::EightBit)
+            m_utf16 = std::make_unique<QStringDecoder>(
+                m_encoding == TInputEncoding::Utf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                QStringDecoder::Flag::ConvertInitialBom);
+        const std::string head = std::move(m_head);
+        m_head.clear();
+        if (m_utf16)
+            FeedUtf16(head.substr(2)); // the mark itself is no text
+        else
+            FeedBytes(head);
+        return;
+    }
+    if (m_utf16)
+        FeedUtf16(piece);
+    else
+        FeedBytes(piece);
+}
+
+void TBatchCounter::FeedUtf16(std::string_view piece)
+{
+    const QString text = (*m_utf16)(QByteArrayView(piece.data(), static_cast<qsizetype>(piece.size())));
+    const QByteArray utf8 = text.toUtf8();
+    FeedBytes(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+void TBatchCounter::FeedBytes(std::string_view piece)
+{
     while (!piece.empty()) {
-        const void* found = std::memchr(piece.data(), '\n', piece.size());
-        const std::size_t end =
-            found ? static_cast<std::size_t>(static_cast<const char*>(found) - piece.data()) : piece.size();
+        if (m_afterCr) {
+            m_afterCr = false;
+            if (piece.front() == '\n') {
+                piece.remove_prefix(1);
+                continue;
+            }
+        }
+        // The line ends at the first LF or CR.
+        const void* lf = std::memchr(piece.data(), '\n', piece.size());
+        std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - piece.data()) : piece.size();
+        const void* cr = std::memchr(piece.data(), '\r', end);
+        if (cr)
+            end = static_cast<std::size_t>(static_cast<const char*>(cr) - piece.data());
+        const bool found = end < piece.size();
         if (!found || !m_carry.empty() || m_carryTooLong) {
             // Part of a line that began in an earlier piece or goes on in a later one.
             const std::size_t room = MaxLineLength + 1 - m_carry.size(); // one more byte shows "too long"
@@ -118,12 +193,19 @@ void TBatchCounter::Feed(std::string_view piece)
         } else {
             Line(piece.substr(0, end));
         }
+        m_afterCr = piece[end] == '\r';
         piece.remove_prefix(end + 1);
     }
 }
 
 void TBatchCounter::Finish()
 {
+    if (m_encoding == TInputEncoding::Unknown && !m_head.empty()) {
+        m_encoding = TInputEncoding::EightBit;
+        const std::string head = std::move(m_head);
+        m_head.clear();
+        FeedBytes(head);
+    }
     if (!m_carry.empty() || m_carryTooLong) {
         Line(m_carry);
         m_carry.clear();
@@ -142,11 +224,15 @@ void TBatchCounter::Line(std::string_view line)
                      QStringLiteral("行が長すぎます（%1 バイトまで）。").arg(MaxLineLength));
         return;
     }
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
     if (IsoLine(line)) {
         m_headerDone = true;
         return;
+    }
+    if (!QByteArrayView(line.data(), static_cast<qsizetype>(line.size())).isValidUtf8()) {
+        const QByteArray utf8 =
+            DecodeUnmarkedText(QByteArrayView(line.data(), static_cast<qsizetype>(line.size()))).toUtf8();
+        m_decoded.assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+        line = m_decoded;
     }
     if (Trimmed(line).empty()) {
         WriteBlankLine();
@@ -162,6 +248,15 @@ void TBatchCounter::Line(std::string_view line)
     }
     const std::string_view fromText = FieldText(line.substr(0, split));
     const std::string_view toText = FieldText(line.substr(split + 1));
+    // A control character is no blank to trim: the line is bad, whichever field holds it.
+    for (const std::string_view field : {fromText, toText}) {
+        if (const int control = ControlCharacterIn(field); control >= 0) {
+            WriteBadLine(fromText, toText,
+                         QStringLiteral("行に制御文字 U+%1 があります。")
+                             .arg(QStringLiteral("%1").arg(static_cast<unsigned>(control), 4, 16, QLatin1Char('0')).toUpper()));
+            return;
+        }
+    }
     if (isFirst && IsHeader(fromText, toText))
         return;
     TField from, to;
@@ -237,9 +332,7 @@ bool TBatchCounter::IsHeader(std::string_view from, std::string_view to)
             return false;
         if (WrittenDate::Parse(FromUtf8(field)).Status != WrittenDate::TStatus::NotWritten)
             return false;
-        TField ignored;
-        QString reason;
-        if (ParseField(field, ignored, reason))
+        if (m_probe && m_probe(FromUtf8(field)))
             return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "CalendarModel.h"
 
 #include <QString>
+#include <QStringDecoder>
 
 #include <cstdio>
 #include <functional>
@@ -24,6 +25,11 @@
 // the error stream as "line N: <reason>"; the run goes on. A first line whose
 // two fields are neither written dates nor known names is a header and is
 // skipped; a blank line gives a line with empty fields and no message.
+//
+// Lines end at CR LF, LF or a CR alone. The input is read in the encodings of
+// the definition files: a byte-order mark selects UTF-8, UTF-16LE or UTF-16BE;
+// without one a line is UTF-8 when its bytes are, otherwise CP932. A line
+// holding a control character other than a tab is a bad line.
 class TBatchCounter {
 public:
     struct TOptions {
@@ -36,20 +42,32 @@ public:
     // Resolves a field that is not a written date: true with the date (in the
     // supported range), or false with the reason for the user.
     using TNameResolver = std::function<bool(const QString& text, TDate& date, QString& reason)>;
+    // Whether a field is a name the resolver knows, asked of the first line
+    // only to tell a header from a line of names. It reports nothing: a
+    // header never makes the named dates' file load, nor its problems show.
+    using TNameProbe = std::function<bool(const QString& text)>;
 
     // Lines longer than this many bytes are bad lines; only this much of one is kept.
     static constexpr std::size_t MaxLineLength = 4096;
 
-    TBatchCounter(TCalendarModel& model, const TOptions& options, TNameResolver resolver, std::FILE* out,
-                  std::FILE* err);
+    TBatchCounter(TCalendarModel& model, const TOptions& options, TNameResolver resolver, TNameProbe probe,
+                  std::FILE* out, std::FILE* err);
     ~TBatchCounter();
 
     // The next piece of the input; lines may be split anywhere between pieces.
     void Feed(std::string_view piece);
+private:
+    // Feeds text decoded from UTF-16 as UTF-8 bytes.
+    void FeedUtf16(std::string_view piece);
+public:
     // The end of the input: handles a last line without a line break and
     // writes out what is buffered.
     void Finish();
 
+    // Feed after the input's encoding is known: UTF-8 or CP932 bytes.
+    void FeedBytes(std::string_view piece);
+
+public:
     long long BadLineCount() const { return m_badLines; }
     // The output could not be written (the stream reports the cause in errno).
     bool WriteFailed() const { return m_writeFailed; }
@@ -89,8 +107,15 @@ private:
     TCalendarModel& m_model;
     TOptions m_options;
     TNameResolver m_resolver;
+    TNameProbe m_probe;
     std::FILE* m_out;
     std::FILE* m_err;
+    enum class TInputEncoding { Unknown, EightBit, Utf16LE, Utf16BE };
+    TInputEncoding m_encoding = TInputEncoding::Unknown;
+    std::string m_head;             // the first bytes, until they show a byte-order mark or none
+    std::unique_ptr<QStringDecoder> m_utf16; // carries a unit or a surrogate cut between pieces
+    bool m_afterCr = false;         // the last line ended at a CR: an LF right after it belongs to it
+    std::string m_decoded;          // a CP932 line as UTF-8
     std::string m_carry;         // the unfinished line, at most MaxLineLength bytes
     bool m_carryTooLong = false; // the unfinished line passed MaxLineLength
     // Output not yet written: m_used bytes of m_block, written out once a

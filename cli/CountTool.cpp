@@ -2,6 +2,7 @@
 
 #include "AppFolders.h"
 #include "BatchCounter.h"
+#include "DayKinds.h"
 #include "HolidayListCommand.h"
 #include "IcsWriter.h"
 #include "IniFile.h"
@@ -11,6 +12,7 @@
 #include "SystemErrorText.h"
 #include "TextFile.h"
 #include "UserLocale.h"
+#include "WeekdayNames.h"
 #include "WorkingDays.h"
 #include "WrittenDate.h"
 #include "YearListing.h"
@@ -21,7 +23,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cerrno>
+#include <initializer_list>
 #include <cstring>
 #include <vector>
 
@@ -37,8 +41,24 @@ const char* const kUsage = R"(使い方: quorvane-count COMMAND [OPTIONS]
                           ISO の日付はそのままで、era に和暦を加える
   list YEAR         その年の1日ごとの一覧（休日、祝日、休む曜日、出勤日）を表示します。
       --era               先頭に「2027年（令和9年）」の行を加える
+      --json              1日に1つの JSON オブジェクト（date、weekday、marks、rest、
+                          kind、name）で出力する。kind と name は ics と同じ
+      --ignore-national   祝日は休まない
   after DATE N      DATE から平日を N 日進めた日を表示します（N が負なら戻る）。
       --era               答えの日付を和暦で表示する
+      --json              JSON オブジェクト（from、n、date）で出力する
+      --ignore-national   祝日は休まない
+  is-rest DATE      その日の種類（祝日、振替休日、国民の休日、休日、週休日、出勤日、
+                    平日）と名前を表示します。終了コードは休日なら 0、平日なら 1、
+                    誤りなら 2 です（if quorvane-count is-rest today; then …）。
+      --json              JSON オブジェクト（date、rest、kind、name）で出力する
+      --ignore-national   祝日は休まない
+  days FROM TO      期間の1日ごとの種類と名前（ics と同じ）を CSV
+                    「date,weekday,rest,kind,name」（見出し付き）で出力します。
+      --rest-only         休日だけを出力する
+      --json              JSON Lines（1日に1つの JSON オブジェクト）で出力する
+      --era               date を和暦で出力する（JSON では era を加える）
+      --ignore-national   祝日は休まない
   check             5つの定義ファイルを読み、問題をすべて表示します。
   batch             標準入力（または --input のファイル）の1行ごとの期間
                     「FROM,TO」または「FROM<タブ>TO」を数え、1行ずつ CSV
@@ -81,6 +101,7 @@ const char* const kUsage = R"(使い方: quorvane-count COMMAND [OPTIONS]
   --data DIR        DIR の Holiday.TXT、Specialday.TXT、Syunbun.TXT、Syuubun.TXT、Day.TXT
   --holiday FILE  --specialday FILE  --syunbun FILE  --syuubun FILE  --day FILE
   --help            この説明    --version   版番号
+コマンドが受け付けないオプションは、使い方の誤りとして断ります。
 
 例:
   quorvane-count count 2026/12/16 2027/3/31
@@ -88,12 +109,14 @@ const char* const kUsage = R"(使い方: quorvane-count COMMAND [OPTIONS]
   quorvane-count list 2027
   quorvane-count count R8/12/16 令和9年3月31日 --era
   quorvane-count after 2026-12-25 10
+  quorvane-count is-rest 今日
+  quorvane-count days 2027/1/1 2027/12/31 --rest-only > holidays.csv
   quorvane-count check
   quorvane-count batch --input periods.csv > counts.csv
   quorvane-count ics 2027 2028 > holidays.ics
   quorvane-count verify-holidays syukujitsu.csv --names
 
-終了コード: 0 正常、1 check で問題あり・batch で誤りのある行あり・
+終了コード: 0 正常、1 check で問題あり・batch で誤りのある行あり・is-rest で平日・
 verify-holidays で違いあり（--write のときは追加した後の違い）、
 2 使い方の誤り・日付の誤り・ファイルを読み書きできない・祝日一覧に読めない行あり。
 )";
@@ -208,8 +231,10 @@ struct TCountTool::TOptions {
     bool IncludeWeekly = false;
     bool WorkingDays = false;
     bool Era = false; // dates written in the era form (JSON: an "era" member beside the ISO dates)
+    bool RestOnly = false; // days
     bool Names = false; // verify-holidays
     bool Write = false; // verify-holidays
+    QStringList Given; // the command's own options as given, each once (file options are common to all)
     QString InputPath; // batch: empty for standard input
     QString DataFolder;
     TDefinitionPaths FileOverrides; // empty where no option names the file
@@ -264,6 +289,13 @@ int TCountTool::RunCommand(const QStringList& arguments)
             Print(QStringLiteral("quorvane-count " QUORVANE_VERSION));
             return 0;
         }
+        if (a == QStringLiteral("--count-start-day") || a == QStringLiteral("--ignore-national") ||
+            a == QStringLiteral("--json") || a == QStringLiteral("--include-weekly") ||
+            a == QStringLiteral("--working-days") || a == QStringLiteral("--era") || a == QStringLiteral("--names") ||
+            a == QStringLiteral("--write") || a == QStringLiteral("--input") || a == QStringLiteral("--rest-only")) {
+            if (!options.Given.contains(a))
+                options.Given.append(a);
+        }
         if (a == QStringLiteral("--count-start-day")) {
             options.CountStartDay = true;
         } else if (a == QStringLiteral("--ignore-national")) {
@@ -276,6 +308,8 @@ int TCountTool::RunCommand(const QStringList& arguments)
             options.WorkingDays = true;
         } else if (a == QStringLiteral("--era")) {
             options.Era = true;
+        } else if (a == QStringLiteral("--rest-only")) {
+            options.RestOnly = true;
         } else if (a == QStringLiteral("--names")) {
             options.Names = true;
         } else if (a == QStringLiteral("--write")) {
@@ -300,24 +334,33 @@ int TCountTool::RunCommand(const QStringList& arguments)
             options.Arguments.append(a);
         }
     }
+    // Each command with the options it takes; any other is refused, never ignored.
     const struct {
         const char* Name;
         qsizetype MinArguments;
         qsizetype MaxArguments;
         int (TCountTool::*Handler)(const TOptions&);
-    } kCommands[] = {{"count", 2, 2, &TCountTool::Count}, {"list", 1, 1, &TCountTool::List},
-                     {"after", 2, 2, &TCountTool::After}, {"check", 0, 0, &TCountTool::Check},
-                     {"batch", 0, 0, &TCountTool::Batch}, {"ics", 1, 2, &TCountTool::Ics},
-                     {"verify-holidays", 1, 1, &TCountTool::VerifyHolidays}};
+        std::initializer_list<const char*> Options;
+    } kCommands[] = {
+        {"count", 2, 2, &TCountTool::Count, {"--count-start-day", "--ignore-national", "--json", "--era"}},
+        {"list", 1, 1, &TCountTool::List, {"--ignore-national", "--json", "--era"}},
+        {"after", 2, 2, &TCountTool::After, {"--ignore-national", "--json", "--era"}},
+        {"is-rest", 1, 1, &TCountTool::IsRest, {"--ignore-national", "--json"}},
+        {"days", 2, 2, &TCountTool::Days, {"--ignore-national", "--json", "--rest-only", "--era"}},
+        {"check", 0, 0, &TCountTool::Check, {}},
+        {"batch", 0, 0, &TCountTool::Batch, {"--input", "--count-start-day", "--ignore-national", "--json", "--era"}},
+        {"ics", 1, 2, &TCountTool::Ics, {"--include-weekly", "--working-days", "--ignore-national"}},
+        {"verify-holidays", 1, 1, &TCountTool::VerifyHolidays, {"--names", "--json", "--write"}}};
     for (const auto& c : kCommands) {
         if (options.Command != QLatin1String(c.Name))
             continue;
         if (options.Arguments.size() < c.MinArguments || options.Arguments.size() > c.MaxArguments)
             return Fail(QStringLiteral("%1 の引数の数が違います。--help で使い方を表示します。").arg(options.Command));
-        // Only the commands that print dates write them in the era form.
-        if (options.Era && (c.Handler == &TCountTool::Check || c.Handler == &TCountTool::Ics ||
-                             c.Handler == &TCountTool::VerifyHolidays))
-            return Fail(QStringLiteral("%1 では --era を使えません。--help で使い方を表示します。").arg(options.Command));
+        for (const QString& given : options.Given)
+            if (std::none_of(c.Options.begin(), c.Options.end(),
+                             [&given](const char* option) { return given == QLatin1String(option); }))
+                return Fail(QStringLiteral("%1 では %2 を使えません。--help で使い方を表示します。")
+                                .arg(options.Command, given));
         m_paths = ResolvePaths(options);
         return (this->*c.Handler)(options);
     }
@@ -494,11 +537,47 @@ int TCountTool::List(const TOptions& options)
     const int year = parsed.Year;
     if (!LoadRules(options))
         return 2;
+    if (options.Json)
+        return ListJson(year, options.Era);
     if (options.Era)
         Print(WrittenDate::YearHeading(year));
     for (const std::string& line : YearListingLines(*m_model, year, DateSeparator(UserLocale()).toStdString())) {
         std::fputs(line.c_str(), m_out);
         std::fputc('\n', m_out);
+    }
+    return 0;
+}
+
+int TCountTool::ListJson(int year, bool era)
+{
+    // The marks of the text listing, and the kinds and names of ics.
+    const std::vector<std::string> lines = YearListingLines(*m_model, year, "/");
+    TNamedRestDayOptions dayOptions;
+    dayOptions.IncludeWeekly = true;
+    dayOptions.IncludeWorking = true;
+    const std::vector<TNamedRestDay> named = NamedRestDays(*m_model, m_lines, year, year, dayOptions);
+    auto next = named.begin();
+    const TDate first = SerialFromYmd(year, 1, 1);
+    const TDate last = SerialFromYmd(year, 12, 31);
+    constexpr std::size_t kLegendLines = 3; // two legend lines and an empty line
+    for (TDate date = first; date <= last; ++date) {
+        const std::string& line = lines[kLegendLines + static_cast<std::size_t>(date - first)];
+        QJsonObject o{{QStringLiteral("date"), IsoDateText(date)},
+                      {QStringLiteral("weekday"), WeekdayNames()[WeekdayOf(date) - 1]},
+                      {QStringLiteral("marks"), QString::fromStdString(line.substr(line.find('\t') + 1))}};
+        if (next != named.end() && next->Date == date) {
+            o[QStringLiteral("rest")] = next->Kind != TRestDayKind::Working;
+            o[QStringLiteral("kind")] = TIcsWriter::CategoryOf(next->Kind);
+            o[QStringLiteral("name")] = next->Name;
+            ++next;
+        } else {
+            o[QStringLiteral("rest")] = false;
+            o[QStringLiteral("kind")] = QStringLiteral("平日");
+            o[QStringLiteral("name")] = QJsonValue();
+        }
+        if (era)
+            o[QStringLiteral("era")] = EraJsonValue(date);
+        Print(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
     }
     return 0;
 }
@@ -516,8 +595,89 @@ int TCountTool::After(const TOptions& options)
     const auto result = AddWorkingDays(*m_model, date, n);
     if (!result)
         return Fail(QStringLiteral("答えが 1601/1/1 から 2999/12/31 の範囲を超えます。"));
+    if (options.Json) {
+        QJsonObject o{{QStringLiteral("from"), IsoDateText(date)},
+                      {QStringLiteral("n"), static_cast<qint64>(n)},
+                      {QStringLiteral("date"), IsoDateText(*result)}};
+        if (options.Era)
+            o[QStringLiteral("era")] = QJsonObject{{QStringLiteral("from"), EraJsonValue(date)},
+                                                   {QStringLiteral("date"), EraJsonValue(*result)}};
+        Print(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
+        return 0;
+    }
     Print(ShownDateText(*result, options.Era));
     return 0;
+}
+
+int TCountTool::IsRest(const TOptions& options)
+{
+    TDate date = 0;
+    QString name;
+    if (!ResolveDate(options.Arguments[0], date, name) || !LoadRules(options))
+        return 2;
+    const TDayKind day = DayKinds(*m_model, m_lines, date, date).front();
+    if (options.Json) {
+        const QJsonObject o{{QStringLiteral("date"), IsoDateText(date)},
+                            {QStringLiteral("rest"), day.Rest},
+                            {QStringLiteral("kind"), day.Kind},
+                            {QStringLiteral("name"), day.Name.isEmpty() ? QJsonValue() : QJsonValue(day.Name)}};
+        Print(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
+    } else {
+        Print(DateText(date) + u' ' + day.Kind + (day.Name.isEmpty() ? QString() : u' ' + day.Name));
+    }
+    return day.Rest ? 0 : 1;
+}
+
+int TCountTool::Days(const TOptions& options)
+{
+    TDate from = 0, to = 0;
+    QString fromName, toName;
+    if (!ResolveDate(options.Arguments[0], from, fromName) ||
+        !ResolveDate(options.Arguments[1], to, toName) || !LoadRules(options))
+        return 2;
+    if (to < from)
+        std::swap(from, to);
+    // A CSV cell: quoted when it holds a separator, a quote or a line break;
+    // a leading =, +, - or @ is made inert for spreadsheets.
+    const auto csvCell = [](QString text) {
+        if (!text.isEmpty() && QStringLiteral("=+-@").contains(text.front()))
+            text.prepend(u'\'');
+        if (text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r'))
+            text = u'"' + text.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+        return text;
+    };
+    QByteArray text;
+    if (!options.Json)
+        text = "date,weekday,rest,kind,name\n";
+    for (const TDayKind& day : DayKinds(*m_model, m_lines, from, to)) {
+        if (options.RestOnly && !day.Rest)
+            continue;
+        const QString weekday = WeekdayNames()[WeekdayOf(day.Date) - 1];
+        if (options.Json) {
+            QJsonObject o{{QStringLiteral("date"), IsoDateText(day.Date)},
+                          {QStringLiteral("weekday"), weekday},
+                          {QStringLiteral("rest"), day.Rest},
+                          {QStringLiteral("kind"), day.Kind},
+                          {QStringLiteral("name"), day.Name.isEmpty() ? QJsonValue() : QJsonValue(day.Name)}};
+            if (options.Era)
+                o[QStringLiteral("era")] = EraJsonValue(day.Date);
+            text += QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
+        } else {
+            // With --era the era form; a date before 1873 keeps the ISO form.
+            const QString date =
+                options.Era ? WrittenDate::EraDateTextOr(day.Date, IsoDateText(day.Date)) : IsoDateText(day.Date);
+            text += (date + u',' + weekday + u',' +
+                     (day.Rest ? QStringLiteral("1") : QStringLiteral("0")) + u',' + csvCell(day.Kind) + u',' +
+                     csvCell(day.Name) + u'\n')
+                        .toUtf8();
+        }
+        if (text.size() >= (1 << 20)) {
+            std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), m_out);
+            text.clear();
+        }
+    }
+    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), m_out);
+    return 0; // a failed write is found by Run
 }
 
 int TCountTool::Check(const TOptions& options)
@@ -543,6 +703,19 @@ int TCountTool::Batch(const TOptions& options)
                                                      SystemErrorText(errno)));
         input = opened.get();
     }
+    const QString source =
+        options.InputPath.isEmpty() ? QStringLiteral("標準入力") : QDir::toNativeSeparators(options.InputPath);
+    // Blocks of 1 MiB are read and written without the streams' own buffers in between.
+    std::setvbuf(input, nullptr, _IONBF, 0);
+    std::setvbuf(m_out, nullptr, _IONBF, 0);
+    std::vector<char> block(std::size_t{1} << 20);
+    // The first block is read before anything is written: an input that
+    // cannot be read (a folder) gives its error and no output.
+    std::size_t n = std::fread(block.data(), 1, block.size(), input);
+    bool readFailed = n < block.size() && std::ferror(input) != 0;
+    int readError = errno;
+    if (readFailed && n == 0)
+        return Fail(QStringLiteral("%1 を読めません: %2").arg(source, SystemErrorText(readError)));
     if (!LoadRules(options))
         return 2;
     TBatchCounter::TOptions batchOptions;
@@ -555,32 +728,36 @@ int TCountTool::Batch(const TOptions& options)
             QString name;
             return ResolveDate(text, date, name, &reason);
         },
-        m_out, m_err);
-    // Blocks of 1 MiB are read and written without the streams' own buffers in between.
-    std::setvbuf(input, nullptr, _IONBF, 0);
-    std::setvbuf(m_out, nullptr, _IONBF, 0);
-    std::vector<char> block(std::size_t{1} << 20);
-    bool readFailed = false;
+        [this](const QString& text) { return IsKnownName(text); }, m_out, m_err);
     while (true) {
-        const std::size_t n = std::fread(block.data(), 1, block.size(), input);
         counter.Feed(std::string_view(block.data(), n));
-        if (n < block.size()) {
-            readFailed = std::ferror(input) != 0;
+        if (n < block.size())
             break;
-        }
+        n = std::fread(block.data(), 1, block.size(), input);
+        readFailed = n < block.size() && std::ferror(input) != 0;
+        readError = errno;
     }
-    const int readError = errno;
     counter.Finish();
-    if (readFailed) {
-        const QString source = options.InputPath.isEmpty() ? QStringLiteral("標準入力")
-                                                           : QDir::toNativeSeparators(options.InputPath);
+    if (readFailed)
         return Fail(QStringLiteral("%1 を読めません: %2").arg(source, SystemErrorText(readError)));
-    }
     if (counter.WriteFailed())
         return Fail(QStringLiteral("出力を書けません: %1").arg(SystemErrorText(errno)));
     if (!m_dayFileError.isEmpty())
         return 2; // the lines with names are reported; the unreadable file decides the status
     return counter.BadLineCount() > 0 ? 1 : 0;
+}
+
+bool TCountTool::IsKnownName(const QString& text) const
+{
+    if (m_namedDates)
+        return m_namedDates->IndexOfName(text) >= 0;
+    // Asked before any name was needed: the file is read quietly, and one
+    // that cannot be read knows no names.
+    try {
+        return TNamedDates::IndexOfNameIn(ReadTextFile(m_paths.Day).Lines, text) >= 0;
+    } catch (const TFileError&) {
+        return false;
+    }
 }
 
 int TCountTool::Ics(const TOptions& options)

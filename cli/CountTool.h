@@ -17,6 +17,8 @@ class TNamedDates;
 //   count FROM TO [--count-start-day] [--ignore-national] [--json]
 //   list YEAR
 //   after DATE N
+//   is-rest DATE [--json]   (exit 0 rest day, 1 working day)
+//   days FROM TO [--rest-only] [--json]
 //   check
 //   batch [--input FILE] [--count-start-day] [--ignore-national] [--json]
 //   ics FROM_YEAR [TO_YEAR] [--include-weekly] [--working-days] [--ignore-national]
@@ -40,7 +42,11 @@ private:
 
     int Count(const TOptions& options);
     int List(const TOptions& options);
+    // list --json: one JSON object a line for each day of the year.
+    int ListJson(int year, bool era);
     int After(const TOptions& options);
+    int IsRest(const TOptions& options);
+    int Days(const TOptions& options);
     int Check(const TOptions& options);
     int Batch(const TOptions& options);
     int Ics(const TOptions& options);
@@ -54,6 +60,8 @@ private:
     // receives the named date's name, empty for a written date. When it is not
     // a date, false with the reason in *error, or printed when error is null.
     bool ResolveDate(const QString& argument, TDate& date, QString& name, QString* error = nullptr);
+    // Whether text is a name in Day.TXT, without loading it or reporting anything.
+    bool IsKnownName(const QString& text) const;
 
     // The five files to read, from the options, the settings and the folders.
     TDefinitionPaths ResolvePaths(const TOptions& options) const;

@@ -101,8 +101,10 @@ std::optional<TDate> TNamedDates::EvaluateDateSpec(const QString& expression, co
     if (m.capturedLength(3) > 0) {
         bool fits = false;
         const long long n = m.capturedView(3).toLongLong(&fits);
-        // An increment past any integer can only exceed the range; it never wraps.
-        if (!fits || n > std::numeric_limits<int>::max() - m_currentYear) {
+        // An increment that does not fit 32 bits exceeds the range. One that
+        // fits is added in 64 bits (no wrap) and the sum converted: a year past
+        // 9999 gives the conversion message, as any other such year does.
+        if (!fits || n > std::numeric_limits<int>::max()) {
             messages.Error(Message("日付の増加年 ", label, " は範囲を超えます。"));
             return std::nullopt;
         }

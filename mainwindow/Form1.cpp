@@ -8,14 +8,15 @@
 #include "HintSwitch.h"
 #include "MessageBoxes.h"
 #include "NamedDates.h"
+#include "PeriodCaption.h"
 #include "PeriodSummary.h"
 #include "PeriodTexts.h"
 #include "ProcessLauncher.h"
 #include "ProgramIcon.h"
 #include "RadioGroup.h"
 #include "QDateSerial.h"
-#include "SystemMenu.h"
 #include "RestDayCalendar.h"
+#include "SystemMenu.h"
 #include "TextFile.h"
 #include "UserLocale.h"
 #include "YearListingFile.h"
@@ -23,9 +24,9 @@
 #include "WrittenDate.h"
 #include "ui_Form1.h"
 
-#include <QCloseEvent>
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -138,10 +139,8 @@ void TForm1::FormCreate()
     ApplySettings(settings);
     UpdateMinimumSize();
     UpdateTabOrder();
-    for (TRadioGroup* group : {m_ui->RGFrom, m_ui->RGTo}) {
-        connect(group, &TRadioGroup::ButtonsChanged, this, &TForm1::UpdateMinimumSize);
+    for (TRadioGroup* group : {m_ui->RGFrom, m_ui->RGTo})
         connect(group, &TRadioGroup::ButtonsChanged, this, &TForm1::UpdateTabOrder);
-    }
 
     m_context.ProgramFolder = m_services.ProgramFolder;
     ProvisionDataFolder(m_context.DataFolder, m_context.ProgramFolder, m_context.CurrentPaths);
@@ -218,12 +217,13 @@ void TForm1::DTPFromChange(QObject* sender)
             toPhrase = m_ui->DTPTo->DateText() + QStringLiteral("まで");
     }
     const TPeriodTexts texts = MakePeriodTexts(summary, fromPhrase, toPhrase, UserLocale());
+    m_message = texts.Message;
+    m_messagePhrases = {fromPhrase, toPhrase};
+    ShowPeriodMessage();
     const struct {
         QLabel* Label;
         const TLabelText& Text;
-    } kLabels[] = {{m_ui->LabelMessage, texts.Message},
-                   {m_ui->LabelWorkday, texts.Workday},
-                   {m_ui->LabelHoliday, texts.Holiday}};
+    } kLabels[] = {{m_ui->LabelWorkday, texts.Workday}, {m_ui->LabelHoliday, texts.Holiday}};
     for (const auto& l : kLabels) {
         l.Label->setText(l.Text.Caption);
         l.Label->setToolTip(l.Text.Hint);
@@ -249,6 +249,18 @@ void TForm1::SetEraShown(bool on)
     m_ui->DTPFrom->SetEraShown(on);
     m_ui->DTPTo->SetEraShown(on);
     DTPFromChange(this);
+}
+
+void TForm1::ShowPeriodMessage()
+{
+    QLabel* label = m_ui->LabelMessage;
+    const TPeriodCaption fitted = FitPeriodCaption(m_message.Caption, m_messagePhrases.first, m_messagePhrases.second,
+                                                   label->fontMetrics(), label->contentsRect().width());
+    label->setText(fitted.Shown);
+    // A shortened line is given whole in its hint, whatever the hint switch says.
+    label->setToolTip(fitted.IsShortened ? m_message.Caption + u'\n' + m_message.Hint : m_message.Hint);
+    THintSwitch::SetShowAlways(label, fitted.IsShortened || m_message.HintAlways);
+    label->setAccessibleDescription(m_message.Caption);
 }
 
 void TForm1::CBCountDayFromClick()
@@ -422,7 +434,7 @@ void TForm1::RGFromContextPopup(TRadioGroup* group, const QPoint& pos, bool keyb
     remove->setEnabled(menu->DeleteEnabled);
     QAction* edit = popup.addAction(QStringLiteral("日付の編集"), this, [this] { emit EditNamedDatesRequested(); });
     edit->setObjectName(QStringLiteral("DayEdit"));
-    const QPoint at = keyboard ? group->mapToGlobal(QPoint(group->width() / 2, group->ButtonsTop()))
+    const QPoint at = keyboard ? group->mapToGlobal(QPoint(group->width() / 2, group->VisibleButtonArea().top()))
                                : group->mapToGlobal(pos);
     popup.exec(at);
 }
@@ -581,12 +593,10 @@ void TForm1::UpdateTabOrder()
 
 void TForm1::UpdateMinimumSize()
 {
+    // The buttons never make the window bigger: groups with more buttons than
+    // fit scroll instead (a window taller than its screen cannot be used).
     const QMargins frame = FrameMargins();
-    const int groupHeight = std::max(m_ui->RGFrom->MinimumGroupHeight(), m_ui->RGTo->MinimumGroupHeight());
-    // DesignHeight - 95: the client height outside the two groups, which take
-    // up all the height the window gains.
-    setMinimumSize(MinimumWindowSide - frame.left() - frame.right(),
-                   std::max(MinimumWindowSide - frame.top() - frame.bottom(), groupHeight + DesignHeight - 95));
+    setMinimumSize(MinimumWindowSide - frame.left() - frame.right(), MinimumWindowSide - frame.top() - frame.bottom());
 }
 
 void TForm1::resizeEvent(QResizeEvent* event)
@@ -618,6 +628,8 @@ void TForm1::FormResize()
     m_ui->LabelHoliday->resize(panelWidth - m_ui->LabelHoliday->x() - 4, m_ui->LabelHoliday->height());
     m_ui->DTPTo->move(toLeft, m_ui->DTPTo->y());
     m_ui->CBIgnoreHoliday->move(toLeft - m_ui->PanelCheckBox->x() + 8, m_ui->CBIgnoreHoliday->y());
+    if (!m_message.Caption.isEmpty())
+        ShowPeriodMessage(); // the line's room changed
 }
 
 void TForm1::BringToFront()

@@ -6,6 +6,7 @@
 #include "DefinitionLoader.h"
 #include "IniFile.h"
 #include "NamedDateButtons.h"
+#include "PeriodTexts.h"
 
 #include <QWidget>
 
@@ -142,8 +143,8 @@ private:
     // Whether pos (client coordinates) is on the window's background, where
     // the window's menu opens and a double click lists the year.
     bool IsBackground(const QPoint& pos) const;
-    // The smallest client size: an outer size of 340 x 340, and room for
-    // every button of the longer group at the height of its text.
+    // The smallest client size: an outer size of 340 x 340, whatever the
+    // number of buttons.
     void UpdateMinimumSize();
     // Top to bottom: the pickers, the groups' buttons, the check boxes (new
     // buttons would otherwise come last).
@@ -153,6 +154,9 @@ private:
     void AdoptFrame();
     QMargins FrameMargins() const;
     void ConnectHandlers();
+    // Puts the period line into its label, its names shortened to fit the
+    // label's width; the whole line goes into the hint and the description.
+    void ShowPeriodMessage();
     void ShowNamedDate(TButtonGroup& group, TDate date, const QString& phrase) override;
     void RGFromContextPopup(TRadioGroup* group, const QPoint& pos, bool keyboard);
     void ToggleHints();
@@ -170,6 +174,8 @@ private:
     TDefinitionLines m_lines;
     QString m_fromPhrase;
     QString m_toPhrase;
+    TLabelText m_message; // the whole period line and its hint
+    std::pair<QString, QString> m_messagePhrases; // the phrases of its two ends, as shown
     QString m_rulesProblem;  // empty while the rules are complete
     QRect m_storedOuter;     // the stored outer geometry, fitted to the screens
     bool m_frameAdopted = false;

@@ -4,8 +4,11 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <QWheelEvent>
 
 namespace {
 
@@ -27,6 +30,7 @@ void TRadioGroup::ItemsChanged()
     for (int i = 0; i < Count(); ++i) {
         auto* button = new QRadioButton(Text(i), this);
         button->setObjectName(QStringLiteral("Button%1").arg(i));
+        button->setAccessibleName(Text(i));
         // Auto-exclusive buttons are radio buttons to the accessibility tree;
         // the group still owns the selection (SelectionChanged).
         button->setAutoExclusive(true);
@@ -60,6 +64,8 @@ void TRadioGroup::SelectionChanged()
         button->setAutoExclusive(true);
     }
     UpdateTabStop();
+    if (ItemIndex() >= 0)
+        ScrollTo(ItemIndex()); // the group's Tab stop is always in view
 }
 
 void TRadioGroup::UpdateTabStop()
@@ -123,13 +129,16 @@ void TRadioGroup::StepSelection(int from, int step)
     if (n == 0)
         return;
     const int to = (from + step + n) % n;
+    ScrollTo(to); // a button out of view cannot take the focus
     m_buttons[to]->setFocus(Qt::TabFocusReason);
     if (ItemIndex() == to)
         return;
     SetItemIndex(to); // runs the click reaction, as a click does (may rebuild nothing, but may select "今日")
     const int selected = ItemIndex();
-    if (selected >= 0 && selected < m_buttons.size())
+    if (selected >= 0 && selected < m_buttons.size()) {
+        ScrollTo(selected);
         m_buttons[selected]->setFocus(Qt::TabFocusReason);
+    }
 }
 
 void TRadioGroup::resizeEvent(QResizeEvent* event)
@@ -141,7 +150,11 @@ void TRadioGroup::resizeEvent(QResizeEvent* event)
 void TRadioGroup::contextMenuEvent(QContextMenuEvent* event)
 {
     // Also reached from the buttons: they leave the event to their group.
-    emit ContextPopup(event->pos(), event->reason() == QContextMenuEvent::Keyboard);
+    QPoint pos = event->pos();
+    const QRect visible = VisibleButtonArea();
+    if (pos.y() < visible.top() || pos.y() > visible.bottom())
+        pos.setY(ButtonsTop() - 1); // beside the column: never a button scrolled out of view
+    emit ContextPopup(pos, event->reason() == QContextMenuEvent::Keyboard);
     event->accept();
 }
 
@@ -161,23 +174,92 @@ int TRadioGroup::RowHeight() const
     return probe.sizeHint().height();
 }
 
-int TRadioGroup::MinimumGroupHeight() const
+int TRadioGroup::VisibleRows() const
 {
-    const QRect area = ButtonArea();
-    return (height() - area.height()) + static_cast<int>(m_buttons.size()) * RowHeight();
+    return std::max(1, ButtonArea().height() / std::max(1, RowHeight()));
+}
+
+void TRadioGroup::ScrollTo(int index)
+{
+    if (!m_scrollBar)
+        return; // every button shows
+    const int rows = VisibleRows();
+    int first = m_scrollBar->value();
+    if (index < first)
+        first = index;
+    else if (index >= first + rows)
+        first = index - rows + 1;
+    if (first != m_scrollBar->value())
+        m_scrollBar->setValue(first); // lays the buttons out again
+}
+
+void TRadioGroup::wheelEvent(QWheelEvent* event)
+{
+    if (!m_scrollBar) {
+        QGroupBox::wheelEvent(event);
+        return;
+    }
+    QCoreApplication::sendEvent(m_scrollBar, event);
 }
 
 void TRadioGroup::LayoutButtons()
 {
     // The buttons share the area below the caption evenly, one per row, each
-    // at least as high as its text.
-    const QRect area = ButtonArea();
+    // at least as high as its text. When there are more rows than fit, the
+    // rows from the scroll bar's value on are shown, whole, and the others
+    // hidden.
+    QRect area = ButtonArea();
     const int n = static_cast<int>(m_buttons.size());
-    if (n == 0)
-        return;
-    const int height = std::max(RowHeight(), area.height() / n);
-    for (int i = 0; i < n; ++i)
-        m_buttons[i]->setGeometry(area.left(), area.top() + i * height, std::max(1, area.width()), height);
+    const int rowHeight = std::max(RowHeight(), n > 0 ? area.height() / n : 0);
+    const int rows = VisibleRows();
+    const bool scrolls = n > rows;
+    if (scrolls && !m_scrollBar) {
+        // Made only while needed: a screen reader meets the group's buttons
+        // and nothing else otherwise.
+        m_scrollBar = new QScrollBar(Qt::Vertical, this);
+        m_scrollBar->setObjectName(QStringLiteral("ButtonScrollBar"));
+        m_scrollBar->setFocusPolicy(Qt::NoFocus);
+        m_scrollBar->setAccessibleName(title());
+        m_scrollBar->show();
+        connect(m_scrollBar, &QScrollBar::valueChanged, this, [this] { LayoutButtons(); });
+    } else if (!scrolls && m_scrollBar) {
+        m_scrollBar->hide();
+        m_scrollBar->deleteLater();
+        m_scrollBar = nullptr;
+    }
+    if (m_scrollBar) {
+        {
+            const QSignalBlocker quiet(m_scrollBar);
+            m_scrollBar->setRange(0, n - rows);
+            m_scrollBar->setPageStep(rows);
+        }
+        const int barWidth = m_scrollBar->sizeHint().width();
+        m_scrollBar->setGeometry(area.right() + 1 - barWidth, area.top(), barWidth, rows * rowHeight);
+        area.setRight(area.right() - barWidth);
+    }
+    const int first = m_scrollBar ? m_scrollBar->value() : 0;
+    const int width = std::max(1, area.width());
+    for (int i = 0; i < n; ++i) {
+        QRadioButton* button = m_buttons[i];
+        button->setGeometry(area.left(), area.top() + (i - first) * rowHeight, width, rowHeight);
+        button->setVisible(i >= first && i < first + rows);
+        // Room for the text: the button's width less what its indicator and
+        // margins take (its size hint holds both and the whole name).
+        const QString name = Text(i);
+        const QFontMetrics metrics = button->fontMetrics();
+        button->setText(name);
+        const int textRoom = width - (button->sizeHint().width() - metrics.horizontalAdvance(name));
+        const bool fits = metrics.horizontalAdvance(name) <= textRoom;
+        if (!fits)
+            button->setText(metrics.elidedText(name, Qt::ElideRight, std::max(0, textRoom)));
+        button->setToolTip(fits ? QString() : name);
+    }
+}
+
+QRect TRadioGroup::VisibleButtonArea() const
+{
+    const QRect area = ButtonArea();
+    return QRect(area.left(), area.top(), area.width(), std::min(area.height(), VisibleRows() * RowHeight()));
 }
 
 int TRadioGroup::ButtonsTop() const

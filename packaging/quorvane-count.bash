@@ -71,7 +71,7 @@ _quorvane_count()
     local cur prev words cword
     _init_completion || return
 
-    local commands="count list after check batch ics verify-holidays"
+    local commands="count list after is-rest days check batch ics verify-holidays"
     local file_options="--data --holiday --specialday --syunbun --syuubun --day"
     case $prev in
         --data) _filedir -d; return ;;
@@ -91,7 +91,9 @@ _quorvane_count()
         local options="--help --version $file_options"
         case $command in
             count) options+=" --count-start-day --ignore-national --json --era" ;;
-            list|after) options+=" --era" ;;
+            list|after) options+=" --era --json --ignore-national" ;;
+            is-rest) options+=" --json --ignore-national" ;;
+            days) options+=" --rest-only --json --era --ignore-national" ;;
             batch) options+=" --input --count-start-day --ignore-national --json --era" ;;
             ics) options+=" --include-weekly --working-days --ignore-national" ;;
             verify-holidays) options+=" --names --json --write" ;;
@@ -107,8 +109,9 @@ _quorvane_count()
         verify-holidays)
             # The published list: a CSV file.
             [[ $position -eq 0 ]] && _filedir '@(csv|CSV)' ;;
-        count|after)
-            if [[ ($command == count && $position -lt 2) || ($command == after && $position -eq 0) ]]; then
+        count|after|is-rest|days)
+            if [[ ($command == count || $command == days) && $position -lt 2 ||
+                  ($command == after || $command == is-rest) && $position -eq 0 ]]; then
                 local IFS=$'\n'
                 COMPREPLY=($(compgen -W "$(_quorvane_count_names)" -- "$cur"))
             fi ;;

@@ -425,6 +425,19 @@ TTextEncoding DecodeTextLines(QByteArrayView bytes, TTextLineSink& sink)
     return encoding;
 }
 
+QString DecodeUnmarkedText(QByteArrayView bytes)
+{
+    TUtf8Check check;
+    check.Feed(bytes);
+    if (!check.IsValid()) {
+        QStringDecoder cp932(kCp932, kDecodeFlags);
+        if (cp932.isValid())
+            return cp932(bytes);
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, kDecodeFlags);
+    return utf8(bytes);
+}
+
 TTextFileContent DecodeTextFile(const QByteArray& bytes)
 {
     TTextFileContent content;

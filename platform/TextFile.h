@@ -75,6 +75,10 @@ TTextEncoding DecodeTextLines(QByteArrayView bytes, TTextLineSink& sink);
 // ReadAllBytes, then DecodeTextLines. Throws TFileError as ReadTextFile does.
 TTextEncoding ReadTextFileLines(const QString& path, TTextLineSink& sink);
 
+// Decodes text without a byte-order mark as ReadTextFile does: UTF-8 when
+// every byte is valid UTF-8, otherwise CP932.
+QString DecodeUnmarkedText(QByteArrayView bytes);
+
 // Splits decoded text into lines as ReadTextFile does.
 QStringList SplitTextLines(const QString& text);
 

@@ -58,7 +58,7 @@ protected:
                 reason = QStringLiteral("\"%1\": 日付が定義されていません。追加して下さい。").arg(text);
                 return false;
             },
-            m_out, m_err);
+            [](const QString& text) { return text == QStringLiteral("今日"); }, m_out, m_err);
         for (std::size_t i = 0; i < input.size(); i += pieceSize)
             counter.Feed(std::string_view(input).substr(i, pieceSize));
         counter.Finish();
@@ -124,10 +124,10 @@ TEST_F(BatchCounterTest, JsonLinesWithStartDayCounted)
                    "{\"from\":\"\\\"x\\\"y\",\"to\":\"2026/1/1\",\"days\":null,\"working_days\":null,"
                    "\"rest_days\":null,\"error\":\"\\\"\\\"x\\\"y\\\": 日付が定義されていません。追加して下さい。\"}\n"
                    "{\"from\":\"A\xEF\xBF\xBD[2J\",\"to\":\"2026/1/1\",\"days\":null,\"working_days\":null,"
-                   "\"rest_days\":null,\"error\":\"\\\"A\xEF\xBF\xBD[2J\\\": 日付が定義されていません。追加して下さい。\"}\n");
+                   "\"rest_days\":null,\"error\":\"行に制御文字 U+001B があります。\"}\n");
     // Neither the terminal nor a reader of the output is given the escape character.
     EXPECT_EQ(ReadAll(m_err), "line 3: \"\"x\"y\": 日付が定義されていません。追加して下さい。\n"
-                              "line 4: \"A\xEF\xBF\xBD[2J\": 日付が定義されていません。追加して下さい。\n");
+                              "line 4: 行に制御文字 U+001B があります。\n");
 }
 
 TEST_F(BatchCounterTest, EveryWrittenFormIsReadAndARefusedOneIsNoHeader)
@@ -177,8 +177,9 @@ TEST_F(BatchCounterTest, BadLinesAreEchoedAsValidUtf8WithoutControlsOrLiveFormul
         std::string Csv;  // the output line
         std::string Json; // the "from" and "to" members of the output line
     } kCases[] = {
-        {"not UTF-8", "\xFF\x93\xFA,2026/1/1", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD,2026/1/1,,,",
-         "\"from\":\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\",\"to\":\"2026/1/1\""},
+        // Not UTF-8, so read as CP932, where 0xFF is no character either.
+        {"neither UTF-8 nor CP932", "\xFF\x93\xFA,2026/1/1", "\xEF\xBF\xBD日,2026/1/1,,,",
+         "\"from\":\"\xEF\xBF\xBD日\",\"to\":\"2026/1/1\""},
         {"NUL", std::string("a\0b,2026/1/1", 12), "a\xEF\xBF\xBD" "b,2026/1/1,,,",
          "\"from\":\"a\xEF\xBF\xBD" "b\",\"to\":\"2026/1/1\""},
         {"escape sequence and C1 CSI", "x\x1b]0;t\x07y,\xC2\x9B" "2J", "x\xEF\xBF\xBD]0;t\xEF\xBF\xBDy,\xEF\xBF\xBD" "2J,,,",
@@ -208,4 +209,59 @@ TEST_F(BatchCounterTest, BadLinesAreEchoedAsValidUtf8WithoutControlsOrLiveFormul
     std::freopen(nullptr, "w+b", m_out);
     EXPECT_EQ(Run("2026-02-10,2026-02-11\n今日,2026/12/17\n", 64),
               "from,to,days,working_days,rest_days\n2026-02-10,2026-02-11,1,0,1\n2026-12-16,2026-12-17,1,1,0\n");
+}
+
+TEST_F(BatchCounterTest, LineEndsAndEncodingsOfSpreadsheetsAndOldMacs)
+{
+    const auto utf16 = [](const char* text, bool littleEndian) {
+        const QString s = QString::fromUtf8(text);
+        std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+        for (const QChar c : s) {
+            const char low = static_cast<char>(c.unicode() & 0xFF), high = static_cast<char>(c.unicode() >> 8);
+            bytes += littleEndian ? low : high;
+            bytes += littleEndian ? high : low;
+        }
+        return bytes;
+    };
+    const std::string counts = "from,to,days,working_days,rest_days\n"
+                               "2026-01-01,2026-01-05,4,1,3\n"
+                               "2026-12-16,2027-01-04,19,9,10\n";
+    const struct {
+        const char* Name;
+        std::string Input;
+    } kCases[] = {
+        {"CR alone", "開始日,終了日\r2026/1/1,2026/1/5\r今日,2027/1/4\r"},
+        {"CR LF", "開始日,終了日\r\n2026/1/1,2026/1/5\r\n今日,2027/1/4"},
+        {"UTF-16LE", utf16("開始日,終了日\r\n2026/1/1,2026/1/5\r\n今日,2027/1/4\r\n", true)},
+        {"UTF-16BE", utf16("開始日\t終了日\r\n2026/1/1\t2026/1/5\r\n今日\t2027/1/4\r\n", false)},
+        // 開始日,終了日 and 今日 in CP932, Excel's CSV in Japan.
+        {"CP932", "\x8A\x4A\x8E\x6E\x93\xFA,\x8F\x49\x97\xB9\x93\xFA\r\n2026/1/1,2026/1/5\r\n\x8D\xA1\x93\xFA,2027/1/4\r\n"},
+    };
+    for (const auto& c : kCases) {
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{3}, c.Input.size()}) {
+            SCOPED_TRACE(std::string(c.Name) + " in pieces of " + std::to_string(piece));
+            std::freopen(nullptr, "w+b", m_out);
+            std::freopen(nullptr, "w+b", m_err);
+            EXPECT_EQ(Run(c.Input, piece), counts);
+            EXPECT_EQ(ReadAll(m_err), "");
+        }
+    }
+}
+
+TEST_F(BatchCounterTest, AControlCharacterInALineMakesItABadLine)
+{
+    const std::string input = std::string("2026/1/1,2026/1/5\0\n", 19) + "2026/1/1\x1B,2026/1/5\n2026/1/1,\x7F" "2026/1/5\n"
+                              "2026/1/1,2026/1/5\xC2\x85\n 2026/1/1\t2026/1/5 \n";
+    // The fields, their control characters shown as U+FFFD; blanks and tabs are no control characters.
+    EXPECT_EQ(Run(input, input.size()), "from,to,days,working_days,rest_days\n"
+                                        "2026/1/1,2026/1/5\xEF\xBF\xBD,,,\n"
+                                        "2026/1/1\xEF\xBF\xBD,2026/1/5,,,\n"
+                                        "2026/1/1,\xEF\xBF\xBD" "2026/1/5,,,\n"
+                                        "2026/1/1,2026/1/5\xEF\xBF\xBD,,,\n"
+                                        "2026-01-01,2026-01-05,4,1,3\n");
+    EXPECT_EQ(m_badLines, 4);
+    EXPECT_EQ(ReadAll(m_err), "line 1: 行に制御文字 U+0000 があります。\n"
+                              "line 2: 行に制御文字 U+001B があります。\n"
+                              "line 3: 行に制御文字 U+007F があります。\n"
+                              "line 4: 行に制御文字 U+0085 があります。\n");
 }

@@ -3,6 +3,7 @@
 
 #include "QtPrinters.h"
 
+#include <QDate>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -139,9 +140,10 @@ TEST_F(CountToolTest, NamedDatesComeFromDayTxt)
     EXPECT_TRUE(broken.Err.contains(QStringLiteral("日付の定義 \"bad,2000/2/30\" に誤りがあります。")));
 }
 
-TEST_F(CountToolTest, DateArgumentsAreWrittenDatesOnlyInTheirTwoForms)
+TEST_F(CountToolTest, DateArgumentsThatAreNoWrittenDateAreLookedUpAsNames)
 {
-    // What is not yyyy/m/d or yyyy-mm-dd in ASCII digits is looked up as a name.
+    // What no written form reads is looked up as a name (the forms themselves
+    // are tested with the date reader).
     const struct {
         const char* Argument;
         const char* Answer; // the first line of the answer, or the end of the error line
@@ -149,9 +151,8 @@ TEST_F(CountToolTest, DateArgumentsAreWrittenDatesOnlyInTheirTwoForms)
         {"2026/1/5", "2026/1/5から2026/1/10まで 5日"},
         {"2026/01/05", "2026/1/5から2026/1/10まで 5日"},
         {"2026-01-05", "2026/1/5から2026/1/10まで 5日"},
-        {"2026/1/5\n", "2026/1/5から2026/1/10まで 5日"}, // one line feed may end it
-        {"2026/1/5\n\n", "\"2026/1/5\n\n\": 日付が定義されていません。追加して下さい。"},
-        {"2026-1-5", "\"2026-1-5\": 日付が定義されていません。追加して下さい。"},
+        {"2026/1/5\n", "\"2026/1/5\n\": 日付が定義されていません。追加して下さい。"},
+        {"2026-1-5", "2026/1/5から2026/1/10まで 5日"},
         {"2026/001/5", "\"2026/001/5\": 日付が定義されていません。追加して下さい。"},
         {"2026/1/05x", "\"2026/1/05x\": 日付が定義されていません。追加して下さい。"},
         {"2026/1-5", "\"2026/1-5\": 日付が定義されていません。追加して下さい。"},
@@ -580,4 +581,196 @@ TEST_F(CountToolTest, EraOptionWritesEraDatesAndJsonAddsThem)
 
     const TResult batch = Run({QStringLiteral("batch"), QStringLiteral("--era")}, "R8/12/16,2027-01-04\n");
     EXPECT_EQ(batch.Out, QStringLiteral("from,to,days,working_days,rest_days\n令和8年12月16日,令和9年1月4日,19,9,10\n"));
+}
+
+TEST_F(CountToolTest, BatchReadsDayTxtOnlyForALineThatUsesAName)
+{
+    const QString missing = m_home.filePath(QStringLiteral("missing/Day.TXT"));
+    const QString bad = m_home.filePath(QStringLiteral("Day-bad.TXT"));
+    WriteFile(bad, "今日,Today\nbad,2000/2/30\nnocomma\n");
+    const QString counts = QStringLiteral("from,to,days,working_days,rest_days\n2026-01-01,2026-01-31,30,19,11\n");
+    const struct {
+        const char* Name;
+        QString Day;
+        QByteArray Input;
+        int ExitCode;
+        QString Out;
+        QString Err;
+    } kCases[] = {
+        // A header uses no name: neither a missing nor a broken Day.TXT matters.
+        {"header, missing", missing, "from,to\n2026-01-01,2026-01-31\n", 0, counts, {}},
+        {"header, broken", bad, "from,to\n2026/1/1,2026/1/31\n", 0, counts, {}},
+        {"no name, broken", bad, "2026/1/1,2026/1/31\n", 0, counts, {}},
+        // A line that needs it says why it cannot have it.
+        {"name, missing", missing, "from,to\n今日,2026/1/1\n", 2,
+         QStringLiteral("from,to,days,working_days,rest_days\n今日,2026/1/1,,,\n"),
+         QStringLiteral("line 2: ファイル \"%1\" を開けません。").arg(missing)},
+        // A first line of names is no header.
+        {"names first", bad, "今日,今日\n", 0, QStringLiteral("from,to,days,working_days,rest_days\n"), {}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        const TResult r = Run({QStringLiteral("batch"), QStringLiteral("--day"), c.Day}, c.Input);
+        EXPECT_EQ(r.ExitCode, c.ExitCode);
+        if (QByteArrayView(c.Name) == "names first") {
+            EXPECT_TRUE(r.Out.startsWith(c.Out + QDate::currentDate().toString(Qt::ISODate))) << r.Out.toStdString();
+            EXPECT_TRUE(r.Err.startsWith(bad + QStringLiteral(": "))) << r.Err.toStdString(); // the file's problems
+            continue;
+        }
+        EXPECT_EQ(r.Out, c.Out);
+        if (c.Err.isEmpty())
+            EXPECT_EQ(r.Err, QString());
+        else
+            EXPECT_TRUE(r.Err.startsWith(c.Err)) << r.Err.toStdString();
+    }
+}
+
+TEST_F(CountToolTest, BatchChecksItsInputBeforeWritingAnything)
+{
+    const TResult folder = Run({QStringLiteral("batch"), QStringLiteral("--input"), m_home.path()});
+    EXPECT_EQ(folder.ExitCode, 2);
+    EXPECT_EQ(folder.Out, QString());
+    EXPECT_TRUE(folder.Err.startsWith(QStringLiteral("quorvane-count: %1 を読めません: ").arg(m_home.path())))
+        << folder.Err.toStdString();
+}
+
+TEST_F(CountToolTest, BatchAndCountGiveTheSameStatusForTheSameRuleFiles)
+{
+    const QString broken = QStringLiteral(TEST_DATA_DIR "/broken");
+    const struct {
+        const char* Option;
+        QString File;
+    } kCases[] = {{"--holiday", broken + QStringLiteral("/Holiday.TXT")},
+                  {"--specialday", broken + QStringLiteral("/Specialday.TXT")},
+                  {"--syunbun", m_home.filePath(QStringLiteral("missing/Syunbun.TXT"))},
+                  {"--syuubun", m_home.path()}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Option);
+        const TResult count = Run({QStringLiteral("count"), QStringLiteral("2026/1/1"), QStringLiteral("2026/1/31"),
+                                   QString::fromLatin1(c.Option), c.File});
+        const TResult batch = Run({QStringLiteral("batch"), QString::fromLatin1(c.Option), c.File}, "2026/1/1,2026/1/31\n");
+        EXPECT_EQ(batch.ExitCode, count.ExitCode);
+        EXPECT_EQ(batch.Err, count.Err);
+    }
+}
+
+TEST_F(CountToolTest, ListAndAfterGiveJsonAndNoCommandIgnoresAnOption)
+{
+    const TResult after = Run({QStringLiteral("after"), QStringLiteral("2026-12-25"), QStringLiteral("10"), QStringLiteral("--json")});
+    EXPECT_EQ(after.ExitCode, 0);
+    EXPECT_EQ(after.Out, QStringLiteral("{\"date\":\"2027-01-15\",\"from\":\"2026-12-25\",\"n\":10}\n"));
+
+    const TResult list = Run({QStringLiteral("list"), QStringLiteral("2026"), QStringLiteral("--json")});
+    EXPECT_EQ(list.ExitCode, 0);
+    const QStringList days = list.Out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(days.size(), 365);
+    EXPECT_EQ(days[0], QStringLiteral("{\"date\":\"2026-01-01\",\"kind\":\"祝日\",\"marks\":\"○祝休　　\",\"name\":\"元日\","
+                                      "\"rest\":true,\"weekday\":\"Thu\"}"));
+    EXPECT_EQ(days[129], QStringLiteral("{\"date\":\"2026-05-10\",\"kind\":\"週休日\",\"marks\":\"○　　日　\",\"name\":\"休日\","
+                                        "\"rest\":true,\"weekday\":\"Sun\"}"));
+    EXPECT_EQ(days[130], QStringLiteral("{\"date\":\"2026-05-11\",\"kind\":\"平日\",\"marks\":\"　　　　　\",\"name\":null,"
+                                        "\"rest\":false,\"weekday\":\"Mon\"}"));
+
+    const struct {
+        QStringList Arguments;
+        const char* Message;
+    } kRefused[] = {
+        {{QStringLiteral("check"), QStringLiteral("--json")}, "check では --json を使えません。"},
+        {{QStringLiteral("count"), QStringLiteral("2026/1/1"), QStringLiteral("2026/1/2"), QStringLiteral("--input"),
+          QStringLiteral("x")},
+         "count では --input を使えません。"},
+        {{QStringLiteral("list"), QStringLiteral("2026"), QStringLiteral("--count-start-day")},
+         "list では --count-start-day を使えません。"},
+        {{QStringLiteral("after"), QStringLiteral("2026/1/1"), QStringLiteral("1"), QStringLiteral("--working-days")},
+         "after では --working-days を使えません。"},
+        {{QStringLiteral("ics"), QStringLiteral("2026"), QStringLiteral("--json")}, "ics では --json を使えません。"},
+    };
+    for (const auto& c : kRefused) {
+        SCOPED_TRACE(c.Message);
+        const TResult r = Run(c.Arguments);
+        EXPECT_EQ(r.ExitCode, 2);
+        EXPECT_EQ(r.Out, QString());
+        EXPECT_EQ(r.Err, QStringLiteral("quorvane-count: ") + QString::fromUtf8(c.Message) +
+                             QStringLiteral("--help で使い方を表示します。\n"));
+    }
+}
+
+TEST_F(CountToolTest, ANameArgumentKeepsItsLeadingByteOrderMarkCharacter)
+{
+    const QString day = m_home.filePath(QStringLiteral("Day.TXT"));
+    WriteFile(day, "今日,Today\n\xEF\xBB\xBFmark,2026/1/5\nmark,2026/1/8\n");
+    const TResult marked = Run({QStringLiteral("--day"), day, QStringLiteral("count"), QStringLiteral("\uFEFFmark"),
+                                QStringLiteral("2026/1/10")});
+    EXPECT_EQ(marked.ExitCode, 0) << marked.Err.toStdString();
+    // The output starts with the name's U+FEFF; QString::fromUtf8 would take it for a mark.
+    EXPECT_EQ(marked.Out.section(u'\n', 0, 0), QStringLiteral("markから2026/1/10まで 5日"));
+    const TResult plain = Run({QStringLiteral("--day"), day, QStringLiteral("count"), QStringLiteral("mark"),
+                               QStringLiteral("2026/1/10")});
+    EXPECT_EQ(plain.Out.section(u'\n', 0, 0), QStringLiteral("markから2026/1/10まで 2日"));
+}
+
+TEST_F(CountToolTest, IsRestAnswersByItsExitStatus)
+{
+    const struct {
+        const char* Date;
+        int ExitCode;
+        const char* Out;
+    } kCases[] = {
+        {"2026/1/1", 0, "2026/1/1 祝日 元日\n"},
+        {"2026/5/6", 0, "2026/5/6 振替休日 振替休日\n"},
+        {"2026/1/10", 0, "2026/1/10 週休日 休日\n"},
+        {"2026/1/5", 1, "2026/1/5 平日\n"},
+        {"2026/2/30", 2, ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Date);
+        const TResult r = Run({QStringLiteral("is-rest"), QString::fromUtf8(c.Date)});
+        EXPECT_EQ(r.ExitCode, c.ExitCode);
+        EXPECT_EQ(r.Out, QString::fromUtf8(c.Out));
+    }
+    const TResult json = Run({QStringLiteral("is-rest"), QStringLiteral("2026-01-05"), QStringLiteral("--json")});
+    EXPECT_EQ(json.ExitCode, 1);
+    EXPECT_EQ(json.Out, QStringLiteral("{\"date\":\"2026-01-05\",\"kind\":\"平日\",\"name\":null,\"rest\":false}\n"));
+}
+
+TEST_F(CountToolTest, DaysListsEveryDayWithTheKindsAndNamesOfIcs)
+{
+    const TResult csv = Run({QStringLiteral("days"), QStringLiteral("2026/5/6"), QStringLiteral("2026/5/2")});
+    EXPECT_EQ(csv.ExitCode, 0);
+    EXPECT_EQ(csv.Out, QStringLiteral("date,weekday,rest,kind,name\n"
+                                      "2026-05-02,Sat,1,週休日,休日\n"
+                                      "2026-05-03,Sun,1,祝日,憲法記念日\n"
+                                      "2026-05-04,Mon,1,祝日,みどりの日\n"
+                                      "2026-05-05,Tue,1,祝日,こどもの日\n"
+                                      "2026-05-06,Wed,1,振替休日,振替休日\n"));
+    const TResult rest = Run({QStringLiteral("days"), QStringLiteral("2026/5/6"), QStringLiteral("2026/5/12"),
+                              QStringLiteral("--rest-only"), QStringLiteral("--json")});
+    EXPECT_EQ(rest.Out, QStringLiteral("{\"date\":\"2026-05-06\",\"kind\":\"振替休日\",\"name\":\"振替休日\",\"rest\":true,\"weekday\":\"Wed\"}\n"
+                                       "{\"date\":\"2026-05-09\",\"kind\":\"週休日\",\"name\":\"休日\",\"rest\":true,\"weekday\":\"Sat\"}\n"
+                                       "{\"date\":\"2026-05-10\",\"kind\":\"週休日\",\"name\":\"休日\",\"rest\":true,\"weekday\":\"Sun\"}\n"));
+    // The rest days of a year are those of ics with the weekly ones.
+    const TResult year = Run({QStringLiteral("days"), QStringLiteral("2027/1/1"), QStringLiteral("2027/12/31"),
+                              QStringLiteral("--rest-only")});
+    const TResult ics = Run({QStringLiteral("ics"), QStringLiteral("2027"), QStringLiteral("--include-weekly")});
+    EXPECT_EQ(year.Out.count(u'\n') - 1, ics.Out.count(QStringLiteral("BEGIN:VEVENT")));
+    EXPECT_EQ(Run({QStringLiteral("days"), QStringLiteral("2026/1/1")}).ExitCode, 2);
+}
+
+TEST_F(CountToolTest, DaysWritesEraDatesWithEra)
+{
+    // The last day of 平成 and the first of 令和; before 1873 the ISO form stays.
+    const TResult csv = Run({QStringLiteral("days"), QStringLiteral("2019/4/30"), QStringLiteral("2019/5/1"),
+                             QStringLiteral("--era")});
+    EXPECT_EQ(csv.ExitCode, 0);
+    const QStringList lines = csv.Out.split(u'\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("平成31年4月30日,Tue,1,"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("令和元年5月1日,Wed,1,"))) << lines[2].toStdString();
+    const TResult old = Run({QStringLiteral("days"), QStringLiteral("1872/12/31"), QStringLiteral("1873/1/1"),
+                             QStringLiteral("--era"), QStringLiteral("--json")});
+    const QStringList json = old.Out.split(u'\n');
+    ASSERT_GE(json.size(), 2);
+    EXPECT_TRUE(json[0].contains(QStringLiteral("\"date\":\"1872-12-31\""))) << json[0].toStdString();
+    EXPECT_TRUE(json[0].contains(QStringLiteral("\"era\":null"))) << json[0].toStdString();
+    EXPECT_TRUE(json[1].contains(QStringLiteral("\"era\":\"明治6年1月1日\""))) << json[1].toStdString();
 }

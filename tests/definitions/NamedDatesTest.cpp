@@ -54,6 +54,10 @@ TEST(NamedDates, ExpressionsResolveOrReportTheirFault)
         {{2017, 5, 1}, "*+8000/1/1", std::nullopt, kConv3},
         {{2017, 5, 1}, "*+1/2/29", std::nullopt, kConv3},
         // Too large for an integer: out of range, never wrapped round to a small year.
+        // An increment that fits 32 bits is added whatever the sum: past 9999 it does not convert.
+        {{2017, 5, 1}, "*+2147481622/1/1", std::nullopt, kConv3},
+        {{2017, 5, 1}, "*+2147483647/1/1", std::nullopt, kConv3},
+        {{2017, 5, 1}, "*+2147483648/1/1", std::nullopt, kIncreased},
         {{2017, 5, 1}, "*+4294967296/1/1", std::nullopt, kIncreased},
         {{2017, 5, 1}, "*+99999999999999999999999/1/1", std::nullopt, kIncreased},
         {{2017, 5, 1}, "@/5/1", D(2017, 5, 1), nullptr},

@@ -40,9 +40,10 @@ class YearListing(QuorvaneTestCase):
         app = self.desktop.start_app()
         message = app.wait_for_label(lambda t: t.startswith("基準日から"), what="the period message")
 
-        # On a control (the period message) it does nothing: the next double click on the
-        # background must be the only file the viewer ever got.
-        app.find(role="label", name=message).double_click()
+        # On a control (the end's date picker) it does nothing: the next double click on the
+        # background must be the only file the viewer ever got. (The period message is
+        # background, as for the right-click menu.)
+        app.find_all(role="spin button")[1].double_click()
         app.click_background(repeat=2)
 
         listing = os.path.join(self.desktop.home, "runtime", "quorvane", "Quorvane2027.txt")

@@ -146,8 +146,9 @@ TEST_F(EraDisplayTest, EraShownInThePickersAndThePeriodLine)
     TypeIntoPicker(Ui().DTPFrom, QStringLiteral("1872/12/31"));
     QTest::keyClick(Ui().DTPFrom, Qt::Key_Return);
     EXPECT_EQ(TextOf(Ui().DTPFrom), QStringLiteral("1872年12月31日"));
-    EXPECT_TRUE(Ui().LabelMessage->text().startsWith(QStringLiteral("1872年12月31日から令和8年4月1日まで ")))
-        << Ui().LabelMessage->text().toStdString();
+    // The whole line (the label itself shortens the dates to keep the count in view).
+    EXPECT_TRUE(Ui().LabelMessage->accessibleDescription().startsWith(QStringLiteral("1872年12月31日から令和8年4月1日まで ")))
+        << Ui().LabelMessage->accessibleDescription().toStdString();
     // The first day of an era is 元年.
     TypeIntoPicker(Ui().DTPFrom, QStringLiteral("2019/5/1"));
     QTest::keyClick(Ui().DTPFrom, Qt::Key_Return);

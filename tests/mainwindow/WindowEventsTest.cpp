@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -139,7 +140,7 @@ TEST_F(WindowEventsTest, RightClickOnAButtonOrTheGroupOpensTheButtonMenu)
         EXPECT_EQ(shown, onSecond);
         // On the group beside the button's text (still its row).
         shown.clear();
-        const QPoint besideSecond(group->width() - 4, second->geometry().center().y());
+        const QPoint besideSecond(group->width() - 4, second->mapTo(group, second->rect().center()).y());
         EXPECT_TRUE(WithPopup([&] { RightClick(group, besideSecond); }, [&](QMenu& menu) { shown = ItemsOf(&menu); }));
         EXPECT_EQ(shown, onSecond);
         // Above the first button (the caption): no menu.
@@ -328,19 +329,19 @@ TEST_F(WindowEventsTest, ClickingIntoAPickerFieldAndTypingReplacesThatField)
     EXPECT_EQ(Ui().RGFrom->ItemIndex(), -1);
 }
 
-TEST_F(WindowEventsTest, ManyButtonsKeepTheirTextHeightAndTheWindowGrows)
+TEST_F(WindowEventsTest, ManyButtonsScrollInTheirGroupAndNeverEnlargeTheWindow)
 {
     QStringList names;
     QString day = QStringLiteral("今日,Today\r\n");
-    for (int i = 1; i < 30; ++i) {
+    for (int i = 1; i < 40; ++i) {
         names.append(QStringLiteral("日%1").arg(i));
-        day += QStringLiteral("日%1,2026/1/%1\r\n").arg(i);
+        day += QStringLiteral("日%1,2026/1/%2\r\n").arg(i).arg((i - 1) % 28 + 1);
     }
     WriteData(QStringLiteral("Day.TXT"), day);
     WriteData(QStringLiteral("Quorvane.INI"), QStringLiteral("[RGFrom]\r\nItems=今日,%1\r\n").arg(names.join(u',')));
     Start();
     TRadioGroup* group = Ui().RGFrom;
-    ASSERT_EQ(group->Count(), 30);
+    ASSERT_EQ(group->Count(), 40);
     for (int i = 0; i < group->Count(); ++i) {
         SCOPED_TRACE(i);
         QRadioButton* b = group->Button(i);
@@ -348,12 +349,90 @@ TEST_F(WindowEventsTest, ManyButtonsKeepTheirTextHeightAndTheWindowGrows)
         if (i > 0) {
             EXPECT_GE(b->geometry().top(), group->Button(i - 1)->geometry().bottom() + 1);
         }
-        EXPECT_LE(b->geometry().bottom(), group->height());
     }
-    EXPECT_GE(m_form->minimumHeight(), group->Button(29)->sizeHint().height() * 30);
-    // Shrinking the window is stopped at that height.
-    m_form->resize(m_form->width(), 100);
-    EXPECT_GE(group->height(), group->MinimumGroupHeight());
+    // We used to make the window as tall as 40 rows, and never smaller again.
+    const QSize frame = m_form->frameGeometry().size() - m_form->size();
+    EXPECT_EQ(m_form->minimumSize() + frame, QSize(340, 340));
+    EXPECT_EQ(m_form->frameGeometry().size(), QSize(340, 340));
+    EXPECT_EQ(m_form->CurrentSettings().Height, 340);
+    EXPECT_TRUE(Ui().CBCountDayFrom->isVisibleTo(m_form.get()));
+    EXPECT_LE(Ui().PanelCheckBox->geometry().bottom(), m_form->height());
+
+    // The last button lies out of view; the arrow key that selects it (Up
+    // wraps from the first) scrolls it into view, and so does Tab onto it.
+    const QRect view = group->VisibleButtonArea();
+    auto inView = [&](int i) {
+        const QRect r(group->Button(i)->mapTo(group, QPoint(0, 0)), group->Button(i)->size());
+        return view.contains(r);
+    };
+    ASSERT_TRUE(inView(0));
+    ASSERT_FALSE(inView(39));
+    group->Button(0)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(group->Button(0), Qt::Key_Up);
+    EXPECT_EQ(group->ItemIndex(), 39);
+    EXPECT_TRUE(group->Button(39)->hasFocus());
+    EXPECT_TRUE(inView(39));
+    EXPECT_FALSE(inView(0));
+    Ui().DTPTo->setFocus(Qt::TabFocusReason);
+    group->SetItemIndex(2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(group->Button(2)->hasFocus());
+    EXPECT_TRUE(inView(2));
+
+    // A right click on a button in view is a right click on that button.
+    QRadioButton* third = group->Button(2);
+    QList<TMenuItem> shown;
+    ASSERT_TRUE(WithPopup([&] { RightClick(third, QPoint(8, third->height() / 2)); },
+                          [&](QMenu& menu) {
+                              shown = ItemsOf(&menu);
+                              for (QAction* a : menu.actions())
+                                  if (a->text() == QStringLiteral("下へ移動"))
+                                      a->trigger();
+                          }));
+    EXPECT_EQ(group->Text(3), QStringLiteral("日2"));
+}
+
+TEST_F(WindowEventsTest, LongNamesAreShortenedButNeverTheCount)
+{
+    WriteData(QStringLiteral("Day.TXT"), QStringLiteral("今日,Today\r\n会社の創立記念日の翌営業日,2026/4/1\r\n"
+                                                        "祖父母の金婚式記念日,2027/6/1\r\n"));
+    WriteData(QStringLiteral("Quorvane.INI"), QStringLiteral("[RGFrom]\r\nIndex=1\r\nItems=今日,会社の創立記念日の翌営業日\r\n"
+                                                             "[RGTo]\r\nIndex=1\r\nItems=今日,祖父母の金婚式記念日\r\n"));
+    Start();
+    const QString whole = QStringLiteral("会社の創立記念日の翌営業日から祖父母の金婚式記念日まで 426日");
+    QLabel* line = Ui().LabelMessage;
+    // We used to show "…から祖父母の" and no number at all.
+    EXPECT_TRUE(line->text().endsWith(QStringLiteral("まで 426日"))) << line->text().toStdString();
+    EXPECT_TRUE(line->text().contains(QStringLiteral("…から"))) << line->text().toStdString();
+    EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->contentsRect().width());
+    EXPECT_TRUE(line->toolTip().startsWith(whole + u'\n')) << line->toolTip().toStdString();
+    EXPECT_EQ(line->accessibleDescription(), whole);
+    // A wider window shows the whole line again.
+    m_form->resize(700, m_form->height());
+    EXPECT_EQ(line->text(), whole);
+    EXPECT_EQ(line->accessibleDescription(), whole);
+    m_form->resize(340, m_form->height());
+    EXPECT_TRUE(line->text().endsWith(QStringLiteral("まで 426日")));
+
+    // The buttons: the text is shortened, the name stays whole for the eye
+    // (the hint) and for a screen reader.
+    const struct {
+        TRadioGroup* Group;
+        const char16_t* Name;
+    } kCases[] = {{Ui().RGFrom, u"会社の創立記念日の翌営業日"}, {Ui().RGTo, u"祖父母の金婚式記念日"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Group->objectName().toStdString());
+        QRadioButton* button = c.Group->Button(1);
+        const QString name = QString::fromUtf16(c.Name);
+        EXPECT_TRUE(button->text().endsWith(u'…')) << button->text().toStdString();
+        EXPECT_LE(button->sizeHint().width(), button->width());
+        EXPECT_EQ(button->toolTip(), name);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(QAccessible::Name), name);
+    }
+    EXPECT_EQ(Ui().RGFrom->Button(0)->text(), QStringLiteral("今日"));
+    EXPECT_TRUE(Ui().RGFrom->Button(0)->toolTip().isEmpty());
 }
 
 TEST_F(WindowEventsTest, CountsFromIncompleteRulesAreShownAsUnknownUntilAReloadSucceeds)
