@@ -754,7 +754,7 @@ bool TCountTool::IsKnownName(const QString& text) const
     // Asked before any name was needed: the file is read quietly, and one
     // that cannot be read knows no names.
     try {
-        return TNamedDates::IndexOfNameIn(ReadTextFile(m_paths.Day).Lines, text) >= 0;
+        return TNamedDates::IndexOfNameIn(ReadTextFile(m_paths[DefinitionFile::Day]).Lines, text) >= 0;
     } catch (const TFileError&) {
         return false;
     }

@@ -37,7 +37,7 @@ protected:
     void Start()
     {
         m_form = std::make_unique<TForm1>(
-            *m_model, TestFormServices(m_messages, m_clock, m_associations, DataFolder(), m_root));
+            *m_model, TestFormServices(m_messages, m_clock, m_associations, DataFolder()));
         m_form->show();
         QApplication::setActiveWindow(m_form.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
