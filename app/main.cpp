@@ -1,20 +1,13 @@
 // Quorvane: counts the working days and rest days of a period.
 
+#include "AppController.h"
 #include "AppFolders.h"
 #include "CalendarModel.h"
 #include "Clock.h"
-#include "DefinitionEditing.h"
 #include "DocumentOpener.h"
 #include "FileAssociations.h"
 #include "Form1.h"
-#include "Form2.h"
-#include "Form3.h"
-#include "Form5.h"
-#include "HolidayListCheck.h"
-#include "NamedDateEditing.h"
-#include "OptionsStep.h"
 #include "ProgramIcon.h"
-#include "QtFileDialogs.h"
 #include "QtMessageBoxes.h"
 #include "QtTranslations.h"
 #include "SingleInstance.h"
@@ -87,30 +80,8 @@ int main(int argc, char* argv[])
     services.Opener = &opener;
     TForm1 form(*model, services);
     messages.SetParent(&form);
-    // The named-date editor: created once, hidden, reused for every opening.
-    TForm2 editor(form.NamedDates(), messages, &form);
-    TNamedDateEditing editing(form, editor, messages);
-    // Queued: the editor opens once the buttons' menu has closed.
-    QObject::connect(&form, &TForm1::EditNamedDatesRequested, &editing, &TNamedDateEditing::DayEditClick,
-                     Qt::QueuedConnection);
-    // The options dialog: created once, hidden, reused for every showing.
-    TQtFileDialogs fileDialogs;
-    TForm3 options(fileDialogs, messages, &form);
-    fileDialogs.SetParent(&options);
-    QObject::connect(&form, &TForm1::OptionsRequested, &form, [&] { RunOptionsStep(form, options); },
-                     Qt::QueuedConnection); // once the window's menu has closed
-    // The about dialog: created once, hidden; its version is fixed now.
-    TForm5 about(opener, QStringLiteral(QUORVANE_VERSION), AppFolders::UserGuidePath(), &form);
-    // Queued: the dialog opens once the window's menu has closed.
-    QObject::connect(&form, &TForm1::AboutRequested, &about, &QDialog::exec, Qt::QueuedConnection);
-    // The check against the published holiday list, with its own file dialog.
-    TQtFileDialogs listDialogs(&form);
-    THolidayListCheck holidayListCheck(listDialogs, messages, clock, &form);
-    QObject::connect(
-        &form, &TForm1::HolidayListCheckRequested, &holidayListCheck,
-        // The reload through the rule files' watch, which then knows the new Holiday.TXT.
-        [&] { holidayListCheck.Run(form.Context().CurrentPaths, [&form] { form.Editing().Reload(); }); },
-        Qt::QueuedConnection); // once the window's menu has closed
+    const TAppController controller(form, messages, clock, opener, QStringLiteral(QUORVANE_VERSION),
+                                    AppFolders::UserGuidePath());
     QObject::connect(&instance, &TSingleInstance::RaiseRequested, &form, &TForm1::BringToFront);
     form.show();
     return QApplication::exec();

@@ -5,12 +5,11 @@
 #include "DayKinds.h"
 #include "HolidayListCommand.h"
 #include "IcsWriter.h"
-#include "IniFile.h"
-#include "NamedDates.h"
 #include "PeriodSummary.h"
 #include "QDateSerial.h"
+#include "Session.h"
+#include "StderrDiagnostics.h"
 #include "SystemErrorText.h"
-#include "TextFile.h"
 #include "UserLocale.h"
 #include "WeekdayNames.h"
 #include "WorkingDays.h"
@@ -19,7 +18,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -128,64 +126,6 @@ void WriteLine(std::FILE* file, const QString& text)
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), file);
 }
 
-// Messages of the parsers, one line each, naming the file.
-class TStderrMessages : public TMessageBoxes {
-public:
-    TStderrMessages(std::FILE* err, int& problems)
-        : m_err(err)
-        , m_problems(problems)
-    {
-    }
-    QString File;
-    TMessageAnswer Show(TMessageKind, const QString& text, TMessageButtons) override
-    {
-        ++m_problems;
-        // A file of many equal bad lines gives the same message many times:
-        // it is built once.
-        if (text == m_lastText && File == m_lastFile) {
-            m_pending += m_lastBytes;
-            if (m_pending.size() >= (1 << 16))
-                Flush();
-            return TMessageAnswer::Ok;
-        }
-        QString line = text;
-        line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        // One message, one line: a control character quoted from a file (a
-        // NUL, a line break) is shown by its picture (U+2400 + code).
-        for (QChar& c : line)
-            if (c.unicode() < 0x20 && c != u'\t')
-                c = QChar(0x2400 + c.unicode());
-        m_lastText = text;
-        m_lastFile = File;
-        m_lastBytes = (QDir::toNativeSeparators(File) + QStringLiteral(": ") + line + u'\n').toUtf8();
-        m_pending += m_lastBytes;
-        if (m_pending.size() >= (1 << 16))
-            Flush();
-        return TMessageAnswer::Ok;
-    }
-    // The messages of one load are written in blocks, and all of them before
-    // the load returns: a file of a million bad lines costs a few hundred
-    // writes, not a million.
-    ~TStderrMessages() override { Flush(); }
-    TStderrMessages(const TStderrMessages&) = delete;
-    TStderrMessages& operator=(const TStderrMessages&) = delete;
-
-    void Flush()
-    {
-        std::fwrite(m_pending.constData(), 1, static_cast<size_t>(m_pending.size()), m_err);
-        std::fflush(m_err);
-        m_pending.clear();
-    }
-
-private:
-    std::FILE* m_err;
-    int& m_problems;
-    QByteArray m_pending;
-    QString m_lastText;
-    QString m_lastFile;
-    QByteArray m_lastBytes;
-};
-
 QString DateText(TDate date)
 {
     const TYmd ymd = YmdFromSerial(date);
@@ -244,6 +184,7 @@ TCountTool::TCountTool(const TClock& clock, std::FILE* out, std::FILE* err)
     : m_clock(clock)
     , m_out(out)
     , m_err(err)
+    , m_diagnostics(std::make_unique<TStderrDiagnostics>(err))
 {
 }
 
@@ -361,7 +302,9 @@ int TCountTool::RunCommand(const QStringList& arguments)
                              [&given](const char* option) { return given == QLatin1String(option); }))
                 return Fail(QStringLiteral("%1 では %2 を使えません。--help で使い方を表示します。")
                                 .arg(options.Command, given));
-        m_paths = ResolvePaths(options);
+        m_session = std::make_unique<TSession>(m_clock, *m_diagnostics);
+        m_session->SetIgnoreNational(options.IgnoreNational);
+        m_session->SetPaths(ResolvePaths(options));
         return (this->*c.Handler)(options);
     }
     if (options.Command.isEmpty())
@@ -375,26 +318,13 @@ TDefinitionPaths TCountTool::ResolvePaths(const TOptions& options) const
     if (!options.DataFolder.isEmpty()) {
         paths = DefinitionPathsIn(options.DataFolder);
     } else {
-        // As the program does: the current paths of the settings file, else
-        // the standard paths in the data folder; a file that is not there is
-        // read from the standard files shipped with the program.
-        // A settings file that exists but cannot be read is said and
-        // otherwise passed over, as a missing one is.
-        TIniFile settings;
-        try {
-            settings.Load(AppFolders::SettingsPath());
-        } catch (const TFileError& e) {
-            WriteLine(m_err, QStringLiteral("quorvane-count: ") + e.Message());
-        }
-        const TDefinitionPaths standard = DefinitionPathsIn(AppFolders::DataFolder());
-        const QString shippedFolder = AppFolders::StandardFilesFolder();
-        const TDefinitionPaths shipped = DefinitionPathsIn(shippedFolder);
-        for (const DefinitionFileInfo& file : DefinitionFiles()) {
-            QString& path = paths[file.File];
-            path = settings.ReadString(QStringLiteral("File"), QString::fromUtf16(file.SettingsKey), standard[file.File]);
-            if (!QFileInfo::exists(path) && !shippedFolder.isEmpty())
-                path = shipped[file.File];
-        }
+        // As the program reads them, without ever writing: a settings file
+        // that exists but cannot be read is said and otherwise passed over.
+        QString settingsProblem;
+        paths = TSession::ReadOnlyPaths(
+            {AppFolders::DataFolder(), AppFolders::SettingsPath(), AppFolders::StandardFilesFolder()}, settingsProblem);
+        if (!settingsProblem.isEmpty())
+            WriteLine(m_err, QStringLiteral("quorvane-count: ") + settingsProblem);
     }
     for (const DefinitionFileInfo& file : DefinitionFiles())
         if (!options.FileOverrides[file.File].isEmpty())
@@ -402,87 +332,28 @@ TDefinitionPaths TCountTool::ResolvePaths(const TOptions& options) const
     return paths;
 }
 
-bool TCountTool::LoadRules(const TOptions& options)
+bool TCountTool::LoadRules()
 {
-    m_model = std::make_unique<TCalendarModel>();
-    m_model->IgnoreNational = options.IgnoreNational;
-    TStderrMessages messages(m_err, m_problems);
-    try {
-        LoadDefinitionFiles(*m_model, m_lines, m_paths, messages, DefinitionCollator(),
-                            [&messages](const QString& path) { messages.File = path; });
-    } catch (const TFileError& e) {
-        messages.Flush(); // the messages about the files before this one come first
-        Fail(e.Message());
-        return false;
-    }
-    return true;
-}
-
-bool TCountTool::LoadNamedDates(QString* error)
-{
-    if (m_namedDates)
-        return true;
-    if (!m_dayFileError.isEmpty()) { // tried before: not read again for every date
-        if (error)
-            *error = m_dayFileError;
-        return false;
-    }
-    const QString& path = m_paths[DefinitionFile::Day];
-    auto namedDates = std::make_unique<TNamedDates>(m_clock, DefinitionCollator());
-    try {
-        namedDates->NamedDateList = ReadTextFile(path).Lines;
-    } catch (const TFileError& e) {
-        m_dayFileError = e.Message();
-        if (error)
-            *error = e.Message();
-        else
-            Fail(e.Message());
-        return false;
-    }
-    TStderrMessages messages(m_err, m_problems);
-    messages.File = path;
-    namedDates->LoadNamedDates(messages);
-    m_namedDates = std::move(namedDates);
-    return true;
+    const bool loaded = m_session->LoadRules();
+    m_diagnostics->Flush(); // the messages about the files before a missing one come first
+    if (!loaded)
+        Fail(m_session->RulesProblem());
+    return loaded;
 }
 
 bool TCountTool::ResolveDate(const QString& argument, TDate& date, QString& name, QString* error)
 {
-    const auto Report = [this, error](const QString& message) {
+    const TDateArgument resolved = m_session->ResolveDate(argument);
+    m_diagnostics->Flush();
+    if (!resolved.Date) {
         if (error)
-            *error = message;
+            *error = resolved.Reason;
         else
-            Fail(message);
-    };
-    // A written date wins over a name of the same spelling.
-    const WrittenDate::TDateResult written = WrittenDate::Parse(argument);
-    if (written.Status == WrittenDate::TStatus::Refused) {
-        Report(written.Reason);
+            Fail(resolved.Reason);
         return false;
     }
-    if (written.Status == WrittenDate::TStatus::Date) {
-        name.clear();
-        date = written.Date;
-    } else {
-        if (!LoadNamedDates(error))
-            return false;
-        const int k = m_namedDates->IndexOfName(argument);
-        if (k < 0) {
-            Report(QStringLiteral("\"%1\": 日付が定義されていません。追加して下さい。").arg(argument));
-            return false;
-        }
-        const auto& resolved = m_namedDates->ResolvedDates[static_cast<std::size_t>(k)];
-        if (!resolved) {
-            Report(QStringLiteral("日付の定義 \"%1\" に誤りがあります。").arg(m_namedDates->NamedDateList[k]));
-            return false;
-        }
-        date = *resolved;
-        name = TNamedDates::NameOf(m_namedDates->NamedDateList[k]);
-    }
-    if (date < FirstDate || date > LastDate) {
-        Report(WrittenDate::OutOfRangeMessage(argument));
-        return false;
-    }
+    date = *resolved.Date;
+    name = resolved.Name;
     return true;
 }
 
@@ -491,9 +362,9 @@ int TCountTool::Count(const TOptions& options)
     TDate from = 0, to = 0;
     QString fromName, toName;
     if (!ResolveDate(options.Arguments[0], from, fromName) ||
-        !ResolveDate(options.Arguments[1], to, toName) || !LoadRules(options))
+        !ResolveDate(options.Arguments[1], to, toName) || !LoadRules())
         return 2;
-    const TPeriodSummary s = SummarizePeriod(*m_model, from, to, options.CountStartDay);
+    const TPeriodSummary s = SummarizePeriod(m_session->Model(), from, to, options.CountStartDay);
     if (options.Json) {
         QJsonObject o;
         o[QStringLiteral("from")] = IsoDateText(s.From);
@@ -535,13 +406,13 @@ int TCountTool::List(const TOptions& options)
     if (parsed.Status != WrittenDate::TStatus::Date)
         return Fail(parsed.Reason);
     const int year = parsed.Year;
-    if (!LoadRules(options))
+    if (!LoadRules())
         return 2;
     if (options.Json)
         return ListJson(year, options.Era);
     if (options.Era)
         Print(WrittenDate::YearHeading(year));
-    for (const std::string& line : YearListingLines(*m_model, year, DateSeparator(UserLocale()).toStdString())) {
+    for (const std::string& line : YearListingLines(m_session->Model(), year, DateSeparator(UserLocale()).toStdString())) {
         std::fputs(line.c_str(), m_out);
         std::fputc('\n', m_out);
     }
@@ -551,11 +422,11 @@ int TCountTool::List(const TOptions& options)
 int TCountTool::ListJson(int year, bool era)
 {
     // The marks of the text listing, and the kinds and names of ics.
-    const std::vector<std::string> lines = YearListingLines(*m_model, year, "/");
+    const std::vector<std::string> lines = YearListingLines(m_session->Model(), year, "/");
     TNamedRestDayOptions dayOptions;
     dayOptions.IncludeWeekly = true;
     dayOptions.IncludeWorking = true;
-    const std::vector<TNamedRestDay> named = NamedRestDays(*m_model, m_lines, year, year, dayOptions);
+    const std::vector<TNamedRestDay> named = NamedRestDays(m_session->Model(), m_session->Lines(), year, year, dayOptions);
     auto next = named.begin();
     const TDate first = SerialFromYmd(year, 1, 1);
     const TDate last = SerialFromYmd(year, 12, 31);
@@ -590,9 +461,9 @@ int TCountTool::After(const TOptions& options)
     const long long n = options.Arguments[1].toLongLong(&ok);
     if (!ok)
         return Fail(QStringLiteral("日数は整数で指定して下さい: %1").arg(options.Arguments[1]));
-    if (!ResolveDate(options.Arguments[0], date, name) || !LoadRules(options))
+    if (!ResolveDate(options.Arguments[0], date, name) || !LoadRules())
         return 2;
-    const auto result = AddWorkingDays(*m_model, date, n);
+    const auto result = AddWorkingDays(m_session->Model(), date, n);
     if (!result)
         return Fail(QStringLiteral("答えが 1601/1/1 から 2999/12/31 の範囲を超えます。"));
     if (options.Json) {
@@ -613,9 +484,9 @@ int TCountTool::IsRest(const TOptions& options)
 {
     TDate date = 0;
     QString name;
-    if (!ResolveDate(options.Arguments[0], date, name) || !LoadRules(options))
+    if (!ResolveDate(options.Arguments[0], date, name) || !LoadRules())
         return 2;
-    const TDayKind day = DayKinds(*m_model, m_lines, date, date).front();
+    const TDayKind day = DayKinds(m_session->Model(), m_session->Lines(), date, date).front();
     if (options.Json) {
         const QJsonObject o{{QStringLiteral("date"), IsoDateText(date)},
                             {QStringLiteral("rest"), day.Rest},
@@ -633,7 +504,7 @@ int TCountTool::Days(const TOptions& options)
     TDate from = 0, to = 0;
     QString fromName, toName;
     if (!ResolveDate(options.Arguments[0], from, fromName) ||
-        !ResolveDate(options.Arguments[1], to, toName) || !LoadRules(options))
+        !ResolveDate(options.Arguments[1], to, toName) || !LoadRules())
         return 2;
     if (to < from)
         std::swap(from, to);
@@ -649,7 +520,7 @@ int TCountTool::Days(const TOptions& options)
     QByteArray text;
     if (!options.Json)
         text = "date,weekday,rest,kind,name\n";
-    for (const TDayKind& day : DayKinds(*m_model, m_lines, from, to)) {
+    for (const TDayKind& day : DayKinds(m_session->Model(), m_session->Lines(), from, to)) {
         if (options.RestOnly && !day.Rest)
             continue;
         const QString weekday = WeekdayNames()[WeekdayOf(day.Date) - 1];
@@ -680,15 +551,20 @@ int TCountTool::Days(const TOptions& options)
     return 0; // a failed write is found by Run
 }
 
-int TCountTool::Check(const TOptions& options)
+int TCountTool::Check(const TOptions&)
 {
-    if (!LoadRules(options) || !LoadNamedDates())
+    if (!LoadRules())
         return 2;
-    if (m_problems == 0) {
+    QString dayFileProblem;
+    const bool namedDatesRead = m_session->NamedDatesOnDemand(dayFileProblem) != nullptr;
+    m_diagnostics->Flush();
+    if (!namedDatesRead)
+        return Fail(dayFileProblem);
+    if (m_diagnostics->Count() == 0) {
         Print(QStringLiteral("問題はありません。"));
         return 0;
     }
-    Print(QStringLiteral("%1 件の問題があります。").arg(m_problems));
+    Print(QStringLiteral("%1 件の問題があります。").arg(m_diagnostics->Count()));
     return 1;
 }
 
@@ -716,19 +592,19 @@ int TCountTool::Batch(const TOptions& options)
     int readError = errno;
     if (readFailed && n == 0)
         return Fail(QStringLiteral("%1 を読めません: %2").arg(source, SystemErrorText(readError)));
-    if (!LoadRules(options))
+    if (!LoadRules())
         return 2;
     TBatchCounter::TOptions batchOptions;
     batchOptions.CountStartDay = options.CountStartDay;
     batchOptions.Json = options.Json;
     batchOptions.Era = options.Era;
     TBatchCounter counter(
-        *m_model, batchOptions,
+        m_session->Model(), batchOptions,
         [this](const QString& text, TDate& date, QString& reason) {
             QString name;
             return ResolveDate(text, date, name, &reason);
         },
-        [this](const QString& text) { return IsKnownName(text); }, m_out, m_err);
+        [this](const QString& text) { return m_session->IsKnownName(text); }, m_out, m_err);
     while (true) {
         counter.Feed(std::string_view(block.data(), n));
         if (n < block.size())
@@ -742,22 +618,9 @@ int TCountTool::Batch(const TOptions& options)
         return Fail(QStringLiteral("%1 を読めません: %2").arg(source, SystemErrorText(readError)));
     if (counter.WriteFailed())
         return Fail(QStringLiteral("出力を書けません: %1").arg(SystemErrorText(errno)));
-    if (!m_dayFileError.isEmpty())
+    if (!m_session->NamedDatesProblem().isEmpty())
         return 2; // the lines with names are reported; the unreadable file decides the status
     return counter.BadLineCount() > 0 ? 1 : 0;
-}
-
-bool TCountTool::IsKnownName(const QString& text) const
-{
-    if (m_namedDates)
-        return m_namedDates->IndexOfName(text) >= 0;
-    // Asked before any name was needed: the file is read quietly, and one
-    // that cannot be read knows no names.
-    try {
-        return TNamedDates::IndexOfNameIn(ReadTextFile(m_paths[DefinitionFile::Day]).Lines, text) >= 0;
-    } catch (const TFileError&) {
-        return false;
-    }
 }
 
 int TCountTool::Ics(const TOptions& options)
@@ -772,12 +635,12 @@ int TCountTool::Ics(const TOptions& options)
     }
     if (years[1] < years[0])
         return Fail(QStringLiteral("TO_YEAR (%1) が FROM_YEAR (%2) より前です。").arg(years[1]).arg(years[0]));
-    if (!LoadRules(options))
+    if (!LoadRules())
         return 2;
     TNamedRestDayOptions dayOptions;
     dayOptions.IncludeWeekly = options.IncludeWeekly;
     dayOptions.IncludeWorking = options.WorkingDays;
-    const std::vector<TNamedRestDay> days = NamedRestDays(*m_model, m_lines, years[0], years[1], dayOptions);
+    const std::vector<TNamedRestDay> days = NamedRestDays(m_session->Model(), m_session->Lines(), years[0], years[1], dayOptions);
     const TIcsWriter writer(QDateTime::currentDateTimeUtc(), QStringLiteral(QUORVANE_VERSION));
     QByteArray text = writer.Begin();
     bool written = true;
@@ -802,9 +665,9 @@ int TCountTool::Ics(const TOptions& options)
 int TCountTool::VerifyHolidays(const TOptions& options)
 {
     THolidayListCommand command(m_clock, m_out, m_err);
-    if (!command.ReadList(options.Arguments[0]) || !LoadRules(options))
+    if (!command.ReadList(options.Arguments[0]) || !LoadRules())
         return 2;
     const QString shippedFolder = AppFolders::StandardFilesFolder();
-    return command.Run(m_paths, *m_model, m_lines, {options.Names, options.Json, options.Write},
+    return command.Run(m_session->Paths(), m_session->Model(), m_session->Lines(), {options.Names, options.Json, options.Write},
                        shippedFolder.isEmpty() ? QString() : DefinitionPathsIn(shippedFolder)[DefinitionFile::Holiday]);
 }

@@ -9,7 +9,8 @@
 #include <cstdio>
 #include <memory>
 
-class TNamedDates;
+class TSession;
+class TStderrDiagnostics;
 
 // The command-line tool: the window's answers for scripts and terminals, from
 // the same definition files. Reads files; only verify-holidays --write
@@ -53,15 +54,12 @@ private:
     int VerifyHolidays(const TOptions& options);
 
     // Loads the four rule files; false (with the error printed) when one cannot be read.
-    bool LoadRules(const TOptions& options);
-    // Loads Day.TXT once; false with the error in *error, or printed when error is null.
-    bool LoadNamedDates(QString* error = nullptr);
-    // A date argument: yyyy/m/d, yyyy-mm-dd or the name of a named date. name
-    // receives the named date's name, empty for a written date. When it is not
-    // a date, false with the reason in *error, or printed when error is null.
+    bool LoadRules();
+    // A date argument (TDateArgument): a written date or the name of a named
+    // date. name receives the named date's name, empty for a written date.
+    // When it is not a date, false with the reason in *error, or printed when
+    // error is null.
     bool ResolveDate(const QString& argument, TDate& date, QString& name, QString* error = nullptr);
-    // Whether text is a name in Day.TXT, without loading it or reporting anything.
-    bool IsKnownName(const QString& text) const;
 
     // The five files to read, from the options, the settings and the folders.
     TDefinitionPaths ResolvePaths(const TOptions& options) const;
@@ -71,10 +69,6 @@ private:
     const TClock& m_clock;
     std::FILE* m_out;
     std::FILE* m_err;
-    std::unique_ptr<TCalendarModel> m_model;
-    std::unique_ptr<TNamedDates> m_namedDates;
-    TDefinitionPaths m_paths; // resolved once per run
-    TDefinitionLines m_lines;
-    int m_problems = 0;
-    QString m_dayFileError; // why Day.TXT could not be read; empty while it could
+    std::unique_ptr<TStderrDiagnostics> m_diagnostics;
+    std::unique_ptr<TSession> m_session; // made once the command is known
 };

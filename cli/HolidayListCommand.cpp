@@ -1,5 +1,6 @@
 #include "HolidayListCommand.h"
 
+#include "DiscardedDiagnostics.h"
 #include "HolidayFileAppender.h"
 #include "HolidayListComparison.h"
 #include "HolidayListTexts.h"
@@ -15,12 +16,6 @@
 #include <memory>
 
 namespace {
-
-// The rule files' faults were printed by the first load.
-class TUnreported : public TMessageBoxes {
-public:
-    TMessageAnswer Show(TMessageKind, const QString&, TMessageButtons) override { return TMessageAnswer::Ok; }
-};
 
 void WriteLine(std::FILE* file, const QString& text)
 {
@@ -175,7 +170,7 @@ int THolidayListCommand::Run(const TDefinitionPaths& paths, const TCalendarModel
     if (addition.AddedCount > 0) {
         auto reloaded = std::make_unique<TCalendarModel>();
         TDefinitionLines reloadedLines;
-        TUnreported unreported;
+        TDiscardedDiagnostics unreported;
         try {
             LoadDefinitionFiles(*reloaded, reloadedLines, paths, unreported, DefinitionCollator());
         } catch (const TFileError& e) {

@@ -2,6 +2,7 @@
 
 #include "CleanLineRuns.h"
 #include "EquinoxFileReader.h"
+#include "FileDiagnostics.h"
 #include "HolidayLineParser.h"
 #include "LineOrder.h"
 #include "RuleNames.h"
@@ -39,45 +40,45 @@ void CleanLines(QStringList& lines)
 }
 
 void LoadDefinitionFiles(TCalendarModel& model, TDefinitionLines& lines, const TDefinitionPaths& paths,
-                         TMessageBoxes& messages, const QCollator& collator,
-                         const std::function<void(const QString& path)>& beginFile)
+                         TDiagnosticSink& diagnostics, const QCollator& collator)
 {
     // Each file is read line by line into runs of equal lines, so that
     // neither its whole text nor a string per line is held.
-    auto ReadRuns = [&beginFile](const QString& path, bool withNames) {
-        if (beginFile)
-            beginFile(path);
-        return ReadCleanLineRuns(path, withNames);
-    };
     model.ResetForLoad();
 
-    TCleanLineRuns holiday = ReadRuns(paths[DefinitionFile::Holiday], true);
+    const QString& holidayPath = paths[DefinitionFile::Holiday];
+    TCleanLineRuns holiday = ReadCleanLineRuns(holidayPath, true);
     lines.HolidayLines = std::move(holiday.Lines);
     lines.HolidayNames = std::move(holiday.Names);
     lines.HolidayNames.resize(lines.HolidayLines.size());
     model.NationalEntries.resize(static_cast<std::size_t>(lines.HolidayLines.size()));
-    ParseHolidayLines(lines.HolidayLines, model.NationalEntries, messages, holiday.Counts);
+    TFileDiagnostics inHoliday(diagnostics, holidayPath);
+    ParseHolidayLines(lines.HolidayLines, model.NationalEntries, inHoliday, holiday.Counts);
 
-    if (beginFile)
-        beginFile(paths[DefinitionFile::Specialday]);
-    TSpecialdaySections specialday = ReadSpecialdaySections(paths[DefinitionFile::Specialday]);
+    const QString& specialdayPath = paths[DefinitionFile::Specialday];
+    TSpecialdaySections specialday = ReadSpecialdaySections(specialdayPath);
+    TFileDiagnostics inSpecialday(diagnostics, specialdayPath);
     lines.SpecialHolidayLines = std::move(specialday.SpecialHoliday.Lines);
     lines.SpecialHolidayNames = std::move(specialday.SpecialHoliday.Names);
     lines.SpecialHolidayNames.resize(lines.SpecialHolidayLines.size());
     lines.WorkingHolidayLines = std::move(specialday.WorkingHoliday.Lines);
-    ParseWeeklyRestLines(specialday.WeeklyRest, model, messages, collator);
+    ParseWeeklyRestLines(specialday.WeeklyRest, model, inSpecialday, collator);
     model.SpecialEntries.resize(static_cast<std::size_t>(lines.SpecialHolidayLines.size()));
-    ParseHolidayLines(lines.SpecialHolidayLines, model.SpecialEntries, messages, specialday.SpecialHoliday.Counts);
+    ParseHolidayLines(lines.SpecialHolidayLines, model.SpecialEntries, inSpecialday, specialday.SpecialHoliday.Counts);
     model.WorkingEntries.resize(static_cast<std::size_t>(lines.WorkingHolidayLines.size()));
-    ParseHolidayLines(lines.WorkingHolidayLines, model.WorkingEntries, messages, specialday.WorkingHoliday.Counts);
+    ParseHolidayLines(lines.WorkingHolidayLines, model.WorkingEntries, inSpecialday, specialday.WorkingHoliday.Counts);
 
-    TCleanLineRuns syunbun = ReadRuns(paths[DefinitionFile::Syunbun], false);
+    const QString& syunbunPath = paths[DefinitionFile::Syunbun];
+    TCleanLineRuns syunbun = ReadCleanLineRuns(syunbunPath, false);
     lines.SyunbunLines = std::move(syunbun.Lines);
-    ReadEquinoxFile(lines.SyunbunLines, model.VernalDay, messages, syunbun.Counts);
+    TFileDiagnostics inSyunbun(diagnostics, syunbunPath);
+    ReadEquinoxFile(lines.SyunbunLines, model.VernalDay, inSyunbun, syunbun.Counts);
 
-    TCleanLineRuns syuubun = ReadRuns(paths[DefinitionFile::Syuubun], false);
+    const QString& syuubunPath = paths[DefinitionFile::Syuubun];
+    TCleanLineRuns syuubun = ReadCleanLineRuns(syuubunPath, false);
     lines.SyuubunLines = std::move(syuubun.Lines);
-    ReadEquinoxFile(lines.SyuubunLines, model.AutumnalDay, messages, syuubun.Counts);
+    TFileDiagnostics inSyuubun(diagnostics, syuubunPath);
+    ReadEquinoxFile(lines.SyuubunLines, model.AutumnalDay, inSyuubun, syuubun.Counts);
 }
 
 QCollator DefinitionCollator()

@@ -2,13 +2,11 @@
 
 #include "CalendarModel.h"
 #include "DefinitionFiles.h"
-#include "MessageBoxes.h"
+#include "DiagnosticSink.h"
 
 #include <QCollator>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 // The cleaned lines of the rule files, kept between loads. Neighbouring
 // equal lines of a file are kept once (TCleanLineRuns): they make the same
@@ -35,13 +33,11 @@ void CleanLines(QStringList& lines);
 
 // Reloads every rule: resets the model, then reads Holiday.TXT,
 // Specialday.TXT, Syunbun.TXT and Syuubun.TXT in this order and parses them,
-// reporting bad lines through messages. A file that cannot be read throws
-// TFileError at that point: what was loaded before it stays loaded.
-// beginFile, when given, is told the path of each file before it is read, so
-// that a caller can name the file beside the messages about it.
+// reporting each bad line to the sink with the path of its file. A file that
+// cannot be read throws TFileError at that point: what was loaded before it
+// stays loaded.
 void LoadDefinitionFiles(TCalendarModel& model, TDefinitionLines& lines, const TDefinitionPaths& paths,
-                         TMessageBoxes& messages, const QCollator& collator,
-                         const std::function<void(const QString& path)>& beginFile = {});
+                         TDiagnosticSink& diagnostics, const QCollator& collator);
 
 // The collation for sorting definition lines: the user locale, without regard
 // to letter case.

@@ -1,6 +1,7 @@
 #include "EquinoxFileReader.h"
+#include "QuotedMessage.h"
 
-#include "ReplayableMessages.h"
+#include "ReplayableDiagnostics.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ bool MatchEquinoxLine(const QString& text, QStringView& year, QStringView& days)
     return true;
 }
 
-void ReadEquinoxLine(const QString& text, TYearArray<std::uint8_t>& days, TMessageBoxes& messages)
+void ReadEquinoxLine(const QString& text, TYearArray<std::uint8_t>& days, TDiagnosticSink& messages)
 {
     QStringView yearText;
     QStringView dayList;
@@ -78,10 +79,10 @@ void ReadEquinoxLine(const QString& text, TYearArray<std::uint8_t>& days, TMessa
 
 } // namespace
 
-void ReadEquinoxFile(const QStringList& lines, TYearArray<std::uint8_t>& days, TMessageBoxes& reportTo,
+void ReadEquinoxFile(const QStringList& lines, TYearArray<std::uint8_t>& days, TDiagnosticSink& reportTo,
                      std::span<const std::uint32_t> counts)
 {
-    TReplayableMessages messages(reportTo);
+    TReplayableDiagnostics messages(reportTo);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& text = lines[i];
         // Equal lines store the same days: the line is read once and what

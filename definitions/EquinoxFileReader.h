@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MessageBoxes.h"
+#include "DiagnosticSink.h"
 #include "YearArray.h"
 
 #include <QStringList>
@@ -17,5 +17,5 @@
 // before its fault stays stored. counts, when given, holds one number per
 // line: how many equal lines of the file it stands for (TCleanLineRuns); what
 // is reported about a line is reported that often.
-void ReadEquinoxFile(const QStringList& lines, TYearArray<std::uint8_t>& days, TMessageBoxes& messages,
+void ReadEquinoxFile(const QStringList& lines, TYearArray<std::uint8_t>& days, TDiagnosticSink& messages,
                      std::span<const std::uint32_t> counts = {});

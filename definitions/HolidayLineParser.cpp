@@ -1,6 +1,7 @@
 #include "HolidayLineParser.h"
+#include "QuotedMessage.h"
 
-#include "ReplayableMessages.h"
+#include "ReplayableDiagnostics.h"
 
 #include "DaySerial.h"
 #include "WeekdayNames.h"
@@ -226,7 +227,7 @@ bool MatchPatternCount(QStringView text, TGroups& m, qsizetype& end)
     return true;
 }
 
-void Fault(TMessageBoxes& messages, const QString& lead, const QString& line, const QString& tail)
+void Fault(TDiagnosticSink& messages, const QString& lead, const QString& line, const QString& tail)
 {
     messages.Error(QuotedMessage(lead, line, tail));
 }
@@ -264,7 +265,7 @@ void ClearKind(THolidayEntry& e)
 // The day form is read: without a pattern part the entry becomes active; with
 // one (",(" and the counts) it becomes a pattern entry, active when the
 // counts are valid.
-void FinishWithOptionalPattern(QStringView patternPart, const QString& line, THolidayEntry& e, TMessageBoxes& messages)
+void FinishWithOptionalPattern(QStringView patternPart, const QString& line, THolidayEntry& e, TDiagnosticSink& messages)
 {
     if (patternPart.isEmpty()) {
         e.IsSpecAvail = true;
@@ -278,7 +279,7 @@ void FinishWithOptionalPattern(QStringView patternPart, const QString& line, THo
 
 // Step B: month and day, optionally a range and a pattern, from the line
 // after any year prefix.
-void ParseMonthDay(const TGroups& m, const QString& line, THolidayEntry& e, TMessageBoxes& messages)
+void ParseMonthDay(const TGroups& m, const QString& line, THolidayEntry& e, TDiagnosticSink& messages)
 {
     const int startMonth = m[1].toInt();
     const int startDay = m[2].toInt();
@@ -318,7 +319,7 @@ void ParseMonthDay(const TGroups& m, const QString& line, THolidayEntry& e, TMes
 }
 
 // Step C: nth weekday or nth week.
-void ParseNth(const TGroups& m, const QString& line, THolidayEntry& e, TMessageBoxes& messages)
+void ParseNth(const TGroups& m, const QString& line, THolidayEntry& e, TDiagnosticSink& messages)
 {
     const int month = m[1].toInt();
     if (month < 1 || month > 12) {
@@ -344,7 +345,7 @@ void ParseNth(const TGroups& m, const QString& line, THolidayEntry& e, TMessageB
 }
 
 // Step E: a range of full dates, optionally with a pattern.
-void ParseAbsolute(const TGroups& m, const QString& line, THolidayEntry& e, TMessageBoxes& messages)
+void ParseAbsolute(const TGroups& m, const QString& line, THolidayEntry& e, TDiagnosticSink& messages)
 {
     TDate start = 0;
     TDate end = 0;
@@ -379,7 +380,7 @@ void ParseAbsolute(const TGroups& m, const QString& line, THolidayEntry& e, TMes
     FinishWithOptionalPattern(m[3], line, e, messages);
 }
 
-void ParseLine(const QString& line, THolidayEntry& e, TMessageBoxes& messages)
+void ParseLine(const QString& line, THolidayEntry& e, TDiagnosticSink& messages)
 {
     // Step A: the year prefix.
     TGroups prefix;
@@ -431,7 +432,7 @@ void ParseLine(const QString& line, THolidayEntry& e, TMessageBoxes& messages)
 
 } // namespace
 
-bool ParseWorkPattern(QStringView patternText, const QString& line, THolidayEntry& entry, TMessageBoxes& messages)
+bool ParseWorkPattern(QStringView patternText, const QString& line, THolidayEntry& entry, TDiagnosticSink& messages)
 {
     entry.Pattern.fill(0);
     QStringView rest = patternText;
@@ -459,12 +460,12 @@ bool ParseWorkPattern(QStringView patternText, const QString& line, THolidayEntr
     return false;
 }
 
-void ParseHolidayLines(const QStringList& lines, std::vector<THolidayEntry>& entries, TMessageBoxes& messages,
+void ParseHolidayLines(const QStringList& lines, std::vector<THolidayEntry>& entries, TDiagnosticSink& messages,
                        std::span<const std::uint32_t> counts)
 {
     for (THolidayEntry& e : entries)
         ClearKind(e);
-    TReplayableMessages reported(messages);
+    TReplayableDiagnostics reported(messages);
     for (qsizetype i = 0; i < lines.size() && static_cast<std::size_t>(i) < entries.size(); ++i) {
         const auto index = static_cast<std::size_t>(i);
         // A line equal to the one before it, which was read without a fault,

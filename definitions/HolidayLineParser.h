@@ -1,7 +1,7 @@
 #pragma once
 
 #include "HolidayEntry.h"
-#include "MessageBoxes.h"
+#include "DiagnosticSink.h"
 
 #include <QStringList>
 
@@ -23,10 +23,10 @@
 // is reported as an error and leaves its entry inactive. counts, when given,
 // holds one number per line: how many equal lines of the file line i stands
 // for (TCleanLineRuns); what is reported about it is reported that often.
-void ParseHolidayLines(const QStringList& lines, std::vector<THolidayEntry>& entries, TMessageBoxes& messages,
+void ParseHolidayLines(const QStringList& lines, std::vector<THolidayEntry>& entries, TDiagnosticSink& messages,
                        std::span<const std::uint32_t> counts = {});
 
 // Parses the counts after ",(" of a work pattern into entry.Pattern; line is
 // the whole line, quoted in messages. True when the pattern is valid.
 bool ParseWorkPattern(QStringView patternText, const QString& line, THolidayEntry& entry,
-                      TMessageBoxes& messages);
+                      TDiagnosticSink& messages);

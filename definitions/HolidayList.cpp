@@ -1,4 +1,5 @@
 #include "HolidayList.h"
+#include "QuotedMessage.h"
 
 #include "MessageBoxes.h"
 #include "TextFile.h"

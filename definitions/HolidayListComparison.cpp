@@ -1,5 +1,6 @@
 #include "HolidayListComparison.h"
 
+#include "DiscardedDiagnostics.h"
 #include "HolidayLineParser.h"
 #include "NamedRestDays.h"
 #include "YearComputation.h"
@@ -9,12 +10,6 @@
 #include <memory>
 
 namespace {
-
-// The faults of the lines were reported when they were loaded.
-class TUnreported : public TMessageBoxes {
-public:
-    TMessageAnswer Show(TMessageKind, const QString&, TMessageButtons) override { return TMessageAnswer::Ok; }
-};
 
 // The line that makes a day: its index in HolidayLines, -1 for none.
 struct TLineOfDay {
@@ -143,7 +138,7 @@ THolidayListComparison CompareHolidayList(const THolidayList& list, const TDefin
     rules->VernalDay = equinox.VernalDay;
     rules->AutumnalDay = equinox.AutumnalDay;
     rules->NationalEntries.resize(static_cast<std::size_t>(lines.HolidayLines.size()));
-    TUnreported unreported;
+    TDiscardedDiagnostics unreported;
     ParseHolidayLines(lines.HolidayLines, rules->NationalEntries, unreported);
     const std::vector<THolidayEntry> entries = rules->NationalEntries; // before laying clears absolute ranges
     // The years on either side: national holidays there decide substitute and

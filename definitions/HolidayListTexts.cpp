@@ -1,4 +1,5 @@
 #include "HolidayListTexts.h"
+#include "QuotedMessage.h"
 
 #include "MessageBoxes.h"
 #include "NumberedBackup.h"

@@ -1,4 +1,5 @@
 #include "NamedDates.h"
+#include "QuotedMessage.h"
 
 #include "DefinitionLoader.h"
 #include "QDateSerial.h"
@@ -69,7 +70,7 @@ QString TNamedDates::ExpressionOf(const QString& line)
 }
 
 std::optional<TDate> TNamedDates::EvaluateDateSpec(const QString& expression, const QString& label,
-                                                   TMessageBoxes& messages) const
+                                                   TDiagnosticSink& messages) const
 {
     static const QRegularExpression re(QStringLiteral(R"(^((\d\d\d\d)|\*|\*\+(\d+)|@)(/\d?\d/\d?\d)$)"));
     const QRegularExpressionMatch m = re.match(expression);
@@ -161,7 +162,7 @@ void TNamedDates::SortNamedDateLines(QStringList& list, const QString& todayLine
             list[out++] = line;
 }
 
-void TNamedDates::LoadNamedDates(TMessageBoxes& messages)
+void TNamedDates::LoadNamedDates(TDiagnosticSink& messages)
 {
     QStringList& list = NamedDateList;
     CleanLines(list);
@@ -199,6 +200,20 @@ void TNamedDates::LoadNamedDates(TMessageBoxes& messages)
         if (!NameOf(list[i]).isEmpty())
             ResolvedDates[static_cast<std::size_t>(i)] = EvaluateDateSpec(ExpressionOf(list[i]), list[i], messages);
     }
+}
+
+TNamedDates::TLookup TNamedDates::Lookup(const QString& name) const
+{
+    TLookup found;
+    found.Index = IndexOfName(name);
+    if (found.Index < 0) {
+        found.Reason = QStringLiteral("日付が定義されていません。追加して下さい。");
+        return found;
+    }
+    found.Date = ResolvedDates[static_cast<std::size_t>(found.Index)];
+    if (!found.Date)
+        found.Reason = QStringLiteral("日付の定義 \"") + NamedDateList[found.Index] + QStringLiteral("\" に誤りがあります。");
+    return found;
 }
 
 int TNamedDates::IndexOfNameIn(const QStringList& list, const QString& name)

@@ -2,7 +2,7 @@
 
 #include "Clock.h"
 #include "DaySerial.h"
-#include "MessageBoxes.h"
+#include "DiagnosticSink.h"
 
 #include <QCollator>
 #include <QStringList>
@@ -34,11 +34,22 @@ public:
     // Checks one expression and resolves it; every failure is reported with the
     // label quoted, and gives no date.
     std::optional<TDate> EvaluateDateSpec(const QString& expression, const QString& label,
-                                          TMessageBoxes& messages) const;
+                                          TDiagnosticSink& messages) const;
 
     // Cleans and sorts NamedDateList, puts "今日,Today" first, drops neighbouring
     // duplicate names (with a message) and rebuilds ResolvedDates.
-    void LoadNamedDates(TMessageBoxes& messages);
+    void LoadNamedDates(TDiagnosticSink& messages);
+
+    // What a name stands for: its entry (Index, -1 for none) and the entry's
+    // date, or without a date the reason for the user:
+    // "日付が定義されていません。追加して下さい。" for an unknown name,
+    // "日付の定義 \"<line>\" に誤りがあります。" for an entry whose expression failed.
+    struct TLookup {
+        int Index = -1;
+        std::optional<TDate> Date;
+        QString Reason;
+    };
+    TLookup Lookup(const QString& name) const;
 
     // The first entry whose name equals name without regard to letter case,
     // skipping lines without a comma; -1 when there is none.

@@ -1,5 +1,6 @@
 #include "NamedRestDays.h"
 
+#include "DiscardedDiagnostics.h"
 #include "HolidayLineParser.h"
 #include "RestDayTest.h"
 #include "YearComputation.h"
@@ -19,12 +20,6 @@ struct TDayNames {
     std::vector<int> Index;
 };
 
-// The faults of the lines were reported when the model was loaded.
-class TUnreported : public TMessageBoxes {
-public:
-    TMessageAnswer Show(TMessageKind, const QString&, TMessageButtons) override { return TMessageAnswer::Ok; }
-};
-
 // Lays the named lines of one list, a name at a time, into a model of their
 // own and records which days each name's lines make rest days. The lines are
 // parsed afresh (the model's own absolute entries go inactive once laid) and
@@ -40,7 +35,7 @@ TDayNames NamesOfDays(const TCalendarModel& model, const QStringList& lines, con
     if (std::all_of(names.begin(), names.end(), [](const QString& name) { return name.isEmpty(); }))
         return result;
     std::vector<THolidayEntry> entries(static_cast<std::size_t>(lines.size()));
-    TUnreported unreported;
+    TDiscardedDiagnostics unreported;
     ParseHolidayLines(lines, entries, unreported);
     // The years laid below: an entry none of whose years is among them lays
     // nothing there and is left out.

@@ -1,4 +1,5 @@
 #include "WeeklyRestParser.h"
+#include "QuotedMessage.h"
 
 #include "DefinitionLoader.h"
 #include "LineOrder.h"
@@ -95,10 +96,10 @@ void WriteEntry(TCalendarModel& model, TDate from, TDate to, int n)
         TDayofWeekEntry{from, to, static_cast<std::uint8_t>(n), -1};
 }
 
-void LinkEntry(TCalendarModel& model, int weekday, QStringView line, TMessageBoxes& messages,
+void LinkEntry(TCalendarModel& model, int weekday, QStringView line, TDiagnosticSink& messages,
                TLengthTails& tails);
 
-void ParseLine(QStringView line, TCalendarModel& model, TMessageBoxes& messages,
+void ParseLine(QStringView line, TCalendarModel& model, TDiagnosticSink& messages,
                std::array<TLengthTails, 8>& tails)
 {
     QStringView rest = line;
@@ -156,7 +157,7 @@ void ParseLine(QStringView line, TCalendarModel& model, TMessageBoxes& messages,
     }
 }
 
-void WarnEveryWeek(QStringView line, TMessageBoxes& messages)
+void WarnEveryWeek(QStringView line, TDiagnosticSink& messages)
 {
     messages.Warning(QuotedMessage(QStringLiteral("第n曜日指定、期間指定がある曜日"), line.toString(),
                                    QStringLiteral("が現れましたが既にこの曜日は指定なしで定義されています。"
@@ -172,7 +173,7 @@ void AdvanceWeeklyEntryCount(TCalendarModel& model)
 
 // LinkWeeklyEntry with the chain's length tails kept by the caller. A chain
 // found without tails (linked before this parse) is indexed once.
-void LinkEntry(TCalendarModel& model, int weekday, QStringView line, TMessageBoxes& messages,
+void LinkEntry(TCalendarModel& model, int weekday, QStringView line, TDiagnosticSink& messages,
                TLengthTails& tails)
 {
     auto& entries = model.WeeklyEntries;
@@ -208,7 +209,7 @@ void LinkEntry(TCalendarModel& model, int weekday, QStringView line, TMessageBox
 
 } // namespace
 
-void LinkWeeklyEntry(TCalendarModel& model, int weekday, const QString& line, TMessageBoxes& messages)
+void LinkWeeklyEntry(TCalendarModel& model, int weekday, const QString& line, TDiagnosticSink& messages)
 {
     auto& entries = model.WeeklyEntries;
     const int index = model.WeeklyEntryCount;
@@ -241,7 +242,7 @@ void LinkWeeklyEntry(TCalendarModel& model, int weekday, const QString& line, TM
     AdvanceWeeklyEntryCount(model);
 }
 
-void ParseWeeklyRestLines(QStringList& lines, TCalendarModel& model, TMessageBoxes& messages,
+void ParseWeeklyRestLines(QStringList& lines, TCalendarModel& model, TDiagnosticSink& messages,
                           const QCollator& collator)
 {
     SortLines(lines, collator);
@@ -250,7 +251,7 @@ void ParseWeeklyRestLines(QStringList& lines, TCalendarModel& model, TMessageBox
         ParseLine(line, model, messages, tails);
 }
 
-void ParseWeeklyRestLines(const TLinePack& lines, TCalendarModel& model, TMessageBoxes& messages,
+void ParseWeeklyRestLines(const TLinePack& lines, TCalendarModel& model, TDiagnosticSink& messages,
                           const QCollator& collator)
 {
     std::vector<std::uint32_t> order(static_cast<std::size_t>(lines.Size()));

@@ -2,7 +2,7 @@
 
 #include "CalendarModel.h"
 #include "LinePack.h"
-#include "MessageBoxes.h"
+#include "DiagnosticSink.h"
 
 #include <QCollator>
 #include <QStringList>
@@ -17,17 +17,17 @@
 // locale's order), then fills WeeklyEntries and WeekdayHeads of the model,
 // which the caller has reset (all heads -1, WeeklyEntryCount 1). Problems are
 // reported as errors or warnings; parsing always goes on.
-void ParseWeeklyRestLines(QStringList& lines, TCalendarModel& model, TMessageBoxes& messages,
+void ParseWeeklyRestLines(QStringList& lines, TCalendarModel& model, TDiagnosticSink& messages,
                           const QCollator& collator);
 
 // The same for lines kept in a pack, which stays as it is: the lines are
 // read in the collator's order, each as often as the pack counts it, as the
 // equal lines it stands for would be read one after the other.
-void ParseWeeklyRestLines(const TLinePack& lines, TCalendarModel& model, TMessageBoxes& messages,
+void ParseWeeklyRestLines(const TLinePack& lines, TCalendarModel& model, TDiagnosticSink& messages,
                           const QCollator& collator);
 
 // Links the entry just written at WeeklyEntryCount into the chain of weekday
 // (1..7), keeping the chain ordered by non-increasing period length, and
 // advances WeeklyEntryCount (growing the array by 10 when it is full). When the
 // weekday already rests every week the entry is dropped with a warning.
-void LinkWeeklyEntry(TCalendarModel& model, int weekday, const QString& line, TMessageBoxes& messages);
+void LinkWeeklyEntry(TCalendarModel& model, int weekday, const QString& line, TDiagnosticSink& messages);

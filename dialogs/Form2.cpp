@@ -1,5 +1,6 @@
 #include "Form2.h"
 
+#include "MessageBoxDiagnostics.h"
 #include "MessageBoxes.h"
 #include "NamedDateGridModel.h"
 #include "NamedDates.h"
@@ -106,7 +107,8 @@ bool TForm2::VLEValidate(int column, int row, const QString& name, const QString
         m_messages.Error(QStringLiteral("名前にカンマを含めることはできません。"));
         return false;
     }
-    if (column == TNamedDateGrid::ExpressionColumn && !m_dates.EvaluateDateSpec(expression, expression, m_messages))
+    TMessageBoxDiagnostics diagnostics(m_messages);
+    if (column == TNamedDateGrid::ExpressionColumn && !m_dates.EvaluateDateSpec(expression, expression, diagnostics))
         return false;
     if (!m_ui->ButtonSave->isEnabled())
         m_ui->ButtonSave->setEnabled(!name.isEmpty() && !expression.isEmpty());

@@ -1,5 +1,6 @@
 #include "HolidayListCheck.h"
 
+#include "DiscardedDiagnostics.h"
 #include "Clock.h"
 #include "FileDialogs.h"
 #include "HolidayFileAppender.h"
@@ -11,16 +12,6 @@
 
 #include <QFileInfo>
 #include <QWidget>
-
-namespace {
-
-// The window reported the rule files' faults when it loaded them.
-class TUnreported : public TMessageBoxes {
-public:
-    TMessageAnswer Show(TMessageKind, const QString&, TMessageButtons) override { return TMessageAnswer::Ok; }
-};
-
-} // namespace
 
 THolidayListCheck::THolidayListCheck(TFileDialogs& fileDialogs, TMessageBoxes& messages, const TClock& clock,
                                      QWidget* parent)
@@ -79,7 +70,7 @@ bool THolidayListCheck::Compare(THolidayListComparison& comparison)
 {
     auto model = std::make_unique<TCalendarModel>();
     TDefinitionLines lines;
-    TUnreported unreported;
+    TDiscardedDiagnostics unreported;
     try {
         LoadDefinitionFiles(*model, lines, m_paths, unreported, DefinitionCollator());
     } catch (const TFileError& e) {

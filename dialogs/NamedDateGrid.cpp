@@ -1,4 +1,5 @@
 #include "NamedDateGrid.h"
+#include "QuotedMessage.h"
 
 #include "MessageBoxes.h"
 

@@ -12,17 +12,9 @@ struct TAppContext {
     int MenuCapacity = 0;   // named-date menu items that fit on the screen
     int MenuGroupSize = 0;  // items per numbered submenu, 0 to 30
     TDefinitionPaths StandardPaths; // DataFolder + standard file name
-    TDefinitionPaths CurrentPaths;  // the files actually read
     int OptionsWidth = 500;
 };
 
 // MenuCapacity = screenHeight div menuLineHeight - 2; MenuGroupSize is that
 // rounded down to tens, at most 30 (0 on a very small screen).
 void ComputeMenuMetrics(int screenHeight, int menuLineHeight, int& capacity, int& groupSize);
-
-// Creates the data folder with its parents, then copies each of the five
-// standard files from programFolder to its
-// current path when no file is there. Never overwrites a file. Copies nothing
-// when programFolder is empty (no standard files found). Failures are not
-// reported here: reading the file later reports them.
-void ProvisionDataFolder(const QString& dataFolder, const QString& programFolder, const TDefinitionPaths& current);

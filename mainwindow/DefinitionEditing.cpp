@@ -30,6 +30,7 @@ TDefinitionEditing::TDefinitionEditing(TProcessLauncher& launcher, const TFileAs
     , m_associations(associations)
     , m_messages(messages)
     , m_reload(std::move(reload))
+    , m_reloadOnce([this] { ReloadOnce(); })
     , m_watcher(new TFileWatcher(this, quietMs))
 {
     connect(&m_launcher, &TProcessLauncher::Finished, this, &TDefinitionEditing::EditorFinished);
@@ -105,21 +106,17 @@ void TDefinitionEditing::Reload()
 {
     // A reload may show messages, and the watcher or an editor's end may ask
     // for another one meanwhile: that one runs after this one, never inside it.
-    if (m_reloading) {
-        m_reloadAgain = true;
-        return;
+    m_reloadOnce.Request();
+}
+
+void TDefinitionEditing::ReloadOnce()
+{
+    const QList<TFileStamp> stamps = m_watcher->CurrentStamps();
+    m_reload();
+    m_watcher->Acknowledge(stamps);
+    // A change that this reload has read is no change for a running edit.
+    for (TRunning& r : m_running) {
+        const qsizetype i = m_watcher->Files().indexOf(r.Path);
+        r.Before = StampBefore(i >= 0 ? stamps.at(i) : ReadFileStamp(r.Path));
     }
-    m_reloading = true;
-    do {
-        m_reloadAgain = false;
-        const QList<TFileStamp> stamps = m_watcher->CurrentStamps();
-        m_reload();
-        m_watcher->Acknowledge(stamps);
-        // A change that this reload has read is no change for a running edit.
-        for (TRunning& r : m_running) {
-            const qsizetype i = m_watcher->Files().indexOf(r.Path);
-            r.Before = StampBefore(i >= 0 ? stamps.at(i) : ReadFileStamp(r.Path));
-        }
-    } while (m_reloadAgain);
-    m_reloading = false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CoalescedReload.h"
+
 #include "DefinitionLoader.h"
 #include "FileStamp.h"
 
@@ -77,14 +79,14 @@ private:
     };
 
     void EditorFinished(qint64 id);
+    void ReloadOnce();
 
     TProcessLauncher& m_launcher;
     const TFileAssociations& m_associations;
     TMessageBoxes& m_messages;
     std::function<void()> m_reload;
+    TCoalescedReload m_reloadOnce;
     TFileWatcher* m_watcher;
     TDefinitionPaths m_paths;
     QHash<qint64, TRunning> m_running; // by launcher id
-    bool m_reloading = false;
-    bool m_reloadAgain = false;
 };

@@ -6,6 +6,8 @@
 #include "DocumentOpener.h"
 #include "FileAssociations.h"
 #include "HintSwitch.h"
+#include "MessageBoxDiagnostics.h"
+#include "Session.h"
 #include "MessageBoxes.h"
 #include "NamedDates.h"
 #include "PeriodCaption.h"
@@ -110,40 +112,50 @@ TForm1::TForm1(TCalendarModel& model, TFormServices services, QWidget* parent)
 
 TForm1::~TForm1() = default;
 
+TNamedDates& TForm1::NamedDates()
+{
+    return m_session->NamedDates();
+}
+
+const QString& TForm1::RulesProblem() const
+{
+    return m_session->RulesProblem();
+}
+
 void TForm1::FormCreate()
 {
     // Screen metrics for the named-date menu.
     ComputeMenuMetrics(m_services.ScreenHeight, m_services.MenuLineHeight, m_context.MenuCapacity,
                        m_context.MenuGroupSize);
     // The current year is fixed now, with the named dates that count from it.
-    m_namedDates = std::make_unique<TNamedDates>(m_services.Clock, DefinitionCollator());
+    m_diagnostics = std::make_unique<TMessageBoxDiagnostics>(m_services.Messages);
+    m_session = std::make_unique<TSession>(m_services.Clock, *m_diagnostics, &m_model);
+    connect(m_session.get(), &TSession::RulesReloaded, this, &TForm1::RulesReloaded);
 
     m_context.DataFolder = m_services.DataFolder;
     m_context.SettingsPath = m_context.DataFolder + QStringLiteral("Quorvane.INI");
     m_context.StandardPaths = DefinitionPathsIn(m_context.DataFolder);
+    m_context.ProgramFolder = m_services.ProgramFolder;
+    m_session->SetFolders({m_context.DataFolder, m_context.SettingsPath, m_context.ProgramFolder});
 
     // Settings: a missing file reads as all defaults. One that exists but
     // cannot be read also does, and is left alone at exit so that nothing the
     // user kept in it is lost.
-    try {
-        m_settingsFile.Load(m_context.SettingsPath);
-    } catch (const TFileError& e) {
-        m_settingsUnreadable = true;
-        m_services.Messages.Warning(e.Message() + QStringLiteral("\n既定の設定で始めます。このファイルは終了時に書き換えません。"));
-    }
+    QString settingsProblem;
+    if (!m_session->LoadSettings(settingsProblem))
+        m_services.Messages.Warning(settingsProblem +
+                                    QStringLiteral("\n既定の設定で始めます。このファイルは終了時に書き換えません。"));
     TAppSettings defaults;
     defaults.Width = DesignWidth;
     defaults.Height = DesignHeight;
-    defaults.Paths = m_context.StandardPaths;
-    const TAppSettings settings = TAppSettings::Read(m_settingsFile, defaults);
+    const TAppSettings settings = m_session->ReadSettings(defaults);
     ApplySettings(settings);
     UpdateMinimumSize();
     UpdateTabOrder();
     for (TRadioGroup* group : {m_ui->RGFrom, m_ui->RGTo})
         connect(group, &TRadioGroup::ButtonsChanged, this, &TForm1::UpdateTabOrder);
 
-    m_context.ProgramFolder = m_services.ProgramFolder;
-    ProvisionDataFolder(m_context.DataFolder, m_context.ProgramFolder, m_context.CurrentPaths);
+    m_session->ProvisionDataFolder();
 
     m_systemMenu = new TSystemMenu(this, m_hints->IsOn());
     connect(m_systemMenu, &TSystemMenu::Command, this, &TForm1::SystemCommand);
@@ -155,13 +167,12 @@ void TForm1::FormCreate()
     connect(m_editing, &TDefinitionEditing::EditingChanged, this,
             [this](int command, bool running) { m_systemMenu->SetEnabled(command, !running); });
 
-    m_model.ResetDayTable();
     LoadNamedDateFile();
-    m_editing->SetRuleFiles(m_context.CurrentPaths);
+    m_editing->SetRuleFiles(m_session->Paths());
     LoadRules();
     m_fromPhrase.clear();
     m_toPhrase.clear();
-    m_buttons = std::make_unique<TNamedDateButtons>(*m_namedDates, m_services.Messages, *m_ui->RGFrom,
+    m_buttons = std::make_unique<TNamedDateButtons>(m_session->NamedDates(), m_services.Messages, *m_ui->RGFrom,
                                                     *m_ui->RGTo, static_cast<TNamedDateHost&>(*this));
     m_buttons->MenuCapacity = m_context.MenuCapacity;
     m_buttons->MenuGroupSize = m_context.MenuGroupSize;
@@ -229,11 +240,11 @@ void TForm1::DTPFromChange(QObject* sender)
         l.Label->setToolTip(l.Text.Hint);
         THintSwitch::SetShowAlways(l.Label, l.Text.HintAlways);
     }
-    if (!m_rulesProblem.isEmpty()) {
+    if (!RulesProblem().isEmpty()) {
         // Counts from rules that stopped loading halfway would look right and
         // be wrong: the two counts stay unknown until a reload succeeds.
         const QString hint = QStringLiteral("定義ファイルを読み込めなかったため、平日と休日は数えていません。\n") +
-                             m_rulesProblem;
+                             RulesProblem();
         m_ui->LabelWorkday->setText(QStringLiteral("平日： ？"));
         m_ui->LabelHoliday->setText(QStringLiteral("休日： ？"));
         for (QLabel* label : {m_ui->LabelWorkday, m_ui->LabelHoliday}) {
@@ -270,26 +281,23 @@ void TForm1::CBCountDayFromClick()
 
 void TForm1::CBIgnoreHolidayClick()
 {
-    m_model.IgnoreNational = m_ui->CBIgnoreHoliday->isChecked();
+    m_session->SetIgnoreNational(m_ui->CBIgnoreHoliday->isChecked());
     ReloadRules();
 }
 
 void TForm1::ReloadRules()
 {
-    if (m_reloading) {
-        m_reloadAgain = true;
-        return;
-    }
-    m_reloading = true;
-    m_editing->SetRuleFiles(m_context.CurrentPaths); // the options may have changed them
-    do {
-        m_reloadAgain = false;
-        m_model.ResetDayTable();
-        LoadRules();
-        // Also after a failure: the display then says that its counts are unknown.
-        DTPFromChange(this);
-    } while (m_reloadAgain);
-    m_reloading = false;
+    if (!m_session->IsReloading())
+        m_editing->SetRuleFiles(m_session->Paths()); // the options may have changed them
+    m_session->RequestReload();
+}
+
+void TForm1::RulesReloaded()
+{
+    if (!RulesProblem().isEmpty())
+        m_services.Messages.Error(RulesProblem());
+    // Also after a failure: the display then says that its counts are unknown.
+    DTPFromChange(this);
 }
 
 void TForm1::SystemCommand(int value)
@@ -354,19 +362,14 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event)
 
 bool TForm1::ApplyDefinitionPaths(const TDefinitionPaths& paths, const QStringList& oldNamedDateList)
 {
-    m_context.CurrentPaths[DefinitionFile::Day] = paths[DefinitionFile::Day];
-    QStringList lines;
-    try {
-        lines = ReadTextFile(paths[DefinitionFile::Day]).Lines;
-    } catch (const TFileError& e) {
+    QString problem;
+    if (!m_session->ReplaceNamedDatesFrom(paths[DefinitionFile::Day], problem)) {
         // The named dates, the buttons, the other paths and the rules stay as they were.
-        m_services.Messages.Error(e.Message());
+        m_services.Messages.Error(problem);
         return false;
     }
-    m_namedDates->NamedDateList = lines;
-    m_namedDates->LoadNamedDates(m_services.Messages);
     m_buttons->AfterReplacement(oldNamedDateList);
-    m_context.CurrentPaths = paths;
+    m_session->SetPaths(paths);
     ReloadRules(); // also points the editing commands and the watcher at the new files
     return true;
 }
@@ -462,36 +465,27 @@ void TForm1::ApplySettings(const TAppSettings& s)
     m_ui->RGTo->SetItemIndexSilently(s.To.Index);
     m_ui->CBCountDayFrom->setChecked(s.CountDayFrom);
     m_ui->CBIgnoreHoliday->setChecked(s.IgnoreHoliday);
-    m_model.IgnoreNational = s.IgnoreHoliday;
+    m_session->SetIgnoreNational(s.IgnoreHoliday);
     m_hints->SetOn(s.ShowHint);
     m_eraShown = s.ShowEra;
     m_ui->DTPFrom->SetEraShown(s.ShowEra);
     m_ui->DTPTo->SetEraShown(s.ShowEra);
-    m_context.CurrentPaths = s.Paths;
+    m_session->SetPaths(s.Paths);
 }
 
 void TForm1::LoadNamedDateFile()
 {
-    m_namedDates->NamedDateList.clear();
-    try {
-        m_namedDates->NamedDateList = ReadTextFile(m_context.CurrentPaths[DefinitionFile::Day]).Lines;
-    } catch (const TFileError& e) {
-        m_services.Messages.Error(e.Message());
-    }
-    m_namedDates->LoadNamedDates(m_services.Messages);
+    QString problem;
+    if (!m_session->ReadNamedDates(problem))
+        m_services.Messages.Error(problem);
 }
 
 bool TForm1::LoadRules()
 {
-    try {
-        LoadDefinitionFiles(m_model, m_lines, m_context.CurrentPaths, m_services.Messages, DefinitionCollator());
-    } catch (const TFileError& e) {
-        m_rulesProblem = e.Message();
-        m_services.Messages.Error(e.Message());
-        return false;
-    }
-    m_rulesProblem.clear();
-    return true;
+    if (m_session->LoadRules())
+        return true;
+    m_services.Messages.Error(RulesProblem());
+    return false;
 }
 
 TAppSettings TForm1::CurrentSettings() const
@@ -509,30 +503,21 @@ TAppSettings TForm1::CurrentSettings() const
     s.IgnoreHoliday = m_ui->CBIgnoreHoliday->isChecked();
     s.ShowHint = m_hints->IsOn();
     s.ShowEra = m_eraShown;
-    s.Paths = m_context.CurrentPaths;
+    s.Paths = m_session->Paths();
     return s;
 }
 
 bool TForm1::WriteSettings()
 {
-    if (m_settingsUnreadable)
-        return false;
-    // The file as it is now, with whatever was edited in it by hand while the
-    // window ran; only what the window changed since the start goes into it.
-    TIniFile onDisk;
+    QString problem;
     QStringList refused;
-    try {
-        onDisk.Load(m_context.SettingsPath);
-        refused = CurrentSettings().WriteChanges(onDisk, m_settingsFile, m_context.SettingsPath);
-        onDisk.Save(m_context.SettingsPath);
-    } catch (const TFileError& e) {
-        m_services.Messages.Error(e.Message());
-        return false;
-    }
-    m_settingsFile = onDisk; // a later write compares with what this one wrote
+    if (m_session->WriteSettings(CurrentSettings(), problem, refused))
+        return true;
+    if (!problem.isEmpty())
+        m_services.Messages.Error(problem);
     for (const QString& message : refused)
         m_services.Messages.Error(message);
-    return refused.isEmpty();
+    return false;
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

@@ -3,8 +3,6 @@
 #include "AppContext.h"
 #include "AppSettings.h"
 #include "CalendarModel.h"
-#include "DefinitionLoader.h"
-#include "IniFile.h"
 #include "NamedDateButtons.h"
 #include "PeriodTexts.h"
 
@@ -18,7 +16,9 @@ class TDocumentOpener;
 class TFileAssociations;
 class THintSwitch;
 class TMessageBoxes;
+class TMessageBoxDiagnostics;
 class TNamedDates;
+class TSession;
 class TProcessLauncher;
 class TRadioGroup;
 class TSystemMenu;
@@ -54,7 +54,8 @@ public:
     ~TForm1() override;
 
     const TAppContext& Context() const { return m_context; }
-    TNamedDates& NamedDates() { return *m_namedDates; }
+    TNamedDates& NamedDates();
+    TSession& Session() { return *m_session; }
     Ui::TForm1& Controls() { return *m_ui; }
     THintSwitch& Hints() { return *m_hints; }
     TSystemMenu& SystemMenu() { return *m_systemMenu; }
@@ -92,7 +93,7 @@ public:
     void FormDblClick();
     // Empty while the rules are complete; otherwise why they are not (the
     // file that could not be read and the reason).
-    const QString& RulesProblem() const { return m_rulesProblem; }
+    const QString& RulesProblem() const;
 
     // A confirmed options dialog: the Day path becomes paths[DefinitionFile::Day] and the
     // named dates are read from it; if that file cannot be read, the error is
@@ -135,6 +136,8 @@ protected:
 
 private:
     void FormCreate();
+    // A reload of the rules has ended: its error is shown, the display refreshed.
+    void RulesReloaded();
     void ApplySettings(const TAppSettings& settings);
     void LoadNamedDateFile();
     // Reloads the rule files; shows the error and returns false when one cannot be read.
@@ -168,21 +171,16 @@ private:
     TSystemMenu* m_systemMenu = nullptr;
     TDefinitionEditing* m_editing = nullptr;
     TAppContext m_context;
-    TIniFile m_settingsFile;
-    std::unique_ptr<TNamedDates> m_namedDates;
+    std::unique_ptr<TMessageBoxDiagnostics> m_diagnostics;
+    std::unique_ptr<TSession> m_session;
     std::unique_ptr<TNamedDateButtons> m_buttons;
-    TDefinitionLines m_lines;
     QString m_fromPhrase;
     QString m_toPhrase;
     TLabelText m_message; // the whole period line and its hint
     std::pair<QString, QString> m_messagePhrases; // the phrases of its two ends, as shown
-    QString m_rulesProblem;  // empty while the rules are complete
     QRect m_storedOuter;     // the stored outer geometry, fitted to the screens
     bool m_frameAdopted = false;
     bool m_settingsWritten = false;
-    bool m_settingsUnreadable = false; // Quorvane.INI exists but could not be read at start
-    bool m_reloading = false;
-    bool m_reloadAgain = false;
     bool m_eraShown = false;
     std::unique_ptr<TDocumentOpener> m_ownOpener; // when the services bring none
 };

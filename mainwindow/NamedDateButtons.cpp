@@ -39,20 +39,15 @@ void TNamedDateButtons::Click(TButtonGroup& group)
 {
     if (group.ItemIndex() < 0 || EditingNamedDates)
         return;
-    int k = m_dates.IndexOfName(group.SelectedText());
-    if (k < 0) {
-        m_messages.Error(QStringLiteral("日付が定義されていません。追加して下さい。"));
+    TNamedDates::TLookup found = m_dates.Lookup(group.SelectedText());
+    if (!found.Date) {
+        m_messages.Error(found.Reason);
         SelectToday(group);
-        k = 0;
-    } else if (!m_dates.ResolvedDates[static_cast<std::size_t>(k)]) {
-        m_messages.Error(QStringLiteral("日付の定義 \"") + m_dates.NamedDateList[k] +
-                         QStringLiteral("\" に誤りがあります。"));
-        SelectToday(group);
-        k = 0;
+        found.Date = m_dates.ResolvedDates[0];
     }
     if (group.ItemIndex() < 0)
         return; // no "今日" button: SelectToday has shown today already
-    m_host.ShowNamedDate(group, *m_dates.ResolvedDates[static_cast<std::size_t>(k)], PhraseFor(group));
+    m_host.ShowNamedDate(group, *found.Date, PhraseFor(group));
 }
 
 void TNamedDateButtons::SelectToday(TButtonGroup& group)

@@ -1,4 +1,5 @@
 #include "EquinoxFileReader.h"
+#include "QuotedMessage.h"
 #include "RecordedMessageBoxes.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "DefinitionLoader.h"
+#include "QuotedMessage.h"
 #include "RecordedMessageBoxes.h"
 #include "RestDayTest.h"
 #include "WeeklyRestParser.h"

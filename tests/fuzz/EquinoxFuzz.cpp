@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     QStringList lines = SplitTextLines(TextOf(data, size));
-    TCountingMessageBoxes boxes;
+    TCountingDiagnostics boxes;
     TYearArray<std::uint8_t> days;
     days.Fill(21);
     ReadEquinoxFile(lines, days, boxes);
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     TYearArray<std::uint8_t> again;
     again.Fill(21);
-    TCountingMessageBoxes againBoxes;
+    TCountingDiagnostics againBoxes;
     ReadEquinoxFile(lines, again, againBoxes);
     FuzzCheck(againBoxes.Count == boxes.Count);
     for (int y = FirstYear; y <= LastYear; ++y)
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const QString& line : std::as_const(lines)) {
         TYearArray<std::uint8_t> one;
         one.Fill(0xFF);
-        TCountingMessageBoxes oneBoxes;
+        TCountingDiagnostics oneBoxes;
         ReadEquinoxFile({line}, one, oneBoxes);
         if (oneBoxes.Count != 0)
             continue;

@@ -4,7 +4,7 @@
 // it checks properties of the code under test and stops the process through
 // FuzzCheck when one does not hold, so libFuzzer keeps the input as a crash.
 
-#include "MessageBoxes.h"
+#include "DiagnosticSink.h"
 
 #include <QString>
 
@@ -23,13 +23,12 @@
     } while (false)
 
 // Counts the messages of a run and shows none.
-class TCountingMessageBoxes : public TMessageBoxes {
+class TCountingDiagnostics : public TDiagnosticSink {
 public:
-    TMessageAnswer Show(TMessageKind, const QString& text, TMessageButtons) override
+    void Report(const TDiagnostic& diagnostic) override
     {
         ++Count;
-        LastText = text;
-        return TMessageAnswer::Ok;
+        LastText = diagnostic.Text;
     }
     int Count = 0;
     QString LastText;

@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CleanLines(lines.SpecialdayLines);
     SplitSpecialdaySections(lines);
 
-    TCountingMessageBoxes boxes;
+    TCountingDiagnostics boxes;
     fast.ResetForLoad();
     fast.IgnoreNational = ignoreNational;
     fast.NationalEntries.assign(static_cast<std::size_t>(lines.SpecialdayLines.size()), THolidayEntry{});

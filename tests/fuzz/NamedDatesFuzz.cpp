@@ -20,14 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QStringList lines = SplitTextLines(TextOf(data, size));
 
     for (const QString& line : lines) {
-        TCountingMessageBoxes boxes;
+        TCountingDiagnostics boxes;
         const auto date = dates.EvaluateDateSpec(line, line, boxes);
         FuzzCheck(date.has_value() == (boxes.Count == 0));
         FuzzCheck(boxes.Count <= 1);
         FuzzCheck(!date || (*date >= FirstDate && *date <= LastDate));
     }
 
-    TCountingMessageBoxes boxes;
+    TCountingDiagnostics boxes;
     dates.NamedDateList = lines;
     dates.LoadNamedDates(boxes);
     const QStringList& list = dates.NamedDateList;

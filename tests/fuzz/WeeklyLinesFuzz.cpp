@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     QStringList lines = SplitTextLines(TextOf(data + 2, size - 2));
     CleanLines(lines);
-    TCountingMessageBoxes boxes;
+    TCountingDiagnostics boxes;
     ParseWeeklyRestLines(lines, *model, boxes, collator);
 
     std::vector<bool> seen(static_cast<std::size_t>(model->WeeklyEntryCount), false);

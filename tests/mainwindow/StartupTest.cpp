@@ -1,4 +1,5 @@
 #include "AppContext.h"
+#include "QuotedMessage.h"
 #include "AppSettings.h"
 #include "FakeAssociations.h"
 #include "FixedClock.h"
@@ -8,6 +9,7 @@
 #include "NamedDates.h"
 #include "RadioGroup.h"
 #include "RecordedMessageBoxes.h"
+#include "Session.h"
 #include "SingleInstance.h"
 #include "ui_Form1.h"
 
@@ -82,7 +84,7 @@ TEST_F(StartupTest, FirstStartProvisionsTheDataFolder)
     EXPECT_FALSE(ui.CBIgnoreHoliday->isChecked());
     EXPECT_TRUE(form->Hints().IsOn());
     const TAppContext& c = form->Context();
-    EXPECT_EQ(c.CurrentPaths[DefinitionFile::Holiday], DataFolder() + QStringLiteral("Holiday.TXT"));
+    EXPECT_EQ(form->Session().Paths()[DefinitionFile::Holiday], DataFolder() + QStringLiteral("Holiday.TXT"));
     EXPECT_EQ(c.MenuCapacity, 54);
     EXPECT_EQ(c.MenuGroupSize, 30);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Quorvane - 期間内の平日・休日を数える"));
@@ -123,8 +125,8 @@ TEST_F(StartupTest, RestartRestoresTheSettingsAndWritesThemBackInTheSameDialect)
     EXPECT_TRUE(m_model->IgnoreNational);
     EXPECT_FALSE(form->Hints().IsOn());
     EXPECT_FALSE(form->IsEraShown()); // a file from before "和暦で表示": off
-    EXPECT_EQ(form->Context().CurrentPaths[DefinitionFile::Holiday], holiday);
-    EXPECT_EQ(form->Context().CurrentPaths[DefinitionFile::Day], DataFolder() + QStringLiteral("Day.TXT"));
+    EXPECT_EQ(form->Session().Paths()[DefinitionFile::Holiday], holiday);
+    EXPECT_EQ(form->Session().Paths()[DefinitionFile::Day], DataFolder() + QStringLiteral("Day.TXT"));
     EXPECT_EQ(form->Context().OptionsWidth, 640);
 
     ASSERT_TRUE(form->close());
@@ -176,7 +178,7 @@ TEST_F(StartupTest, APathWithALineBreakIsNotWrittenAndTheUserIsTold)
     m_messages.Shown.clear();
     const QString odd = m_root.filePath(QStringLiteral("x\n[Option]\nIgnoreHoliday=1\nHoliday.TXT"));
     WriteFile(odd, "1/1\n");
-    TDefinitionPaths paths = form->Context().CurrentPaths;
+    TDefinitionPaths paths = form->Session().Paths();
     paths[DefinitionFile::Holiday] = odd;
     ASSERT_TRUE(form->ApplyDefinitionPaths(paths, form->NamedDates().NamedDateList));
     EXPECT_FALSE(form->WriteSettings());

@@ -3,6 +3,7 @@
 // Tab, clicks into the date pickers and the check boxes.
 
 #include "AppContext.h"
+#include "DataFolder.h"
 #include "FakeAssociations.h"
 #include "FixedClock.h"
 #include "Form1.h"

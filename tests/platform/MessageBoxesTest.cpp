@@ -1,4 +1,5 @@
 #include "MessageBoxes.h"
+#include "QuotedMessage.h"
 
 #include <gtest/gtest.h>
 

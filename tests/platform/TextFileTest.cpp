@@ -1,4 +1,5 @@
 #include "RecordedMessageBoxes.h"
+#include "QuotedMessage.h"
 #include "SmallTmpfs.h"
 #include "TextFile.h"
 

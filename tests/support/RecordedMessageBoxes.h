@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DiagnosticSink.h"
 #include "MessageBoxes.h"
 #include "QtPrinters.h"
 
@@ -9,8 +10,9 @@
 #include <utility>
 
 // Records every message box with its kind and returns scripted answers (Ok
-// when the script is empty).
-class TRecordedMessageBoxes : public TMessageBoxes {
+// when the script is empty). Problems reported to it as a diagnostics sink are
+// recorded as the window shows them: a box of their kind.
+class TRecordedMessageBoxes : public TMessageBoxes, public TDiagnosticSink {
 public:
     struct TShown {
         TMessageKind Kind;
@@ -22,6 +24,12 @@ public:
     {
         Shown.append({kind, text});
         return Answers.isEmpty() ? TMessageAnswer::Ok : Answers.takeFirst();
+    }
+
+    void Report(const TDiagnostic& diagnostic) override
+    {
+        Shown.append({diagnostic.Kind == TDiagnosticKind::Warning ? TMessageKind::Warning : TMessageKind::Error,
+                      diagnostic.Text});
     }
 
     QStringList Texts() const

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "DiagnosticSink.h"
 #include "MessageBoxes.h"
 
 // Counts the messages and shows nothing (for benchmarks).
-class TSilentMessageBoxes : public TMessageBoxes {
+class TSilentMessageBoxes : public TMessageBoxes, public TDiagnosticSink {
 public:
+    void Report(const TDiagnostic&) override { ++Count; }
     TMessageAnswer Show(TMessageKind, const QString&, TMessageButtons) override
     {
         ++Count;

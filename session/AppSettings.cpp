@@ -1,8 +1,8 @@
 #include "AppSettings.h"
+#include "QuotedMessage.h"
 
 #include "CommaText.h"
 #include "IniFile.h"
-#include "MessageBoxes.h"
 
 namespace {
 

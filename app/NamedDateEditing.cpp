@@ -5,6 +5,7 @@
 #include "MessageBoxes.h"
 #include "NamedDateFile.h"
 #include "NamedDates.h"
+#include "Session.h"
 #include "TextFile.h"
 
 TNamedDateEditing::TNamedDateEditing(TForm1& form, TForm2& editor, TMessageBoxes& messages, QObject* parent)
@@ -30,7 +31,7 @@ void TNamedDateEditing::DayEditClick()
 
     while (m_editor.exec() == QDialog::Accepted) {
         QStringList written;
-        const QString& path = m_form.Context().CurrentPaths[DefinitionFile::Day];
+        const QString& path = m_form.Session().Paths()[DefinitionFile::Day];
         // Lines the user did not edit keep their bytes; where the file's
         // encoding cannot hold an edited line, the user decides.
         const auto confirmRewrite = [&] {
@@ -50,8 +51,7 @@ void TNamedDateEditing::DayEditClick()
             m_messages.Error(e.Message());
             continue;
         }
-        dates.NamedDateList = written;
-        dates.LoadNamedDates(m_messages);
+        m_form.Session().ReplaceNamedDates(written);
         // The flag goes off between the fitting and the selection of "今日".
         buttons.AfterReplacement(oldList);
         return;

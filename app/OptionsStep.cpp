@@ -3,13 +3,14 @@
 #include "Form1.h"
 #include "Form3.h"
 #include "NamedDates.h"
+#include "Session.h"
 
 void RunOptionsStep(TForm1& form, TForm3& dialog)
 {
     const TAppContext& context = form.Context();
     TOptionsDialogInput input;
     input.OuterWidth = context.OptionsWidth;
-    input.CurrentPaths = context.CurrentPaths;
+    input.CurrentPaths = form.Session().Paths();
     input.StandardPaths = context.StandardPaths;
     input.DataFolder = context.DataFolder;
     input.ProgramFolder = context.ProgramFolder;

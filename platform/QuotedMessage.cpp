@@ -1,4 +1,4 @@
-#include "MessageBoxes.h"
+#include "QuotedMessage.h"
 
 #include <QLoggingCategory>
 

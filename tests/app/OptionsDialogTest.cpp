@@ -11,6 +11,7 @@
 #include "OptionsStep.h"
 #include "RadioGroup.h"
 #include "RecordedMessageBoxes.h"
+#include "Session.h"
 #include "ScriptedFileDialogs.h"
 #include "TestFormServices.h"
 #include "ui_Form1.h"
@@ -207,7 +208,7 @@ TEST_F(OptionsDialogTest, CancelEscEnterAndTheCloseButtonChangeNothingButTheWidt
         {"keypad Enter", [](TForm3&, Ui::TForm3& ui) { QTest::keyClick(ui.EditSyunbun, Qt::Key_Enter); }},
         {"close button", [](TForm3& dialog, Ui::TForm3&) { dialog.close(); }},
     };
-    const TDefinitionPaths before = m_form->Context().CurrentPaths;
+    const TDefinitionPaths before = m_form->Session().Paths();
     const QStringList list = m_form->NamedDates().NamedDateList;
     const QStringList fromItems = Main().RGFrom->Items();
     int width = 520;
@@ -221,9 +222,9 @@ TEST_F(OptionsDialogTest, CancelEscEnterAndTheCloseButtonChangeNothingButTheWidt
             way.Close(dialog, ui);
             EXPECT_FALSE(dialog.isVisible());
         });
-        EXPECT_EQ(m_form->Context().CurrentPaths[DefinitionFile::Day], before[DefinitionFile::Day]);
-        EXPECT_EQ(m_form->Context().CurrentPaths[DefinitionFile::Specialday], before[DefinitionFile::Specialday]);
-        EXPECT_EQ(m_form->Context().CurrentPaths[DefinitionFile::Syuubun], before[DefinitionFile::Syuubun]);
+        EXPECT_EQ(m_form->Session().Paths()[DefinitionFile::Day], before[DefinitionFile::Day]);
+        EXPECT_EQ(m_form->Session().Paths()[DefinitionFile::Specialday], before[DefinitionFile::Specialday]);
+        EXPECT_EQ(m_form->Session().Paths()[DefinitionFile::Syuubun], before[DefinitionFile::Syuubun]);
         EXPECT_EQ(m_form->NamedDates().NamedDateList, list);
         EXPECT_EQ(Main().RGFrom->Items(), fromItems);
         EXPECT_EQ(m_form->Context().OptionsWidth, width);
@@ -271,7 +272,7 @@ TEST_F(OptionsDialogTest, EachFileButtonStartsAtTheFileTheWindowUses)
         }
         Click(ui.ButtonCancel);
     });
-    EXPECT_EQ(m_form->Context().CurrentPaths[DefinitionFile::Day], standard[DefinitionFile::Day]);
+    EXPECT_EQ(m_form->Session().Paths()[DefinitionFile::Day], standard[DefinitionFile::Day]);
 }
 
 TEST_F(OptionsDialogTest, OkTakesThePathsAndTheCountsFollowTheNewFiles)
@@ -284,7 +285,7 @@ TEST_F(OptionsDialogTest, OkTakesThePathsAndTheCountsFollowTheNewFiles)
     // Standard files: Saturdays, Sundays and 12/29-1/3 rest.
     EXPECT_EQ(Main().LabelMessage->text(), QStringLiteral("今日から来年の元旦まで 16日"));
     EXPECT_EQ(Main().LabelHoliday->text(), QStringLiteral("休日： 8日"));
-    const TDefinitionPaths before = m_form->Context().CurrentPaths;
+    const TDefinitionPaths before = m_form->Session().Paths();
 
     RunStep([&](TForm3&, Ui::TForm3& ui) {
         TypeInto(ui.EditDay, Alt("Day.TXT"));
@@ -293,7 +294,7 @@ TEST_F(OptionsDialogTest, OkTakesThePathsAndTheCountsFollowTheNewFiles)
         Click(ui.ButtonOK);
     });
 
-    const TDefinitionPaths& now = m_form->Context().CurrentPaths;
+    const TDefinitionPaths& now = m_form->Session().Paths();
     EXPECT_EQ(now[DefinitionFile::Day], Alt("Day.TXT"));
     EXPECT_EQ(now[DefinitionFile::Specialday], Alt("Specialday.TXT"));
     EXPECT_EQ(now[DefinitionFile::Holiday], Alt("Holiday.TXT"));
@@ -316,7 +317,7 @@ TEST_F(OptionsDialogTest, OkTakesThePathsAndTheCountsFollowTheNewFiles)
 TEST_F(OptionsDialogTest, ANamedDateFileThatCannotBeReadStopsAfterTakingItsPath)
 {
     Write(Alt("Specialday.TXT"), "[Holiday of Week]\r\nSun\r\n");
-    const TDefinitionPaths before = m_form->Context().CurrentPaths;
+    const TDefinitionPaths before = m_form->Session().Paths();
     const QStringList list = m_form->NamedDates().NamedDateList;
     ClickGroupButton(Main().RGTo, 2);
     RunStep([&](TForm3& dialog, Ui::TForm3& ui) {
@@ -327,8 +328,8 @@ TEST_F(OptionsDialogTest, ANamedDateFileThatCannotBeReadStopsAfterTakingItsPath)
     });
     EXPECT_EQ(m_messages.Texts(),
               QStringList{"ファイル \"" + Alt("none.TXT") + "\" を開けません。ファイルまたはフォルダーがありません"});
-    EXPECT_EQ(m_form->Context().CurrentPaths[DefinitionFile::Day], Alt("none.TXT"));
-    EXPECT_EQ(m_form->Context().CurrentPaths[DefinitionFile::Specialday], before[DefinitionFile::Specialday]);
+    EXPECT_EQ(m_form->Session().Paths()[DefinitionFile::Day], Alt("none.TXT"));
+    EXPECT_EQ(m_form->Session().Paths()[DefinitionFile::Specialday], before[DefinitionFile::Specialday]);
     EXPECT_EQ(m_form->NamedDates().NamedDateList, list);
     EXPECT_EQ(Main().RGTo->Items(), (QStringList{"今日", "次の誕生日", "来年の元旦"}));
     EXPECT_EQ(Main().RGTo->ItemIndex(), 2);
@@ -346,7 +347,7 @@ TEST_F(OptionsDialogTest, AfterAResetOnlyOkOrTheCloseButtonCloseTheDialog)
         TypeInto(ui.EditDay, Alt("Day.TXT"));
         Click(ui.ButtonOK);
     });
-    ASSERT_EQ(m_form->Context().CurrentPaths[DefinitionFile::Day], Alt("Day.TXT"));
+    ASSERT_EQ(m_form->Session().Paths()[DefinitionFile::Day], Alt("Day.TXT"));
 
     const struct {
         const char* Name;
@@ -384,8 +385,8 @@ TEST_F(OptionsDialogTest, AfterAResetOnlyOkOrTheCloseButtonCloseTheDialog)
                                "\"" + standard[DefinitionFile::Specialday] + "\" をファイル名 \"Specialday_1.TXT\" にバックアップしました。",
                                kDone}));
         EXPECT_EQ(Read(DataFolder() + "Specialday_1.TXT"), "[Holiday of Week]\r\nSun\r\n");
-        EXPECT_EQ(m_form->Context().CurrentPaths[DefinitionFile::Day], close.Ok ? standard[DefinitionFile::Day] : Alt("Day.TXT"));
-        EXPECT_EQ(m_form->Context().CurrentPaths[DefinitionFile::Holiday], standard[DefinitionFile::Holiday]);
+        EXPECT_EQ(m_form->Session().Paths()[DefinitionFile::Day], close.Ok ? standard[DefinitionFile::Day] : Alt("Day.TXT"));
+        EXPECT_EQ(m_form->Session().Paths()[DefinitionFile::Holiday], standard[DefinitionFile::Holiday]);
     }
     EXPECT_EQ(Main().RGTo->Items(), (QStringList{"今日", "来年の元旦"})); // 正月's expression under its old name
 }
