@@ -1,34 +1,34 @@
 #include "AppController.h"
 
 #include "DefinitionEditing.h"
-#include "Form1.h"
-#include "Form2.h"
-#include "Form3.h"
-#include "Form5.h"
+#include "MainWindow.h"
+#include "NamedDateEditor.h"
+#include "OptionsDialog.h"
+#include "AboutDialog.h"
 #include "HolidayListCheck.h"
 #include "NamedDateEditing.h"
 #include "OptionsStep.h"
 #include "QtFileDialogs.h"
 #include "Session.h"
 
-TAppController::TAppController(TForm1& window, TMessageBoxes& messages, const TClock& clock,
+TAppController::TAppController(TMainWindow& window, TMessageBoxes& messages, const TClock& clock,
                                TDocumentOpener& opener, const QString& version, const QString& guidePath)
     : QObject(nullptr)
     , m_window(window)
     , m_fileDialogs(std::make_unique<TQtFileDialogs>())
     , m_listDialogs(std::make_unique<TQtFileDialogs>(&window))
-    , m_editor(new TForm2(window.NamedDates(), messages, &window))
-    , m_options(new TForm3(*m_fileDialogs, messages, &window))
-    , m_about(new TForm5(opener, version, guidePath, &window))
+    , m_editor(new TNamedDateEditor(window.NamedDates(), messages, &window))
+    , m_options(new TOptionsDialog(*m_fileDialogs, messages, &window))
+    , m_about(new TAboutDialog(opener, version, guidePath, &window))
     , m_editing(new TNamedDateEditing(window, *m_editor, messages, this))
     , m_holidayListCheck(new THolidayListCheck(*m_listDialogs, messages, clock, &window))
 {
     m_fileDialogs->SetParent(m_options);
     // Queued: a dialog opens once the menu that asked for it has closed.
-    connect(&window, &TForm1::EditNamedDatesRequested, this, &TAppController::EditNamedDates, Qt::QueuedConnection);
-    connect(&window, &TForm1::OptionsRequested, this, &TAppController::ShowOptions, Qt::QueuedConnection);
-    connect(&window, &TForm1::AboutRequested, this, &TAppController::ShowAbout, Qt::QueuedConnection);
-    connect(&window, &TForm1::HolidayListCheckRequested, this, &TAppController::CheckHolidayList,
+    connect(&window, &TMainWindow::EditNamedDatesRequested, this, &TAppController::EditNamedDates, Qt::QueuedConnection);
+    connect(&window, &TMainWindow::OptionsRequested, this, &TAppController::ShowOptions, Qt::QueuedConnection);
+    connect(&window, &TMainWindow::AboutRequested, this, &TAppController::ShowAbout, Qt::QueuedConnection);
+    connect(&window, &TMainWindow::HolidayListCheckRequested, this, &TAppController::CheckHolidayList,
             Qt::QueuedConnection);
 }
 
@@ -44,7 +44,7 @@ TAppController::~TAppController()
 
 void TAppController::EditNamedDates()
 {
-    m_editing->DayEditClick();
+    m_editing->EditNamedDates();
 }
 
 void TAppController::ShowOptions()

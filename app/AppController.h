@@ -7,10 +7,10 @@
 
 class TClock;
 class TDocumentOpener;
-class TForm1;
-class TForm2;
-class TForm3;
-class TForm5;
+class TMainWindow;
+class TNamedDateEditor;
+class TOptionsDialog;
+class TAboutDialog;
 class THolidayListCheck;
 class TMessageBoxes;
 class TNamedDateEditing;
@@ -26,7 +26,7 @@ public:
     // The dialogs are created now, hidden, over the window, and reused for
     // every opening; the about dialog's version is fixed now. The controller
     // is to end before the window.
-    TAppController(TForm1& window, TMessageBoxes& messages, const TClock& clock, TDocumentOpener& opener,
+    TAppController(TMainWindow& window, TMessageBoxes& messages, const TClock& clock, TDocumentOpener& opener,
                    const QString& version, const QString& guidePath);
     ~TAppController() override;
 
@@ -36,12 +36,12 @@ public:
     void CheckHolidayList();
 
 private:
-    TForm1& m_window;
+    TMainWindow& m_window;
     std::unique_ptr<TQtFileDialogs> m_fileDialogs;
     std::unique_ptr<TQtFileDialogs> m_listDialogs;
-    TForm2* m_editor;
-    TForm3* m_options;
-    TForm5* m_about;
+    TNamedDateEditor* m_editor;
+    TOptionsDialog* m_options;
+    TAboutDialog* m_about;
     TNamedDateEditing* m_editing;
     THolidayListCheck* m_holidayListCheck;
 };

@@ -1,14 +1,14 @@
 #include "NamedDateEditing.h"
 
-#include "Form1.h"
-#include "Form2.h"
+#include "MainWindow.h"
+#include "NamedDateEditor.h"
 #include "MessageBoxes.h"
 #include "NamedDateFile.h"
 #include "NamedDates.h"
 #include "Session.h"
 #include "TextFile.h"
 
-TNamedDateEditing::TNamedDateEditing(TForm1& form, TForm2& editor, TMessageBoxes& messages, QObject* parent)
+TNamedDateEditing::TNamedDateEditing(TMainWindow& form, TNamedDateEditor& editor, TMessageBoxes& messages, QObject* parent)
     : QObject(parent)
     , m_form(form)
     , m_editor(editor)
@@ -16,18 +16,18 @@ TNamedDateEditing::TNamedDateEditing(TForm1& form, TForm2& editor, TMessageBoxes
 {
 }
 
-void TNamedDateEditing::DayEditClick()
+void TNamedDateEditing::EditNamedDates()
 {
     TNamedDates& dates = m_form.NamedDates();
     TNamedDateButtons& buttons = m_form.Buttons();
     m_editor.Fill(dates.NamedDateList);
     const QStringList oldList = dates.NamedDateList;
-    buttons.EditingNamedDates = true;
+    buttons.SetEditing(true);
     // However the editing ends, the click reaction works again afterwards.
-    struct TEditingFlag {
-        bool& Flag;
-        ~TEditingFlag() { Flag = false; }
-    } const flag{buttons.EditingNamedDates};
+    struct TEditingEnd {
+        TNamedDateButtons& Buttons;
+        ~TEditingEnd() { Buttons.SetEditing(false); }
+    } const editingEnd{buttons};
 
     while (m_editor.exec() == QDialog::Accepted) {
         QStringList written;

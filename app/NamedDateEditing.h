@@ -2,8 +2,8 @@
 
 #include <QObject>
 
-class TForm1;
-class TForm2;
+class TMainWindow;
+class TNamedDateEditor;
 class TMessageBoxes;
 
 // The editing of the named dates from the main window: fills the editor
@@ -12,7 +12,7 @@ class TMessageBoxes;
 class TNamedDateEditing : public QObject {
     Q_OBJECT
 public:
-    TNamedDateEditing(TForm1& form, TForm2& editor, TMessageBoxes& messages, QObject* parent = nullptr);
+    TNamedDateEditing(TMainWindow& form, TNamedDateEditor& editor, TMessageBoxes& messages, QObject* parent = nullptr);
 
     // The whole sequence; returns when the editor is closed and, after a
     // save, the window shows the new state. While it runs the buttons'
@@ -20,10 +20,10 @@ public:
     // says why and opens again with the edits as they were; the file, the
     // list and the buttons stay unchanged until a save succeeds or the
     // editing is given up.
-    void DayEditClick();
+    void EditNamedDates();
 
 private:
-    TForm1& m_form;
-    TForm2& m_editor;
+    TMainWindow& m_form;
+    TNamedDateEditor& m_editor;
     TMessageBoxes& m_messages;
 };

@@ -1,11 +1,11 @@
 #include "OptionsStep.h"
 
-#include "Form1.h"
-#include "Form3.h"
+#include "MainWindow.h"
+#include "OptionsDialog.h"
 #include "NamedDates.h"
 #include "Session.h"
 
-void RunOptionsStep(TForm1& form, TForm3& dialog)
+void RunOptionsStep(TMainWindow& form, TOptionsDialog& dialog)
 {
     const TAppContext& context = form.Context();
     TOptionsDialogInput input;

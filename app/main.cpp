@@ -6,7 +6,7 @@
 #include "Clock.h"
 #include "DocumentOpener.h"
 #include "FileAssociations.h"
-#include "Form1.h"
+#include "MainWindow.h"
 #include "ProgramIcon.h"
 #include "QtMessageBoxes.h"
 #include "QtTranslations.h"
@@ -69,7 +69,7 @@ int main(int argc, char* argv[])
     const QScreen* screen = QGuiApplication::primaryScreen();
     // The one calendar model of the process, about 1.6 MB.
     auto model = std::make_unique<TCalendarModel>();
-    TFormServices services{messages,
+    TMainWindowServices services{messages,
                            clock,
                            associations,
                            AppFolders::DataFolder(),
@@ -78,11 +78,11 @@ int main(int argc, char* argv[])
                            MenuLineHeight()};
     TGioDocumentOpener opener;
     services.Opener = &opener;
-    TForm1 form(*model, services);
+    TMainWindow form(*model, services);
     messages.SetParent(&form);
     const TAppController controller(form, messages, clock, opener, QStringLiteral(QUORVANE_VERSION),
                                     AppFolders::UserGuidePath());
-    QObject::connect(&instance, &TSingleInstance::RaiseRequested, &form, &TForm1::BringToFront);
+    QObject::connect(&instance, &TSingleInstance::RaiseRequested, &form, &TMainWindow::BringToFront);
     form.show();
     return QApplication::exec();
 }

@@ -5,7 +5,7 @@
 
 #include "BatchCounter.h"
 #include "DefinitionLoader.h"
-#include "RestDayTest.h"
+#include "RestDayQueries.h"
 #include "SilentMessageBoxes.h"
 
 #include <benchmark/benchmark.h>

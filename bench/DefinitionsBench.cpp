@@ -1,6 +1,7 @@
 // Loading the definition files: the standard set, and a very large Holiday.TXT.
 
 #include "DefinitionLoader.h"
+#include "AtomicFile.h"
 #include "SilentMessageBoxes.h"
 #include "TextFile.h"
 

@@ -3,7 +3,7 @@
 // holidays 12/29-1/3 and one work pattern.
 
 #include "CalendarModel.h"
-#include "RestDayTest.h"
+#include "RestDayQueries.h"
 #include "RuleBuilders.h"
 
 #include <benchmark/benchmark.h>

@@ -4,9 +4,9 @@
 
 #include "Clock.h"
 #include "FakeAssociations.h"
-#include "Form1.h"
+#include "MainWindow.h"
 #include "SilentMessageBoxes.h"
-#include "ui_Form1.h"
+#include "ui_MainWindow.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -24,14 +24,14 @@ void BM_RefreshWholeRange(benchmark::State& state)
     TSilentMessageBoxes messages;
     const TFakeAssociations associations;
     auto model = std::make_unique<TCalendarModel>();
-    TFormServices services{messages, clock, associations, root.filePath(QStringLiteral("data/")),
+    TMainWindowServices services{messages, clock, associations, root.filePath(QStringLiteral("data/")),
                            QStringLiteral(RESOURCES_DIR), 1080, 19};
-    TForm1 form(*model, services);
+    TMainWindow form(*model, services);
     auto& ui = form.Controls();
-    ui.DTPFrom->setDate(QDate(1601, 1, 1));
-    ui.DTPTo->setDate(QDate(2999, 12, 31)); // computes every year once
+    ui.FromDatePicker->setDate(QDate(1601, 1, 1));
+    ui.ToDatePicker->setDate(QDate(2999, 12, 31)); // computes every year once
     for (auto _ : state)
-        form.DTPFromChange(ui.DTPTo);
+        form.RefreshPeriod(ui.ToDatePicker);
     if (ui.LabelMessage->text() != QStringLiteral(" 510,973日"))
         state.SkipWithError("unexpected count");
 }

@@ -1,6 +1,6 @@
 #include "BatchCounter.h"
 
-#include "RestDayTest.h"
+#include "RestDayQueries.h"
 #include "TextFile.h"
 #include "WrittenDate.h"
 

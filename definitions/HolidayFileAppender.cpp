@@ -1,4 +1,5 @@
 #include "HolidayFileAppender.h"
+#include "AtomicFile.h"
 
 #include "NumberedBackup.h"
 #include "TextFile.h"

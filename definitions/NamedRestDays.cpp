@@ -2,7 +2,7 @@
 
 #include "DiscardedDiagnostics.h"
 #include "HolidayLineParser.h"
-#include "RestDayTest.h"
+#include "RestDayQueries.h"
 #include "YearComputation.h"
 
 #include <QHash>

@@ -1,4 +1,5 @@
 #include "NumberedBackup.h"
+#include "AtomicFile.h"
 
 #include "TextFile.h"
 

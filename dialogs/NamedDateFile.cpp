@@ -1,4 +1,5 @@
 #include "NamedDateFile.h"
+#include "AtomicFile.h"
 
 #include "DefinitionLoader.h"
 #include "NamedDates.h"

@@ -1,4 +1,5 @@
 #include "StandardFileRestore.h"
+#include "AtomicFile.h"
 
 #include "MessageBoxes.h"
 #include "NumberedBackup.h"

@@ -1,6 +1,6 @@
 #include "PeriodSummary.h"
 
-#include "RestDayTest.h"
+#include "RestDayQueries.h"
 
 #include <algorithm>
 

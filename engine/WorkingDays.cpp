@@ -1,6 +1,6 @@
 #include "WorkingDays.h"
 
-#include "RestDayTest.h"
+#include "RestDayQueries.h"
 
 std::optional<TDate> AddWorkingDays(TCalendarModel& model, TDate date, long long n)
 {

@@ -1,6 +1,6 @@
 #include "YearListing.h"
 
-#include "RestDayTest.h"
+#include "RestDayQueries.h"
 #include "YearComputation.h"
 
 namespace {

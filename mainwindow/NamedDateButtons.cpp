@@ -37,7 +37,7 @@ QString TNamedDateButtons::PhraseFor(const TButtonGroup& group) const
 
 void TNamedDateButtons::Click(TButtonGroup& group)
 {
-    if (group.ItemIndex() < 0 || EditingNamedDates)
+    if (group.ItemIndex() < 0 || m_editing)
         return;
     TNamedDates::TLookup found = m_dates.Lookup(group.SelectedText());
     if (!found.Date) {
@@ -103,13 +103,13 @@ std::optional<TDayPopupMenu> TNamedDateButtons::OpenPopup(TButtonGroup& group, i
             offered.append(name);
     }
     const int free = static_cast<int>(m_dates.NamedDateList.size()) - group.Count();
-    if (free <= MenuCapacity || MenuGroupSize <= 0) {
+    if (free <= m_menuCapacity || m_menuGroupSize <= 0) {
         menu.Names = offered;
         return menu;
     }
     for (int k = 1; k <= offered.size(); ++k) {
-        if (k % MenuGroupSize == 1)
-            menu.Groups.append({QStringLiteral("%1 - %2").arg(k).arg(std::min(k + MenuGroupSize - 1, free)), {}});
+        if (k % m_menuGroupSize == 1)
+            menu.Groups.append({QStringLiteral("%1 - %2").arg(k).arg(std::min(k + m_menuGroupSize - 1, free)), {}});
         menu.Groups.last().second.append(offered[k - 1]);
     }
     return menu;
@@ -190,7 +190,7 @@ void TNamedDateButtons::AfterReplacement(const QStringList& oldList)
     RemapGroupButtons(m_from, oldList);
     RemapGroupButtons(m_to, oldList);
     // The editor keeps the click reaction silent up to here; "今日" shows.
-    EditingNamedDates = false;
+    m_editing = false;
     SelectToday(m_from);
     SelectToday(m_to);
 }

@@ -59,12 +59,19 @@ public:
     // Fits one group to a replaced list (oldList: a copy taken before).
     void RemapGroupButtons(TButtonGroup& group, const QStringList& oldList);
     // After the editor or the options dialog replaced the list: fits both
-    // groups, turns EditingNamedDates off and selects "今日" in both.
+    // groups, ends the editing (SetEditing) and selects "今日" in both.
     void AfterReplacement(const QStringList& oldList);
 
-    bool EditingNamedDates = false;
-    int MenuCapacity = 0;
-    int MenuGroupSize = 0;
+    // While the named dates are being edited a click on a button does nothing.
+    void SetEditing(bool editing) { m_editing = editing; }
+    bool IsEditing() const { return m_editing; }
+    // The add menu: names beyond capacity go into numbered submenus of
+    // groupSize names each (none when groupSize is 0).
+    void SetMenuSize(int capacity, int groupSize)
+    {
+        m_menuCapacity = capacity;
+        m_menuGroupSize = groupSize;
+    }
 
     // Button position under y (see OpenPopup); -1 for none.
     static int PositionAt(int y, int top, int bottom, int count, int selected);
@@ -78,5 +85,8 @@ private:
     TButtonGroup& m_to;
     TNamedDateHost& m_host;
     TButtonGroup* m_popupGroup = nullptr;
+    bool m_editing = false;
+    int m_menuCapacity = 0;
+    int m_menuGroupSize = 0;
     int m_popupIndex = -1;
 };

@@ -1,4 +1,5 @@
 #include "YearListingFile.h"
+#include "AtomicFile.h"
 
 #include "CalendarModel.h"
 #include "PrivateFolders.h"

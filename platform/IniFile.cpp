@@ -1,4 +1,5 @@
 #include "IniFile.h"
+#include "AtomicFile.h"
 
 #include <QFileInfo>
 

@@ -4,16 +4,16 @@
 #include "FakeAssociations.h"
 #include "FileSizeLimit.h"
 #include "FixedClock.h"
-#include "Form1.h"
-#include "Form2.h"
+#include "MainWindow.h"
+#include "NamedDateEditor.h"
 #include "NamedDateEditing.h"
 #include "NamedDates.h"
 #include "RadioGroup.h"
 #include "RecordedMessageBoxes.h"
-#include "TestFormServices.h"
+#include "TestMainWindowServices.h"
 #include "TypeText.h"
-#include "ui_Form1.h"
-#include "ui_Form2.h"
+#include "ui_MainWindow.h"
+#include "ui_NamedDateEditor.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,8 +82,8 @@ protected:
     TRecordedMessageBoxes m_messages;
     TFakeAssociations m_associations;
     std::unique_ptr<TCalendarModel> m_model = std::make_unique<TCalendarModel>();
-    std::unique_ptr<TForm1> m_form;
-    std::unique_ptr<TForm2> m_editor;
+    std::unique_ptr<TMainWindow> m_form;
+    std::unique_ptr<TNamedDateEditor> m_editor;
     std::unique_ptr<TNamedDateEditing> m_editing;
 
     QString DayPath() const { return m_root.filePath(QStringLiteral("data/Day.TXT")); }
@@ -93,14 +93,14 @@ protected:
         QDir().mkpath(m_root.filePath(QStringLiteral("data")));
         ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_DATA_DIR "/dialogs/Day-edit.TXT"), DayPath()));
         const QString data = m_root.filePath(QStringLiteral("data/"));
-        m_form = std::make_unique<TForm1>(*m_model, TestFormServices(m_messages, m_clock, m_associations, data));
-        m_editor = std::make_unique<TForm2>(m_form->NamedDates(), m_messages, m_form.get());
+        m_form = std::make_unique<TMainWindow>(*m_model, TestMainWindowServices(m_messages, m_clock, m_associations, data));
+        m_editor = std::make_unique<TNamedDateEditor>(m_form->NamedDates(), m_messages, m_form.get());
         m_editing = std::make_unique<TNamedDateEditing>(*m_form, *m_editor, m_messages);
         m_form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
         // The second button of each group is selected before the editing.
-        m_form->Controls().RGFrom->SetItemIndex(1);
-        m_form->Controls().RGTo->SetItemIndex(1);
+        m_form->Controls().FromGroup->SetItemIndex(1);
+        m_form->Controls().ToGroup->SetItemIndex(1);
         m_messages.Shown.clear();
     }
 
@@ -110,7 +110,7 @@ protected:
             m_form->hide();
     }
 
-    Ui::TForm2& Ui2() { return m_editor->Controls(); }
+    Ui::TNamedDateEditor& Ui2() { return m_editor->Controls(); }
 
     int RowOf(const QString& name) const
     {
@@ -124,14 +124,14 @@ protected:
 
     void Click(int column, int row)
     {
-        TValueListEditor* vle = Ui2().VLE;
+        TValueListEditor* vle = Ui2().Grid;
         vle->scrollTo(vle->model()->index(row - 1, column));
         QTest::mouseClick(vle->viewport(), Qt::LeftButton, {}, vle->CellRect(column, row).center());
     }
 
     void Type(int column, int row, const QString& text)
     {
-        TValueListEditor* vle = Ui2().VLE;
+        TValueListEditor* vle = Ui2().Grid;
         Click(column, row);
         ASSERT_EQ(vle->Row(), row);
         QTest::keyClick(vle, Qt::Key_F2);
@@ -149,8 +149,8 @@ protected:
         return f.readAll();
     }
 
-    QStringList FromItems() { return m_form->Controls().RGFrom->Items(); }
-    QStringList ToItems() { return m_form->Controls().RGTo->Items(); }
+    QStringList FromItems() { return m_form->Controls().FromGroup->Items(); }
+    QStringList ToItems() { return m_form->Controls().ToGroup->Items(); }
 };
 
 } // namespace
@@ -174,10 +174,10 @@ TEST_F(NamedDateEditingTest, SaveRewritesTheEntriesAndTheButtonsFollow)
         Type(Expr, fresh, QStringLiteral("*/7/7"));
         Click(Name, fresh + 1);
         // While the editor is open the groups' click reaction is silent.
-        EXPECT_TRUE(m_form->Buttons().EditingNamedDates);
+        EXPECT_TRUE(m_form->Buttons().IsEditing());
         QTest::mouseClick(Ui2().ButtonSave, Qt::LeftButton);
     }});
-    m_editing->DayEditClick();
+    m_editing->EditNamedDates();
     EXPECT_EQ(script.Ran(), 1);
 
     EXPECT_EQ(m_messages.Shown, (QList<TShown>{{TMessageKind::Confirmation,
@@ -193,12 +193,12 @@ TEST_F(NamedDateEditingTest, SaveRewritesTheEntriesAndTheButtonsFollow)
               (QStringList{"今日,Today", "A", "今年の元旦,*/1/1", "次の誕生日,@/4/1", "生まれた日,1990/4/1"}));
     EXPECT_EQ(FromItems(), (QStringList{"今日", "生まれた日", "今年の元旦"}));
     EXPECT_EQ(ToItems(), (QStringList{"今日", "次の誕生日"}));
-    EXPECT_EQ(m_form->Controls().RGFrom->ItemIndex(), 0);
-    EXPECT_EQ(m_form->Controls().RGTo->ItemIndex(), 0);
-    EXPECT_EQ(m_form->Controls().DTPFrom->date(), QDate(2026, 12, 16));
-    EXPECT_EQ(m_form->Controls().DTPTo->date(), QDate(2026, 12, 16));
+    EXPECT_EQ(m_form->Controls().FromGroup->ItemIndex(), 0);
+    EXPECT_EQ(m_form->Controls().ToGroup->ItemIndex(), 0);
+    EXPECT_EQ(m_form->Controls().FromDatePicker->date(), QDate(2026, 12, 16));
+    EXPECT_EQ(m_form->Controls().ToDatePicker->date(), QDate(2026, 12, 16));
     EXPECT_EQ(m_form->FromPhrase(), QStringLiteral("今日から"));
-    EXPECT_FALSE(m_form->Buttons().EditingNamedDates);
+    EXPECT_FALSE(m_form->Buttons().IsEditing());
 }
 
 TEST_F(NamedDateEditingTest, AFailedWriteLosesNothingAndTheEditsCanBeSavedAgain)
@@ -220,11 +220,11 @@ TEST_F(NamedDateEditingTest, AFailedWriteLosesNothingAndTheEditsCanBeSavedAgain)
                                           EXPECT_EQ(DayBytes(), fileBefore);
                                           EXPECT_EQ(m_form->NamedDates().NamedDateList, listBefore);
                                           EXPECT_EQ(FromItems(), (QStringList{"今日", "誕生日", "今年の元旦"}));
-                                          EXPECT_EQ(m_form->Controls().RGFrom->ItemIndex(), 1);
+                                          EXPECT_EQ(m_form->Controls().FromGroup->ItemIndex(), 1);
                                           EXPECT_TRUE(Ui2().ButtonSave->isEnabled());
                                           QTest::mouseClick(Ui2().ButtonSave, Qt::LeftButton);
                                       }});
-    m_editing->DayEditClick();
+    m_editing->EditNamedDates();
     EXPECT_EQ(script.Ran(), 2);
     ASSERT_EQ(m_messages.Shown.size(), 1);
     EXPECT_EQ(m_messages.Shown[0].Kind, TMessageKind::Error);
@@ -244,11 +244,11 @@ TEST_F(NamedDateEditingTest, CancelWritesNothingAndTheButtonsWorkAgain)
         m_messages.Answers = {TMessageAnswer::No};
         QTest::mouseClick(Ui2().ButtonCancel, Qt::LeftButton);
     }});
-    m_editing->DayEditClick();
+    m_editing->EditNamedDates();
     EXPECT_EQ(script.Ran(), 1);
     EXPECT_EQ(DayBytes(), fileBefore);
-    EXPECT_FALSE(m_form->Buttons().EditingNamedDates);
-    EXPECT_EQ(m_form->Controls().RGFrom->ItemIndex(), 1); // the selection stays as it was
-    m_form->Controls().RGFrom->SetItemIndex(2);
+    EXPECT_FALSE(m_form->Buttons().IsEditing());
+    EXPECT_EQ(m_form->Controls().FromGroup->ItemIndex(), 1); // the selection stays as it was
+    m_form->Controls().FromGroup->SetItemIndex(2);
     EXPECT_EQ(m_form->FromPhrase(), QStringLiteral("今年の元旦から"));
 }

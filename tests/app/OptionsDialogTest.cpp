@@ -4,8 +4,8 @@
 
 #include "FakeAssociations.h"
 #include "FixedClock.h"
-#include "Form1.h"
-#include "Form3.h"
+#include "MainWindow.h"
+#include "OptionsDialog.h"
 #include "IniFile.h"
 #include "NamedDates.h"
 #include "OptionsStep.h"
@@ -13,9 +13,9 @@
 #include "RecordedMessageBoxes.h"
 #include "Session.h"
 #include "ScriptedFileDialogs.h"
-#include "TestFormServices.h"
-#include "ui_Form1.h"
-#include "ui_Form3.h"
+#include "TestMainWindowServices.h"
+#include "ui_MainWindow.h"
+#include "ui_OptionsDialog.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,8 +41,8 @@ protected:
     TFakeAssociations m_associations;
     TScriptedFileDialogs m_fileDialogs;
     std::unique_ptr<TCalendarModel> m_model = std::make_unique<TCalendarModel>();
-    std::unique_ptr<TForm1> m_form;
-    std::unique_ptr<TForm3> m_dialog;
+    std::unique_ptr<TMainWindow> m_form;
+    std::unique_ptr<TOptionsDialog> m_dialog;
 
     QString DataFolder() const { return m_root.filePath(QStringLiteral("data/")); }
     QString Alt(const QString& name) const { return m_root.filePath(QStringLiteral("alt/") + name); }
@@ -55,9 +55,9 @@ protected:
     {
         m_dialog.reset();
         m_form.reset();
-        m_form = std::make_unique<TForm1>(
-            *m_model, TestFormServices(m_messages, m_clock, m_associations, DataFolder()));
-        m_dialog = std::make_unique<TForm3>(m_fileDialogs, m_messages, m_form.get());
+        m_form = std::make_unique<TMainWindow>(
+            *m_model, TestMainWindowServices(m_messages, m_clock, m_associations, DataFolder()));
+        m_dialog = std::make_unique<TOptionsDialog>(m_fileDialogs, m_messages, m_form.get());
         m_form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
     }
@@ -77,7 +77,7 @@ protected:
     }
 
     // Runs the options step; during acts on the shown dialog and closes it.
-    void RunStep(const std::function<void(TForm3&, Ui::TForm3&)>& during)
+    void RunStep(const std::function<void(TOptionsDialog&, Ui::TOptionsDialog&)>& during)
     {
         bool shown = false;
         QTimer::singleShot(0, m_form.get(), [&] {
@@ -111,12 +111,12 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
     }
 
-    Ui::TForm1& Main() { return m_form->Controls(); }
+    Ui::TMainWindow& Main() { return m_form->Controls(); }
 
     // Sizes the dialog as a drag of its left or right edge does: to an outer
     // width, frame included. Geometry changes of a shown window arrive with the
     // event loop.
-    static void DragToOuterWidth(TForm3& dialog, int outerWidth, int height = -1)
+    static void DragToOuterWidth(TOptionsDialog& dialog, int outerWidth, int height = -1)
     {
         const int frame = dialog.frameGeometry().width() - dialog.width();
         dialog.resize(outerWidth - frame, height < 0 ? dialog.height() : height);
@@ -130,7 +130,7 @@ protected:
 TEST_F(OptionsDialogTest, OpensOnTheWindowsPathsWithCancelAsTheDefault)
 {
     const TDefinitionPaths standard = DefinitionPathsIn(DataFolder());
-    RunStep([&](TForm3& dialog, Ui::TForm3& ui) {
+    RunStep([&](TOptionsDialog& dialog, Ui::TOptionsDialog& ui) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Quorvane - オプション"));
         EXPECT_EQ(ui.GroupBox1->title(), QStringLiteral("ファイル"));
         const struct {
@@ -151,8 +151,8 @@ TEST_F(OptionsDialogTest, OpensOnTheWindowsPathsWithCancelAsTheDefault)
         EXPECT_EQ(ui.ButtonReset->text(), QStringLiteral("標準設定"));
         EXPECT_EQ(ui.ButtonOK->text(), QStringLiteral("OK"));
         EXPECT_EQ(ui.ButtonCancel->text(), QStringLiteral("キャンセル"));
-        EXPECT_EQ(ui.CBShowEra->text(), QStringLiteral("和暦で表示"));
-        EXPECT_FALSE(ui.CBShowEra->isChecked());
+        EXPECT_EQ(ui.ShowEraBox->text(), QStringLiteral("和暦で表示"));
+        EXPECT_FALSE(ui.ShowEraBox->isChecked());
         EXPECT_TRUE(ui.ButtonCancel->isEnabled());
         EXPECT_TRUE(ui.ButtonCancel->isDefault());
         // The stored width's default, frame included.
@@ -170,7 +170,7 @@ TEST_F(OptionsDialogTest, OpensOnTheWindowsPathsWithCancelAsTheDefault)
         }
         EXPECT_EQ(order, (QStringList{"EditSpecialday", "EditHoliday", "EditSyunbun", "EditSyuubun",
                                       "ButtonSelectDay", "ButtonSelectSpecialday", "ButtonSelectHoliday",
-                                      "ButtonSelectSyunbun", "ButtonSelectSyuubun", "ButtonReset", "CBShowEra", "ButtonOK",
+                                      "ButtonSelectSyunbun", "ButtonSelectSyuubun", "ButtonReset", "ShowEraBox", "ButtonOK",
                                       "ButtonCancel", "EditDay"}));
         Click(ui.ButtonCancel);
     });
@@ -179,7 +179,7 @@ TEST_F(OptionsDialogTest, OpensOnTheWindowsPathsWithCancelAsTheDefault)
 
 TEST_F(OptionsDialogTest, OnlyTheWidthChangesAndTheEditsAndButtonsFollowIt)
 {
-    RunStep([&](TForm3& dialog, Ui::TForm3& ui) {
+    RunStep([&](TOptionsDialog& dialog, Ui::TOptionsDialog& ui) {
         const QRect edit = ui.EditDay->geometry();
         const QRect select = ui.ButtonSelectSyuubun->geometry();
         const QRect ok = ui.ButtonOK->geometry();
@@ -200,22 +200,22 @@ TEST_F(OptionsDialogTest, CancelEscEnterAndTheCloseButtonChangeNothingButTheWidt
 {
     const struct {
         const char* Name;
-        std::function<void(TForm3&, Ui::TForm3&)> Close;
+        std::function<void(TOptionsDialog&, Ui::TOptionsDialog&)> Close;
     } kWays[] = {
-        {"Cancel", [](TForm3&, Ui::TForm3& ui) { Click(ui.ButtonCancel); }},
-        {"Esc", [](TForm3&, Ui::TForm3& ui) { QTest::keyClick(ui.EditHoliday, Qt::Key_Escape); }},
-        {"Enter in an edit", [](TForm3&, Ui::TForm3& ui) { QTest::keyClick(ui.EditDay, Qt::Key_Return); }},
-        {"keypad Enter", [](TForm3&, Ui::TForm3& ui) { QTest::keyClick(ui.EditSyunbun, Qt::Key_Enter); }},
-        {"close button", [](TForm3& dialog, Ui::TForm3&) { dialog.close(); }},
+        {"Cancel", [](TOptionsDialog&, Ui::TOptionsDialog& ui) { Click(ui.ButtonCancel); }},
+        {"Esc", [](TOptionsDialog&, Ui::TOptionsDialog& ui) { QTest::keyClick(ui.EditHoliday, Qt::Key_Escape); }},
+        {"Enter in an edit", [](TOptionsDialog&, Ui::TOptionsDialog& ui) { QTest::keyClick(ui.EditDay, Qt::Key_Return); }},
+        {"keypad Enter", [](TOptionsDialog&, Ui::TOptionsDialog& ui) { QTest::keyClick(ui.EditSyunbun, Qt::Key_Enter); }},
+        {"close button", [](TOptionsDialog& dialog, Ui::TOptionsDialog&) { dialog.close(); }},
     };
     const TDefinitionPaths before = m_form->Session().Paths();
     const QStringList list = m_form->NamedDates().NamedDateList;
-    const QStringList fromItems = Main().RGFrom->Items();
+    const QStringList fromItems = Main().FromGroup->Items();
     int width = 520;
     for (const auto& way : kWays) {
         SCOPED_TRACE(way.Name);
         width += 10;
-        RunStep([&](TForm3& dialog, Ui::TForm3& ui) {
+        RunStep([&](TOptionsDialog& dialog, Ui::TOptionsDialog& ui) {
             for (QLineEdit* edit : {ui.EditDay, ui.EditSpecialday, ui.EditHoliday, ui.EditSyunbun, ui.EditSyuubun})
                 TypeInto(edit, Alt("none.TXT"));
             DragToOuterWidth(dialog, width);
@@ -226,7 +226,7 @@ TEST_F(OptionsDialogTest, CancelEscEnterAndTheCloseButtonChangeNothingButTheWidt
         EXPECT_EQ(m_form->Session().Paths()[DefinitionFile::Specialday], before[DefinitionFile::Specialday]);
         EXPECT_EQ(m_form->Session().Paths()[DefinitionFile::Syuubun], before[DefinitionFile::Syuubun]);
         EXPECT_EQ(m_form->NamedDates().NamedDateList, list);
-        EXPECT_EQ(Main().RGFrom->Items(), fromItems);
+        EXPECT_EQ(Main().FromGroup->Items(), fromItems);
         EXPECT_EQ(m_form->Context().OptionsWidth, width);
     }
     EXPECT_TRUE(m_messages.Shown.isEmpty()) << m_messages.Texts().join('\n').toStdString();
@@ -235,7 +235,7 @@ TEST_F(OptionsDialogTest, CancelEscEnterAndTheCloseButtonChangeNothingButTheWidt
 TEST_F(OptionsDialogTest, EachFileButtonStartsAtTheFileTheWindowUses)
 {
     const TDefinitionPaths standard = DefinitionPathsIn(DataFolder());
-    RunStep([&](TForm3&, Ui::TForm3& ui) {
+    RunStep([&](TOptionsDialog&, Ui::TOptionsDialog& ui) {
         const struct {
             QPushButton* Button;
             QLineEdit* Edit;
@@ -281,13 +281,13 @@ TEST_F(OptionsDialogTest, OkTakesThePathsAndTheCountsFollowTheNewFiles)
     Write(Alt("Day.TXT"), "今日,Today\r\n誕生日,2000/1/1\r\n正月,*+1/1/1\r\n");
     Write(Alt("Specialday.TXT"), "[Holiday of Week]\r\nSun\r\n");
     Write(Alt("Holiday.TXT"), "# no national holidays\r\n");
-    ClickGroupButton(Main().RGTo, 2); // 来年の元旦: 2027-01-01
+    ClickGroupButton(Main().ToGroup, 2); // 来年の元旦: 2027-01-01
     // Standard files: Saturdays, Sundays and 12/29-1/3 rest.
     EXPECT_EQ(Main().LabelMessage->text(), QStringLiteral("今日から来年の元旦まで 16日"));
     EXPECT_EQ(Main().LabelHoliday->text(), QStringLiteral("休日： 8日"));
     const TDefinitionPaths before = m_form->Session().Paths();
 
-    RunStep([&](TForm3&, Ui::TForm3& ui) {
+    RunStep([&](TOptionsDialog&, Ui::TOptionsDialog& ui) {
         TypeInto(ui.EditDay, Alt("Day.TXT"));
         TypeInto(ui.EditSpecialday, Alt("Specialday.TXT"));
         TypeInto(ui.EditHoliday, Alt("Holiday.TXT"));
@@ -300,14 +300,14 @@ TEST_F(OptionsDialogTest, OkTakesThePathsAndTheCountsFollowTheNewFiles)
     EXPECT_EQ(now[DefinitionFile::Holiday], Alt("Holiday.TXT"));
     EXPECT_EQ(now[DefinitionFile::Syunbun], before[DefinitionFile::Syunbun]);
     EXPECT_EQ(now[DefinitionFile::Syuubun], before[DefinitionFile::Syuubun]);
-    EXPECT_EQ(Main().RGFrom->Items(), (QStringList{"今日", "誕生日"}));
-    EXPECT_EQ(Main().RGTo->Items(), (QStringList{"今日", "正月"}));
-    EXPECT_EQ(Main().RGFrom->ItemIndex(), 0);
-    EXPECT_EQ(Main().RGTo->ItemIndex(), 0);
+    EXPECT_EQ(Main().FromGroup->Items(), (QStringList{"今日", "誕生日"}));
+    EXPECT_EQ(Main().ToGroup->Items(), (QStringList{"今日", "正月"}));
+    EXPECT_EQ(Main().FromGroup->ItemIndex(), 0);
+    EXPECT_EQ(Main().ToGroup->ItemIndex(), 0);
     EXPECT_EQ(Main().LabelMessage->text(), QStringLiteral("今日から今日まで 0日"));
 
     // Only Sundays rest now: 12/20 and 12/27.
-    ClickGroupButton(Main().RGTo, 1);
+    ClickGroupButton(Main().ToGroup, 1);
     EXPECT_EQ(Main().LabelMessage->text(), QStringLiteral("今日から正月まで 16日"));
     EXPECT_EQ(Main().LabelWorkday->text(), QStringLiteral("平日： 14日"));
     EXPECT_EQ(Main().LabelHoliday->text(), QStringLiteral("休日： 2日"));
@@ -319,8 +319,8 @@ TEST_F(OptionsDialogTest, ANamedDateFileThatCannotBeReadStopsAfterTakingItsPath)
     Write(Alt("Specialday.TXT"), "[Holiday of Week]\r\nSun\r\n");
     const TDefinitionPaths before = m_form->Session().Paths();
     const QStringList list = m_form->NamedDates().NamedDateList;
-    ClickGroupButton(Main().RGTo, 2);
-    RunStep([&](TForm3& dialog, Ui::TForm3& ui) {
+    ClickGroupButton(Main().ToGroup, 2);
+    RunStep([&](TOptionsDialog& dialog, Ui::TOptionsDialog& ui) {
         TypeInto(ui.EditDay, Alt("none.TXT"));
         TypeInto(ui.EditSpecialday, Alt("Specialday.TXT"));
         DragToOuterWidth(dialog, 640);
@@ -331,8 +331,8 @@ TEST_F(OptionsDialogTest, ANamedDateFileThatCannotBeReadStopsAfterTakingItsPath)
     EXPECT_EQ(m_form->Session().Paths()[DefinitionFile::Day], Alt("none.TXT"));
     EXPECT_EQ(m_form->Session().Paths()[DefinitionFile::Specialday], before[DefinitionFile::Specialday]);
     EXPECT_EQ(m_form->NamedDates().NamedDateList, list);
-    EXPECT_EQ(Main().RGTo->Items(), (QStringList{"今日", "次の誕生日", "来年の元旦"}));
-    EXPECT_EQ(Main().RGTo->ItemIndex(), 2);
+    EXPECT_EQ(Main().ToGroup->Items(), (QStringList{"今日", "次の誕生日", "来年の元旦"}));
+    EXPECT_EQ(Main().ToGroup->ItemIndex(), 2);
     EXPECT_EQ(Main().LabelHoliday->text(), QStringLiteral("休日： 8日")); // the old rules still count
     EXPECT_EQ(m_form->Context().OptionsWidth, 640);
 }
@@ -343,7 +343,7 @@ TEST_F(OptionsDialogTest, AfterAResetOnlyOkOrTheCloseButtonCloseTheDialog)
     const TDefinitionPaths standard = DefinitionPathsIn(DataFolder());
     Write(Alt("Day.TXT"), "今日,Today\r\n正月,*+1/1/1\r\n");
     Write(standard[DefinitionFile::Specialday], "[Holiday of Week]\r\nSun\r\n");
-    RunStep([&](TForm3&, Ui::TForm3& ui) {
+    RunStep([&](TOptionsDialog&, Ui::TOptionsDialog& ui) {
         TypeInto(ui.EditDay, Alt("Day.TXT"));
         Click(ui.ButtonOK);
     });
@@ -359,7 +359,7 @@ TEST_F(OptionsDialogTest, AfterAResetOnlyOkOrTheCloseButtonCloseTheDialog)
         QFile::remove(DataFolder() + "Specialday_1.TXT");
         m_messages.Shown.clear();
         m_messages.Answers = {TMessageAnswer::Ok};
-        RunStep([&](TForm3& dialog, Ui::TForm3& ui) {
+        RunStep([&](TOptionsDialog& dialog, Ui::TOptionsDialog& ui) {
             TypeInto(ui.EditHoliday, Alt("typed.TXT"));
             Click(ui.ButtonReset);
             EXPECT_FALSE(ui.ButtonCancel->isEnabled());
@@ -388,14 +388,14 @@ TEST_F(OptionsDialogTest, AfterAResetOnlyOkOrTheCloseButtonCloseTheDialog)
         EXPECT_EQ(m_form->Session().Paths()[DefinitionFile::Day], close.Ok ? standard[DefinitionFile::Day] : Alt("Day.TXT"));
         EXPECT_EQ(m_form->Session().Paths()[DefinitionFile::Holiday], standard[DefinitionFile::Holiday]);
     }
-    EXPECT_EQ(Main().RGTo->Items(), (QStringList{"今日", "来年の元旦"})); // 正月's expression under its old name
+    EXPECT_EQ(Main().ToGroup->Items(), (QStringList{"今日", "来年の元旦"})); // 正月's expression under its old name
 }
 
 TEST_F(OptionsDialogTest, AResetAnsweredWithCancelChangesNothing)
 {
     Write(DefinitionPathsIn(DataFolder())[DefinitionFile::Day], "今日,Today\r\n");
     m_messages.Answers = {TMessageAnswer::Cancel};
-    RunStep([&](TForm3& dialog, Ui::TForm3& ui) {
+    RunStep([&](TOptionsDialog& dialog, Ui::TOptionsDialog& ui) {
         TypeInto(ui.EditDay, Alt("typed.TXT"));
         Click(ui.ButtonReset);
         EXPECT_TRUE(ui.ButtonCancel->isEnabled());
@@ -410,7 +410,7 @@ TEST_F(OptionsDialogTest, AResetAnsweredWithCancelChangesNothing)
 
 TEST_F(OptionsDialogTest, TheWidthIsKeptAcrossRuns)
 {
-    RunStep([&](TForm3& dialog, Ui::TForm3& ui) {
+    RunStep([&](TOptionsDialog& dialog, Ui::TOptionsDialog& ui) {
         DragToOuterWidth(dialog, 700);
         Click(ui.ButtonCancel);
     });
@@ -419,7 +419,7 @@ TEST_F(OptionsDialogTest, TheWidthIsKeptAcrossRuns)
 
     Start();
     EXPECT_EQ(m_form->Context().OptionsWidth, 700);
-    RunStep([&](TForm3& dialog, Ui::TForm3& ui) {
+    RunStep([&](TOptionsDialog& dialog, Ui::TOptionsDialog& ui) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.frameGeometry().width() == 700; }))
             << dialog.frameGeometry().width();
         Click(ui.ButtonOK);
@@ -428,20 +428,20 @@ TEST_F(OptionsDialogTest, TheWidthIsKeptAcrossRuns)
 
 TEST_F(OptionsDialogTest, TheEraCheckBoxTakesEffectOnOkOnlyAndIsKeptAcrossRuns)
 {
-    auto pickerText = [this] { return Main().DTPFrom->findChild<QLineEdit*>()->text(); };
+    auto pickerText = [this] { return Main().FromDatePicker->findChild<QLineEdit*>()->text(); };
     // Ticked, then cancelled: nothing changes.
-    RunStep([&](TForm3&, Ui::TForm3& ui) {
-        EXPECT_FALSE(ui.CBShowEra->isChecked());
-        Click(ui.CBShowEra);
-        EXPECT_TRUE(ui.CBShowEra->isChecked());
+    RunStep([&](TOptionsDialog&, Ui::TOptionsDialog& ui) {
+        EXPECT_FALSE(ui.ShowEraBox->isChecked());
+        Click(ui.ShowEraBox);
+        EXPECT_TRUE(ui.ShowEraBox->isChecked());
         Click(ui.ButtonCancel);
     });
     EXPECT_FALSE(m_form->IsEraShown());
     EXPECT_EQ(pickerText(), QStringLiteral("2026年12月16日"));
     // The next opening shows the window's state again; ticked with OK, it applies.
-    RunStep([&](TForm3&, Ui::TForm3& ui) {
-        EXPECT_FALSE(ui.CBShowEra->isChecked());
-        QTest::keyClick(ui.CBShowEra, Qt::Key_Space);
+    RunStep([&](TOptionsDialog&, Ui::TOptionsDialog& ui) {
+        EXPECT_FALSE(ui.ShowEraBox->isChecked());
+        QTest::keyClick(ui.ShowEraBox, Qt::Key_Space);
         Click(ui.ButtonOK);
     });
     EXPECT_TRUE(m_form->IsEraShown());
@@ -451,9 +451,9 @@ TEST_F(OptionsDialogTest, TheEraCheckBoxTakesEffectOnOkOnlyAndIsKeptAcrossRuns)
     Start();
     EXPECT_TRUE(m_form->IsEraShown());
     EXPECT_EQ(pickerText(), QStringLiteral("令和8年12月16日"));
-    RunStep([&](TForm3&, Ui::TForm3& ui) {
-        EXPECT_TRUE(ui.CBShowEra->isChecked());
-        Click(ui.CBShowEra);
+    RunStep([&](TOptionsDialog&, Ui::TOptionsDialog& ui) {
+        EXPECT_TRUE(ui.ShowEraBox->isChecked());
+        Click(ui.ShowEraBox);
         Click(ui.ButtonOK);
     });
     EXPECT_FALSE(m_form->IsEraShown());

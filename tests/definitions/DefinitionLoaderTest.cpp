@@ -2,7 +2,7 @@
 #include "CleanLineRuns.h"
 #include "DefinitionLoader.h"
 #include "RecordedMessageBoxes.h"
-#include "RestDayTest.h"
+#include "RestDayQueries.h"
 #include "SpecialdaySections.h"
 #include "TextFile.h"
 

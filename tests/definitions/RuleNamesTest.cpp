@@ -1,7 +1,7 @@
 #include "SpecialdayLines.h"
 #include "DefinitionLoader.h"
 #include "RecordedMessageBoxes.h"
-#include "RestDayTest.h"
+#include "RestDayQueries.h"
 #include "RuleNames.h"
 
 #include <QFile>

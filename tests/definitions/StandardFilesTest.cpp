@@ -4,7 +4,7 @@
 
 #include "DefinitionLoader.h"
 #include "RecordedMessageBoxes.h"
-#include "RestDayTest.h"
+#include "RestDayQueries.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "DefinitionLoader.h"
 #include "QuotedMessage.h"
 #include "RecordedMessageBoxes.h"
-#include "RestDayTest.h"
+#include "RestDayQueries.h"
 #include "WeeklyRestParser.h"
 
 #include <gtest/gtest.h>

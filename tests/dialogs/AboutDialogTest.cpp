@@ -1,8 +1,8 @@
 // The about dialog, driven through real key and mouse events.
 
-#include "Form5.h"
+#include "AboutDialog.h"
 #include "RecordingDocumentOpener.h"
-#include "ui_Form5.h"
+#include "ui_AboutDialog.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -17,9 +17,9 @@ class AboutDialogTest : public testing::Test {
 protected:
     TRecordingDocumentOpener m_opener;
     const QString m_guide = QStringLiteral("/opt/quorvane/share/quorvane/guide.html");
-    std::unique_ptr<TForm5> m_dialog = std::make_unique<TForm5>(m_opener, QStringLiteral("3.4.0.17"), m_guide);
+    std::unique_ptr<TAboutDialog> m_dialog = std::make_unique<TAboutDialog>(m_opener, QStringLiteral("3.4.0.17"), m_guide);
 
-    Ui::TForm5& Ui() { return m_dialog->Controls(); }
+    Ui::TAboutDialog& Ui() { return m_dialog->Controls(); }
 
     void Open()
     {
@@ -48,7 +48,7 @@ TEST_F(AboutDialogTest, ShowsTheProgramAndItsVersion)
 
 TEST_F(AboutDialogTest, NoVersionReadsAllBitsSet)
 {
-    TForm5 dialog(m_opener, QString(), m_guide);
+    TAboutDialog dialog(m_opener, QString(), m_guide);
     EXPECT_EQ(dialog.Controls().Version->text(), QStringLiteral("Version 65535.255"));
 }
 
@@ -67,13 +67,13 @@ TEST_F(AboutDialogTest, OkEnterEscAndCloseButtonCloseIt)
 {
     const struct {
         const char* Name;
-        void (*Close)(TForm5&);
+        void (*Close)(TAboutDialog&);
     } kCases[] = {
-        {"Enter", [](TForm5& d) { QTest::keyClick(&d, Qt::Key_Return); }},
-        {"keypad Enter", [](TForm5& d) { QTest::keyClick(&d, Qt::Key_Enter); }},
-        {"Esc", [](TForm5& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
-        {"OK", [](TForm5& d) { QTest::mouseClick(d.Controls().OKButton, Qt::LeftButton); }},
-        {"close button", [](TForm5& d) { d.close(); }},
+        {"Enter", [](TAboutDialog& d) { QTest::keyClick(&d, Qt::Key_Return); }},
+        {"keypad Enter", [](TAboutDialog& d) { QTest::keyClick(&d, Qt::Key_Enter); }},
+        {"Esc", [](TAboutDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"OK", [](TAboutDialog& d) { QTest::mouseClick(d.Controls().OKButton, Qt::LeftButton); }},
+        {"close button", [](TAboutDialog& d) { d.close(); }},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.Name);
@@ -121,7 +121,7 @@ TEST_F(AboutDialogTest, ClickOnTheLinkOpensTheGuideAndTheDialogStays)
 
 TEST_F(AboutDialogTest, WithoutAnInstalledGuideTheLinkDoesNothing)
 {
-    TForm5 dialog(m_opener, QStringLiteral("1.300"), QString());
+    TAboutDialog dialog(m_opener, QStringLiteral("1.300"), QString());
     dialog.open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_EQ(dialog.Controls().Version->text(), QStringLiteral("Version 1.44"));

@@ -1,5 +1,5 @@
 #include "CalendarModel.h"
-#include "RestDayTest.h"
+#include "RestDayQueries.h"
 #include "RuleBuilders.h"
 #include "YearComputation.h"
 

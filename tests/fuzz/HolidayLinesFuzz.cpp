@@ -10,7 +10,7 @@
 #include "DefinitionLoader.h"
 #include "FuzzSupport.h"
 #include "HolidayLineParser.h"
-#include "RestDayTest.h"
+#include "RestDayQueries.h"
 #include "TextFile.h"
 #include "WeeklyRestParser.h"
 

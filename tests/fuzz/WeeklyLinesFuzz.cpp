@@ -7,7 +7,7 @@
 
 #include "DefinitionLoader.h"
 #include "FuzzSupport.h"
-#include "RestDayTest.h"
+#include "RestDayQueries.h"
 #include "TextFile.h"
 #include "WeeklyRestParser.h"
 

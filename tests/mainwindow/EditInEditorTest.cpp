@@ -5,13 +5,13 @@
 #include "FakeEditor.h"
 #include "FileAssociations.h"
 #include "FixedClock.h"
-#include "Form1.h"
+#include "MainWindow.h"
 #include "FileWatcher.h"
 #include "RadioGroup.h"
 #include "RecordedMessageBoxes.h"
 #include "SystemMenu.h"
-#include "TestFormServices.h"
-#include "ui_Form1.h"
+#include "TestMainWindowServices.h"
+#include "ui_MainWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +35,7 @@ protected:
     TRecordedMessageBoxes m_messages;
     TGioFileAssociations m_associations;
     std::unique_ptr<TCalendarModel> m_model = std::make_unique<TCalendarModel>();
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<TMainWindow> m_form;
 
     // Blanks, quotes and "$" in every path the editor gets.
     QString DataFolder() const { return m_root.filePath(QStringLiteral("Quorvane \"データ\" $HOME/")); }
@@ -50,12 +50,12 @@ protected:
         QFile::setPermissions(PathOf("Specialday.TXT"), QFile::ReadOwner | QFile::WriteOwner);
         Append(PathOf("Specialday.TXT"), "[Special Holiday]\r\n13/45\r\n");
 
-        m_form = std::make_unique<TForm1>(
-            *m_model, TestFormServices(m_messages, m_clock, m_associations, DataFolder()));
+        m_form = std::make_unique<TMainWindow>(
+            *m_model, TestMainWindowServices(m_messages, m_clock, m_associations, DataFolder()));
         m_form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
         ASSERT_EQ(Loads(), 1);
-        QRadioButton* nextBirthday = Ui().RGTo->Button(1);
+        QRadioButton* nextBirthday = Ui().ToGroup->Button(1);
         QTest::mouseClick(nextBirthday, Qt::LeftButton, {}, QPoint(8, nextBirthday->height() / 2));
         ASSERT_EQ(Ui().LabelWorkday->text(), QStringLiteral("平日： 68日"));
         QTest::qWait(20); // later saves get a later last-write time
@@ -73,7 +73,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
     }
 
-    Ui::TForm1& Ui() { return m_form->Controls(); }
+    Ui::TMainWindow& Ui() { return m_form->Controls(); }
     QAction* Item(int command) { return m_form->SystemMenu().Item(command); }
     int Loads() const { return static_cast<int>(m_messages.Shown.size()); }
 
@@ -110,7 +110,7 @@ TEST_F(EditInEditorTest, ASaveReloadsOnceAndTheCountsFollowWithTheSelectionKept)
     EXPECT_EQ(Ui().LabelWorkday->text(), QStringLiteral("平日： 67日"));
     EXPECT_EQ(Ui().LabelHoliday->text(), QStringLiteral("休日： 39日"));
     EXPECT_EQ(Ui().LabelMessage->text(), QStringLiteral("今日から次の誕生日まで 106日"));
-    EXPECT_EQ(Ui().RGTo->ItemIndex(), 1);
+    EXPECT_EQ(Ui().ToGroup->ItemIndex(), 1);
     // The path, blanks, quotes and "$" included, came as one argument.
     const QStringList log = m_editor.Log();
     EXPECT_TRUE(log.contains(QStringLiteral("argc 1"))) << log.join(u'|').toStdString();
@@ -138,7 +138,7 @@ TEST_F(EditInEditorTest, TheItemIsGreyedWhileItsEditorRunsAndTwoEditorsRunAtOnce
     EXPECT_FALSE(Item(51)->isEnabled());
     EXPECT_TRUE(Item(52)->isEnabled());
     // The window goes on working meanwhile.
-    QRadioButton* today = Ui().RGTo->Button(0);
+    QRadioButton* today = Ui().ToGroup->Button(0);
     QTest::mouseClick(today, Qt::LeftButton, {}, QPoint(8, today->height() / 2));
     EXPECT_EQ(Ui().LabelWorkday->text(), QStringLiteral("平日： 0日"));
 

@@ -4,13 +4,13 @@
 
 #include "FakeAssociations.h"
 #include "FixedClock.h"
-#include "Form1.h"
+#include "MainWindow.h"
 #include "IniFile.h"
 #include "RadioGroup.h"
 #include "RecordedMessageBoxes.h"
-#include "TestFormServices.h"
+#include "TestMainWindowServices.h"
 #include "TypeText.h"
-#include "ui_Form1.h"
+#include "ui_MainWindow.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -30,7 +30,7 @@ protected:
     TRecordedMessageBoxes m_messages;
     TFakeAssociations m_associations;
     std::unique_ptr<TCalendarModel> m_model = std::make_unique<TCalendarModel>();
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<TMainWindow> m_form;
 
     QString DataFolder() const { return m_root.filePath(QStringLiteral("data/")); }
 
@@ -39,14 +39,14 @@ protected:
     void Start()
     {
         m_form.reset();
-        m_form = std::make_unique<TForm1>(
-            *m_model, TestFormServices(m_messages, m_clock, m_associations, DataFolder()));
+        m_form = std::make_unique<TMainWindow>(
+            *m_model, TestMainWindowServices(m_messages, m_clock, m_associations, DataFolder()));
         m_form->show();
         QApplication::setActiveWindow(m_form.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
     }
 
-    Ui::TForm1& Ui() { return m_form->Controls(); }
+    Ui::TMainWindow& Ui() { return m_form->Controls(); }
 
     static QString TextOf(TDatePicker* picker) { return picker->findChild<QLineEdit*>()->text(); }
 
@@ -84,7 +84,7 @@ TEST_F(EraDisplayTest, TypedWrittenDatesSetThePickerOnEnterOrWhenTheFocusLeaves)
         {"昭和64年1月8日", Qt::Key_Tab, QDate(2027, 3, 26), "100"},
         {"R", Qt::Key_Return, QDate(2027, 3, 26), "100"},
     };
-    TDatePicker* picker = Ui().DTPTo;
+    TDatePicker* picker = Ui().ToDatePicker;
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.Typed);
         TypeIntoPicker(picker, QString::fromUtf8(c.Typed));
@@ -96,7 +96,7 @@ TEST_F(EraDisplayTest, TypedWrittenDatesSetThePickerOnEnterOrWhenTheFocusLeaves)
                                       .arg(c.Expected.month())
                                       .arg(c.Expected.day()));
         // The display follows the picker, which ends the named date's phrase.
-        EXPECT_EQ(Ui().RGTo->ItemIndex(), -1);
+        EXPECT_EQ(Ui().ToGroup->ItemIndex(), -1);
         EXPECT_EQ(Ui().LabelMessage->text(), QStringLiteral("今日から %1日").arg(QString::fromUtf8(c.Days)));
     }
     EXPECT_TRUE(m_messages.Shown.isEmpty());
@@ -106,7 +106,7 @@ TEST_F(EraDisplayTest, DigitsTypedIntoAFieldStillEditThatField)
 {
     // The fields of the display format work as before: Up steps the field
     // under the cursor, a digit replaces a selected field.
-    TDatePicker* picker = Ui().DTPFrom;
+    TDatePicker* picker = Ui().FromDatePicker;
     picker->setFocus(Qt::TabFocusReason);
     picker->setSelectedSection(QDateTimeEdit::MonthSection);
     QTest::keyClick(picker, Qt::Key_3);
@@ -121,42 +121,42 @@ TEST_F(EraDisplayTest, EraShownInThePickersAndThePeriodLine)
 {
     EXPECT_FALSE(m_form->IsEraShown());
     m_form->SetEraShown(true);
-    EXPECT_EQ(TextOf(Ui().DTPFrom), QStringLiteral("令和8年12月16日"));
-    EXPECT_EQ(TextOf(Ui().DTPTo), QStringLiteral("令和8年12月16日"));
+    EXPECT_EQ(TextOf(Ui().FromDatePicker), QStringLiteral("令和8年12月16日"));
+    EXPECT_EQ(TextOf(Ui().ToDatePicker), QStringLiteral("令和8年12月16日"));
     // Named ends keep their names.
     EXPECT_EQ(Ui().LabelMessage->text(), QStringLiteral("今日から今日まで 0日"));
 
-    TypeIntoPicker(Ui().DTPTo, QStringLiteral("R9/3/31"));
-    QTest::keyClick(Ui().DTPTo, Qt::Key_Return);
-    EXPECT_EQ(Ui().DTPTo->date(), QDate(2027, 3, 31));
-    EXPECT_EQ(TextOf(Ui().DTPTo), QStringLiteral("令和9年3月31日"));
+    TypeIntoPicker(Ui().ToDatePicker, QStringLiteral("R9/3/31"));
+    QTest::keyClick(Ui().ToDatePicker, Qt::Key_Return);
+    EXPECT_EQ(Ui().ToDatePicker->date(), QDate(2027, 3, 31));
+    EXPECT_EQ(TextOf(Ui().ToDatePicker), QStringLiteral("令和9年3月31日"));
     EXPECT_EQ(Ui().LabelMessage->text(), QStringLiteral("今日から令和9年3月31日まで 105日"));
 
     // Up steps the field under the cursor: the day at the end, the year at the start.
-    QTest::keyClick(Ui().DTPTo, Qt::Key_End);
-    QTest::keyClick(Ui().DTPTo, Qt::Key_Up);
-    EXPECT_EQ(Ui().DTPTo->date(), QDate(2027, 4, 1));
-    EXPECT_EQ(TextOf(Ui().DTPTo), QStringLiteral("令和9年4月1日"));
-    QTest::keyClick(Ui().DTPTo, Qt::Key_Home);
-    QTest::keyClick(Ui().DTPTo, Qt::Key_Down);
-    EXPECT_EQ(Ui().DTPTo->date(), QDate(2026, 4, 1));
-    EXPECT_EQ(TextOf(Ui().DTPTo), QStringLiteral("令和8年4月1日"));
+    QTest::keyClick(Ui().ToDatePicker, Qt::Key_End);
+    QTest::keyClick(Ui().ToDatePicker, Qt::Key_Up);
+    EXPECT_EQ(Ui().ToDatePicker->date(), QDate(2027, 4, 1));
+    EXPECT_EQ(TextOf(Ui().ToDatePicker), QStringLiteral("令和9年4月1日"));
+    QTest::keyClick(Ui().ToDatePicker, Qt::Key_Home);
+    QTest::keyClick(Ui().ToDatePicker, Qt::Key_Down);
+    EXPECT_EQ(Ui().ToDatePicker->date(), QDate(2026, 4, 1));
+    EXPECT_EQ(TextOf(Ui().ToDatePicker), QStringLiteral("令和8年4月1日"));
 
     // Before 1873 the picker keeps the Western form, and so does the period line.
-    TypeIntoPicker(Ui().DTPFrom, QStringLiteral("1872/12/31"));
-    QTest::keyClick(Ui().DTPFrom, Qt::Key_Return);
-    EXPECT_EQ(TextOf(Ui().DTPFrom), QStringLiteral("1872年12月31日"));
+    TypeIntoPicker(Ui().FromDatePicker, QStringLiteral("1872/12/31"));
+    QTest::keyClick(Ui().FromDatePicker, Qt::Key_Return);
+    EXPECT_EQ(TextOf(Ui().FromDatePicker), QStringLiteral("1872年12月31日"));
     // The whole line (the label itself shortens the dates to keep the count in view).
     EXPECT_TRUE(Ui().LabelMessage->accessibleDescription().startsWith(QStringLiteral("1872年12月31日から令和8年4月1日まで ")))
         << Ui().LabelMessage->accessibleDescription().toStdString();
     // The first day of an era is 元年.
-    TypeIntoPicker(Ui().DTPFrom, QStringLiteral("2019/5/1"));
-    QTest::keyClick(Ui().DTPFrom, Qt::Key_Return);
-    EXPECT_EQ(TextOf(Ui().DTPFrom), QStringLiteral("令和元年5月1日"));
+    TypeIntoPicker(Ui().FromDatePicker, QStringLiteral("2019/5/1"));
+    QTest::keyClick(Ui().FromDatePicker, Qt::Key_Return);
+    EXPECT_EQ(TextOf(Ui().FromDatePicker), QStringLiteral("令和元年5月1日"));
 
     // Off again: the display format, and the hand-picked ends unnamed as before.
     m_form->SetEraShown(false);
-    EXPECT_EQ(TextOf(Ui().DTPFrom), QStringLiteral("2019年5月1日"));
+    EXPECT_EQ(TextOf(Ui().FromDatePicker), QStringLiteral("2019年5月1日"));
     EXPECT_EQ(Ui().LabelMessage->text(), QStringLiteral(" 2,527日"));
 }
 
@@ -170,5 +170,5 @@ TEST_F(EraDisplayTest, TheOptionIsKeptInTheSettingsFile)
               QStringLiteral("1"));
     Start();
     EXPECT_TRUE(m_form->IsEraShown());
-    EXPECT_EQ(TextOf(Ui().DTPFrom), QStringLiteral("令和8年12月16日"));
+    EXPECT_EQ(TextOf(Ui().FromDatePicker), QStringLiteral("令和8年12月16日"));
 }

@@ -104,7 +104,7 @@ TEST_F(NamedDateButtonsTest, GroupWithoutTodayFallsBackWithoutSelection)
 
 TEST_F(NamedDateButtonsTest, WhileEditingClicksChangeNothing)
 {
-    m_buttons.EditingNamedDates = true;
+    m_buttons.SetEditing(true);
     m_to.SetItemIndex(2);
     EXPECT_TRUE(m_host.Shown.isEmpty());
     EXPECT_EQ(m_to.ItemIndex(), 2);
@@ -169,8 +169,7 @@ TEST_F(NamedDateButtonsTest, ManyNamesComeInNumberedSubmenus)
         lines.append(QStringLiteral("日%1,2000/1/%2").arg(i, 2, 10, QLatin1Char('0')).arg(i % 28 + 1));
     Load(lines);
     m_from.SetItems({QStringLiteral("今日"), QStringLiteral("日01"), QStringLiteral("日02")});
-    m_buttons.MenuCapacity = 38;
-    m_buttons.MenuGroupSize = 30;
+    m_buttons.SetMenuSize(38, 30);
     const auto menu = m_buttons.OpenPopup(m_from, 0, 0, 90);
     ASSERT_TRUE(menu);
     EXPECT_TRUE(menu->Names.isEmpty());
@@ -182,16 +181,14 @@ TEST_F(NamedDateButtonsTest, ManyNamesComeInNumberedSubmenus)
     EXPECT_EQ(menu->Groups[0].second.first(), QStringLiteral("日03"));
 
     // A very small screen: one flat list, nothing divides by a group size of 0.
-    m_buttons.MenuCapacity = 8;
-    m_buttons.MenuGroupSize = 0;
+    m_buttons.SetMenuSize(8, 0);
     const auto flat = m_buttons.OpenPopup(m_from, 0, 0, 90);
     EXPECT_EQ(flat->Names.size(), 42);
     EXPECT_TRUE(flat->Groups.isEmpty());
 
     // With 20 entries the names stand directly in the submenu.
     Load(lines.mid(0, 20));
-    m_buttons.MenuGroupSize = 30;
-    m_buttons.MenuCapacity = 38;
+    m_buttons.SetMenuSize(38, 30);
     EXPECT_TRUE(m_buttons.OpenPopup(m_from, 0, 0, 90)->Groups.isEmpty());
 }
 

@@ -3,11 +3,11 @@
 
 #include "FakeAssociations.h"
 #include "FixedClock.h"
-#include "Form1.h"
+#include "MainWindow.h"
 #include "RadioGroup.h"
 #include "RecordedMessageBoxes.h"
-#include "TestFormServices.h"
-#include "ui_Form1.h"
+#include "TestMainWindowServices.h"
+#include "ui_MainWindow.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -30,20 +30,20 @@ protected:
     TRecordedMessageBoxes m_messages;
     TFakeAssociations m_associations;
     std::unique_ptr<TCalendarModel> m_model = std::make_unique<TCalendarModel>();
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<TMainWindow> m_form;
 
     QString DataFolder() const { return m_root.filePath(QStringLiteral("data/")); }
 
     void Start()
     {
-        m_form = std::make_unique<TForm1>(
-            *m_model, TestFormServices(m_messages, m_clock, m_associations, DataFolder()));
+        m_form = std::make_unique<TMainWindow>(
+            *m_model, TestMainWindowServices(m_messages, m_clock, m_associations, DataFolder()));
         m_form->show();
         QApplication::setActiveWindow(m_form.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
     }
 
-    Ui::TForm1& Ui() { return m_form->Controls(); }
+    Ui::TMainWindow& Ui() { return m_form->Controls(); }
 
     // Opens picker's calendar with a click on its arrow; returns it once shown.
     QCalendarWidget* OpenCalendar(QDateEdit* picker)
@@ -74,7 +74,7 @@ TEST_F(PickerCalendarTest, PickersAreNamedAfterTheirGroups)
     const struct {
         QDateEdit* Picker;
         const char16_t* Name;
-    } kCases[] = {{Ui().DTPFrom, u"この日から"}, {Ui().DTPTo, u"この日まで"}};
+    } kCases[] = {{Ui().FromDatePicker, u"この日から"}, {Ui().ToDatePicker, u"この日まで"}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.Picker->objectName().toStdString());
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c.Picker);
@@ -87,7 +87,7 @@ TEST_F(PickerCalendarTest, PickersAreNamedAfterTheirGroups)
 TEST_F(PickerCalendarTest, CalendarHeaderReadsYearThenMonth)
 {
     Start();
-    QCalendarWidget* calendar = OpenCalendar(Ui().DTPFrom);
+    QCalendarWidget* calendar = OpenCalendar(Ui().FromDatePicker);
     ASSERT_NE(calendar, nullptr);
     // We used to show 「12月 2026」.
     EXPECT_EQ(HeaderText(calendar), QStringLiteral("2026年12月"));

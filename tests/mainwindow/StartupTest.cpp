@@ -3,7 +3,7 @@
 #include "AppSettings.h"
 #include "FakeAssociations.h"
 #include "FixedClock.h"
-#include "Form1.h"
+#include "MainWindow.h"
 #include "HintSwitch.h"
 #include "IniFile.h"
 #include "NamedDates.h"
@@ -11,7 +11,7 @@
 #include "RecordedMessageBoxes.h"
 #include "Session.h"
 #include "SingleInstance.h"
-#include "ui_Form1.h"
+#include "ui_MainWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,11 +41,11 @@ protected:
     QString DataFolder() const { return m_root.filePath(QStringLiteral("share/KELMBRAT/Quorvane/")); }
     QString SettingsPath() const { return DataFolder() + QStringLiteral("Quorvane.INI"); }
 
-    std::unique_ptr<TForm1> Start(int screenHeight = 1080, int menuLine = 19)
+    std::unique_ptr<TMainWindow> Start(int screenHeight = 1080, int menuLine = 19)
     {
-        TFormServices services{m_messages,    m_clock,    m_associations, DataFolder(), QStringLiteral(RESOURCES_DIR),
+        TMainWindowServices services{m_messages,    m_clock,    m_associations, DataFolder(), QStringLiteral(RESOURCES_DIR),
                                screenHeight, menuLine};
-        return std::make_unique<TForm1>(*m_model, services);
+        return std::make_unique<TMainWindow>(*m_model, services);
     }
 
     void WriteFile(const QString& path, const QByteArray& bytes)
@@ -75,13 +75,13 @@ TEST_F(StartupTest, FirstStartProvisionsTheDataFolder)
         EXPECT_EQ(ReadFile(DataFolder() + name), ReadFile(QStringLiteral(RESOURCES_DIR "/") + name));
     }
     EXPECT_FALSE(QFile::exists(SettingsPath())); // written at exit only
-    Ui::TForm1& ui = form->Controls();
-    EXPECT_EQ(ui.RGFrom->Items(), (QStringList{"今日", "誕生日", "今年の元旦"}));
-    EXPECT_EQ(ui.RGTo->Items(), (QStringList{"今日", "次の誕生日", "来年の元旦"}));
-    EXPECT_EQ(ui.RGFrom->ItemIndex(), 0);
-    EXPECT_EQ(ui.RGTo->ItemIndex(), 0);
-    EXPECT_FALSE(ui.CBCountDayFrom->isChecked());
-    EXPECT_FALSE(ui.CBIgnoreHoliday->isChecked());
+    Ui::TMainWindow& ui = form->Controls();
+    EXPECT_EQ(ui.FromGroup->Items(), (QStringList{"今日", "誕生日", "今年の元旦"}));
+    EXPECT_EQ(ui.ToGroup->Items(), (QStringList{"今日", "次の誕生日", "来年の元旦"}));
+    EXPECT_EQ(ui.FromGroup->ItemIndex(), 0);
+    EXPECT_EQ(ui.ToGroup->ItemIndex(), 0);
+    EXPECT_FALSE(ui.CountStartDayBox->isChecked());
+    EXPECT_FALSE(ui.IgnoreNationalBox->isChecked());
     EXPECT_TRUE(form->Hints().IsOn());
     const TAppContext& c = form->Context();
     EXPECT_EQ(form->Session().Paths()[DefinitionFile::Holiday], DataFolder() + QStringLiteral("Holiday.TXT"));
@@ -114,14 +114,14 @@ TEST_F(StartupTest, RestartRestoresTheSettingsAndWritesThemBackInTheSameDialect)
         "[Mine]\r\nKeep=this\r\n").arg(holiday).toUtf8();
     WriteFile(SettingsPath(), stored);
     auto form = Start();
-    Ui::TForm1& ui = form->Controls();
+    Ui::TMainWindow& ui = form->Controls();
     EXPECT_EQ(form->pos(), QPoint(30, 40));
     EXPECT_EQ(form->size(), QSize(500, 420)); // no frame on the offscreen platform
-    EXPECT_EQ(ui.RGFrom->Items(), (QStringList{"今日", "年 度 末", "今年の元旦"}));
-    EXPECT_EQ(ui.RGFrom->ItemIndex(), 2);
-    EXPECT_EQ(ui.RGTo->ItemIndex(), 0); // out of range: the "今日" button
-    EXPECT_TRUE(ui.CBCountDayFrom->isChecked());
-    EXPECT_TRUE(ui.CBIgnoreHoliday->isChecked());
+    EXPECT_EQ(ui.FromGroup->Items(), (QStringList{"今日", "年 度 末", "今年の元旦"}));
+    EXPECT_EQ(ui.FromGroup->ItemIndex(), 2);
+    EXPECT_EQ(ui.ToGroup->ItemIndex(), 0); // out of range: the "今日" button
+    EXPECT_TRUE(ui.CountStartDayBox->isChecked());
+    EXPECT_TRUE(ui.IgnoreNationalBox->isChecked());
     EXPECT_TRUE(m_model->IgnoreNational);
     EXPECT_FALSE(form->Hints().IsOn());
     EXPECT_FALSE(form->IsEraShown()); // a file from before "和暦で表示": off
@@ -154,8 +154,8 @@ TEST_F(StartupTest, HandEditsMadeWhileTheWindowRunsSurviveTheExit)
                               "; the user's note\r\nColour=blue\r\n"
                               "[Option]\r\nCountDayFrom=0\r\nShowHint=0\r\n"
                               "[Mine]\r\nKeep=this\r\n");
-    QTest::mouseClick(form->Controls().CBCountDayFrom, Qt::LeftButton, {}, QPoint(4, 4));
-    ASSERT_TRUE(form->Controls().CBCountDayFrom->isChecked());
+    QTest::mouseClick(form->Controls().CountStartDayBox, Qt::LeftButton, {}, QPoint(4, 4));
+    ASSERT_TRUE(form->Controls().CountStartDayBox->isChecked());
     ASSERT_TRUE(form->close());
     EXPECT_TRUE(m_messages.Shown.isEmpty()) << m_messages.Texts().join(u'\n').toStdString();
     // ShowHint=0, edited by hand, stays: the window did not change the hint switch.
@@ -198,8 +198,8 @@ TEST_F(StartupTest, StoredSelectionFallsBackToTodayOrNone)
 {
     WriteFile(SettingsPath(), QStringLiteral("[RGFrom]\r\nIndex=-1\r\n[RGTo]\r\nIndex=7\r\nItems=a,b\r\n").toUtf8());
     auto form = Start();
-    EXPECT_EQ(form->Controls().RGFrom->ItemIndex(), 0);
-    EXPECT_EQ(form->Controls().RGTo->ItemIndex(), -1);
+    EXPECT_EQ(form->Controls().FromGroup->ItemIndex(), 0);
+    EXPECT_EQ(form->Controls().ToGroup->ItemIndex(), -1);
     EXPECT_EQ(ValidatedIndex({"x", "今日"}, 2), 1);
     EXPECT_EQ(ValidatedIndex({"x", "今日"}, 0), 0);
 }
@@ -244,17 +244,17 @@ TEST(MenuMetrics, FromScreenAndMenuLineHeights)
 TEST_F(StartupTest, ResizeKeepsTwoEvenColumns)
 {
     auto form = Start();
-    Ui::TForm1& ui = form->Controls();
+    Ui::TMainWindow& ui = form->Controls();
     form->show();
     form->resize(500 + 28, 400);
     EXPECT_EQ(ui.PanelMessage->width(), 500);
-    EXPECT_EQ(ui.RGFrom->width(), 241);
-    EXPECT_EQ(ui.RGTo->width(), 241);
-    EXPECT_EQ(ui.RGTo->x() - ui.RGFrom->x(), 259);
-    EXPECT_EQ(ui.DTPTo->x(), ui.RGTo->x());
-    EXPECT_EQ(ui.LabelHoliday->x(), ui.RGTo->x() - ui.PanelMessage->x());
-    EXPECT_EQ(ui.CBIgnoreHoliday->x(), ui.RGTo->x() - ui.PanelCheckBox->x() + 8);
-    EXPECT_EQ(ui.RGFrom->height(), 400 - 302 + 95);
+    EXPECT_EQ(ui.FromGroup->width(), 241);
+    EXPECT_EQ(ui.ToGroup->width(), 241);
+    EXPECT_EQ(ui.ToGroup->x() - ui.FromGroup->x(), 259);
+    EXPECT_EQ(ui.ToDatePicker->x(), ui.ToGroup->x());
+    EXPECT_EQ(ui.LabelHoliday->x(), ui.ToGroup->x() - ui.PanelMessage->x());
+    EXPECT_EQ(ui.IgnoreNationalBox->x(), ui.ToGroup->x() - ui.PanelCheckBox->x() + 8);
+    EXPECT_EQ(ui.FromGroup->height(), 400 - 302 + 95);
     EXPECT_EQ(ui.PanelCheckBox->y(), 400 - 42);
 }
 

@@ -5,14 +5,14 @@
 #include "FakeAssociations.h"
 #include "FakeProcessLauncher.h"
 #include "FixedClock.h"
-#include "Form1.h"
+#include "MainWindow.h"
 #include "HintSwitch.h"
 #include "IniFile.h"
 #include "RadioGroup.h"
 #include "RecordedMessageBoxes.h"
 #include "SystemMenu.h"
-#include "TestFormServices.h"
-#include "ui_Form1.h"
+#include "TestMainWindowServices.h"
+#include "ui_MainWindow.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -38,21 +38,21 @@ protected:
     TFakeAssociations m_associations{QStringLiteral("/usr/bin/editor")};
     TFakeProcessLauncher m_launcher;
     std::unique_ptr<TCalendarModel> m_model = std::make_unique<TCalendarModel>();
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<TMainWindow> m_form;
 
     QString DataFolder() const { return m_root.filePath(QStringLiteral("data/")); }
 
     void SetUp() override
     {
-        TFormServices services = TestFormServices(m_messages, m_clock, m_associations, DataFolder());
+        TMainWindowServices services = TestMainWindowServices(m_messages, m_clock, m_associations, DataFolder());
         services.Launcher = &m_launcher;
-        m_form = std::make_unique<TForm1>(*m_model, services);
+        m_form = std::make_unique<TMainWindow>(*m_model, services);
         m_form->show();
         m_form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
     }
 
-    Ui::TForm1& Ui() { return m_form->Controls(); }
+    Ui::TMainWindow& Ui() { return m_form->Controls(); }
     QMenu* Menu() { return m_form->SystemMenu().Menu(); }
     QAction* Item(int command) { return m_form->SystemMenu().Item(command); }
 
@@ -134,7 +134,7 @@ TEST_F(SystemMenuTest, ARightClickOpensItOnTheBackgroundOnly)
         {"on the result label", Ui().LabelWorkday->geometry().center() + Ui().PanelMessage->pos(), true},
         {"on the check-box panel beside the boxes",
          Ui().PanelCheckBox->pos() + QPoint(Ui().PanelCheckBox->width() - 4, 3), true},
-        {"on a check box", Ui().CBCountDayFrom->geometry().center() + Ui().PanelCheckBox->pos(), false},
+        {"on a check box", Ui().CountStartDayBox->geometry().center() + Ui().PanelCheckBox->pos(), false},
         {"on the icon", icon, false},
     };
     for (const auto& c : kCases) {
@@ -189,8 +189,8 @@ TEST_F(SystemMenuTest, AltF4ClosesTheWindowAndWritesTheSettings)
 
 TEST_F(SystemMenuTest, OptionsAndAboutAskForTheirDialogs)
 {
-    QSignalSpy options(m_form.get(), &TForm1::OptionsRequested);
-    QSignalSpy about(m_form.get(), &TForm1::AboutRequested);
+    QSignalSpy options(m_form.get(), &TMainWindow::OptionsRequested);
+    QSignalSpy about(m_form.get(), &TMainWindow::AboutRequested);
     Choose(Qt::Key_O);
     EXPECT_EQ(options.count(), 1);
     EXPECT_EQ(about.count(), 0);
@@ -203,7 +203,7 @@ TEST_F(SystemMenuTest, OptionsAndAboutAskForTheirDialogs)
 
 TEST_F(SystemMenuTest, OtherValuesDoNothing)
 {
-    QSignalSpy options(m_form.get(), &TForm1::OptionsRequested);
+    QSignalSpy options(m_form.get(), &TMainWindow::OptionsRequested);
     for (int value : {0, 49, 57, 50 + 0x10000, 0xF120 /* restore */, 0xF030 /* maximise */})
         m_form->SystemCommand(value);
     EXPECT_TRUE(m_form->isVisible());
@@ -214,7 +214,7 @@ TEST_F(SystemMenuTest, OtherValuesDoNothing)
 
 TEST_F(SystemMenuTest, AnEditGreysItsItemAndTheCountsFollowTheSavedFileWithTheSelectionKept)
 {
-    QRadioButton* nextBirthday = Ui().RGTo->Button(1);
+    QRadioButton* nextBirthday = Ui().ToGroup->Button(1);
     QTest::mouseClick(nextBirthday, Qt::LeftButton, {}, QPoint(8, nextBirthday->height() / 2));
     ASSERT_EQ(Ui().LabelWorkday->text(), QStringLiteral("平日： 68日"));
 
@@ -240,7 +240,7 @@ TEST_F(SystemMenuTest, AnEditGreysItsItemAndTheCountsFollowTheSavedFileWithTheSe
     EXPECT_EQ(Ui().LabelWorkday->text(), QStringLiteral("平日： 67日"));
     EXPECT_EQ(Ui().LabelHoliday->text(), QStringLiteral("休日： 39日"));
     EXPECT_EQ(Ui().LabelMessage->text(), QStringLiteral("今日から次の誕生日まで 106日"));
-    EXPECT_EQ(Ui().RGTo->ItemIndex(), 1);
+    EXPECT_EQ(Ui().ToGroup->ItemIndex(), 1);
     m_launcher.Finish(2);
     EXPECT_TRUE(Item(51)->isEnabled());
     EXPECT_TRUE(m_messages.Shown.isEmpty());
@@ -262,7 +262,7 @@ TEST_F(SystemMenuTest, ClosingWhileAnEditorRunsClosesAsUsual)
 TEST_F(SystemMenuTest, TheHolidayListItemAsksForTheCheckByItsAccessKey)
 {
     int asked = 0;
-    QObject::connect(m_form.get(), &TForm1::HolidayListCheckRequested, m_form.get(), [&asked] { ++asked; });
+    QObject::connect(m_form.get(), &TMainWindow::HolidayListCheckRequested, m_form.get(), [&asked] { ++asked; });
     Choose(Qt::Key_V);
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(Menu()->isVisible());

@@ -6,12 +6,12 @@
 #include "DataFolder.h"
 #include "FakeAssociations.h"
 #include "FixedClock.h"
-#include "Form1.h"
+#include "MainWindow.h"
 #include "RadioGroup.h"
 #include "RecordedMessageBoxes.h"
 #include "SystemMenu.h"
-#include "TestFormServices.h"
-#include "ui_Form1.h"
+#include "TestMainWindowServices.h"
+#include "ui_MainWindow.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -62,7 +62,7 @@ protected:
     TRecordedMessageBoxes m_messages;
     TFakeAssociations m_associations;
     std::unique_ptr<TCalendarModel> m_model = std::make_unique<TCalendarModel>();
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<TMainWindow> m_form;
 
     QString DataFolder() const { return m_root.filePath(QStringLiteral("data/")); }
 
@@ -76,14 +76,14 @@ protected:
 
     void Start()
     {
-        m_form = std::make_unique<TForm1>(
-            *m_model, TestFormServices(m_messages, m_clock, m_associations, DataFolder()));
+        m_form = std::make_unique<TMainWindow>(
+            *m_model, TestMainWindowServices(m_messages, m_clock, m_associations, DataFolder()));
         m_form->show();
         QApplication::setActiveWindow(m_form.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
     }
 
-    Ui::TForm1& Ui() { return m_form->Controls(); }
+    Ui::TMainWindow& Ui() { return m_form->Controls(); }
 
     // Runs trigger; when a popup menu opens, hands it to inspect and closes it
     // (inspect may trigger one of its actions). Returns whether a menu opened.
@@ -131,7 +131,7 @@ TEST_F(WindowEventsTest, RightClickOnAButtonOrTheGroupOpensTheButtonMenu)
                                        {"ボタン表示の追加", true, true},
                                        {"ボタン表示の削除", true, false},
                                        {"日付の編集", true, false}};
-    for (TRadioGroup* group : {Ui().RGFrom, Ui().RGTo}) {
+    for (TRadioGroup* group : {Ui().FromGroup, Ui().ToGroup}) {
         SCOPED_TRACE(group->objectName().toStdString());
         QRadioButton* second = group->Button(1);
         QList<TMenuItem> shown;
@@ -152,7 +152,7 @@ TEST_F(WindowEventsTest, RightClickOnAButtonOrTheGroupOpensTheButtonMenu)
 TEST_F(WindowEventsTest, MenuKeyOnTheFocusedButtonOpensTheMenuForTheSelectedButton)
 {
     Start();
-    QRadioButton* first = Ui().RGTo->Button(0);
+    QRadioButton* first = Ui().ToGroup->Button(0);
     first->setFocus(Qt::TabFocusReason);
     QList<TMenuItem> shown;
     EXPECT_TRUE(WithPopup(
@@ -183,10 +183,10 @@ TEST_F(WindowEventsTest, ShiftF10OpensTheFocusedButtonsMenuElseTheWindowMenu)
         const QList<TMenuItem>& Expected;
     } kCases[] = {
         // We used to open nothing here: only the Menu key opened the buttons' menu.
-        {"Shift+F10 on a named-date button", Ui().RGTo->Button(0), Qt::ShiftModifier, buttonMenu},
-        {"F10 on a named-date button", Ui().RGTo->Button(0), Qt::NoModifier, windowMenu},
-        {"Shift+F10 on a check box", Ui().CBCountDayFrom, Qt::ShiftModifier, windowMenu},
-        {"Shift+F10 in a picker", Ui().DTPFrom, Qt::ShiftModifier, windowMenu},
+        {"Shift+F10 on a named-date button", Ui().ToGroup->Button(0), Qt::ShiftModifier, buttonMenu},
+        {"F10 on a named-date button", Ui().ToGroup->Button(0), Qt::NoModifier, windowMenu},
+        {"Shift+F10 on a check box", Ui().CountStartDayBox, Qt::ShiftModifier, windowMenu},
+        {"Shift+F10 in a picker", Ui().FromDatePicker, Qt::ShiftModifier, windowMenu},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.Name);
@@ -204,7 +204,7 @@ TEST_F(WindowEventsTest, ShiftF10OpensTheFocusedButtonsMenuElseTheWindowMenu)
 TEST_F(WindowEventsTest, MenuCommandsActOnTheButtonUnderTheClick)
 {
     Start();
-    TRadioGroup* group = Ui().RGFrom;
+    TRadioGroup* group = Ui().FromGroup;
     auto choose = [&](int button, const QString& caption, const QString& subCaption = QString()) {
         QRadioButton* b = group->Button(button);
         ASSERT_TRUE(WithPopup([&] { RightClick(b, QPoint(8, b->height() / 2)); },
@@ -235,7 +235,7 @@ TEST_F(WindowEventsTest, MenuCommandsActOnTheButtonUnderTheClick)
     EXPECT_EQ(group->SelectedText(), QStringLiteral("今日"));
     EXPECT_EQ(Ui().LabelMessage->text(), QStringLiteral("今日から今日まで 0日"));
     int editorRequests = 0;
-    QObject::connect(m_form.get(), &TForm1::EditNamedDatesRequested, [&] { ++editorRequests; });
+    QObject::connect(m_form.get(), &TMainWindow::EditNamedDatesRequested, [&] { ++editorRequests; });
     choose(0, QStringLiteral("日付の編集"));
     EXPECT_EQ(editorRequests, 1);
 }
@@ -245,7 +245,7 @@ TEST_F(WindowEventsTest, AddWithNothingToOfferHasNoSubmenuAndDoesNothing)
     WriteData(QStringLiteral("Day.TXT"), QStringLiteral("今日,Today\r\n誕生日,1990/4/1\r\n"));
     WriteData(QStringLiteral("Quorvane.INI"), QStringLiteral("[RGFrom]\r\nItems=今日,誕生日\r\n"));
     Start();
-    QRadioButton* b = Ui().RGFrom->Button(0);
+    QRadioButton* b = Ui().FromGroup->Button(0);
     QList<TMenuItem> shown;
     ASSERT_TRUE(WithPopup([&] { RightClick(b, QPoint(8, b->height() / 2)); },
                           [&](QMenu& menu) {
@@ -256,13 +256,13 @@ TEST_F(WindowEventsTest, AddWithNothingToOfferHasNoSubmenuAndDoesNothing)
                           }));
     ASSERT_EQ(shown.size(), 5);
     EXPECT_EQ(shown[2], (TMenuItem{"ボタン表示の追加", true, false}));
-    EXPECT_EQ(Ui().RGFrom->Items(), (QStringList{"今日", "誕生日"}));
+    EXPECT_EQ(Ui().FromGroup->Items(), (QStringList{"今日", "誕生日"}));
 }
 
 TEST_F(WindowEventsTest, ButtonsAreRadioButtonsWithOneTabStopPerGroupAndArrowKeys)
 {
     Start();
-    for (TRadioGroup* group : {Ui().RGFrom, Ui().RGTo}) {
+    for (TRadioGroup* group : {Ui().FromGroup, Ui().ToGroup}) {
         for (int i = 0; i < group->Count(); ++i) {
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(group->Button(i));
             ASSERT_NE(a, nullptr);
@@ -270,10 +270,10 @@ TEST_F(WindowEventsTest, ButtonsAreRadioButtonsWithOneTabStopPerGroupAndArrowKey
         }
     }
     // Top to bottom: the pickers, each group once (its selected button), the check boxes.
-    Ui().RGTo->SetItemIndex(2);
-    Ui().DTPFrom->setFocus(Qt::TabFocusReason);
-    const QList<QWidget*> order = {Ui().DTPTo, Ui().RGFrom->Button(0), Ui().RGTo->Button(2), Ui().CBCountDayFrom,
-                                   Ui().CBIgnoreHoliday, Ui().DTPFrom};
+    Ui().ToGroup->SetItemIndex(2);
+    Ui().FromDatePicker->setFocus(Qt::TabFocusReason);
+    const QList<QWidget*> order = {Ui().ToDatePicker, Ui().FromGroup->Button(0), Ui().ToGroup->Button(2), Ui().CountStartDayBox,
+                                   Ui().IgnoreNationalBox, Ui().FromDatePicker};
     for (QWidget* expected : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focus = QApplication::focusWidget();
@@ -285,26 +285,26 @@ TEST_F(WindowEventsTest, ButtonsAreRadioButtonsWithOneTabStopPerGroupAndArrowKey
                                    << (focus && focus->parentWidget() ? focus->parentWidget()->objectName().toStdString() : "");
     }
     // Arrows move the selection, running the click reaction, and wrap at the ends.
-    QRadioButton* today = Ui().RGFrom->Button(0);
+    QRadioButton* today = Ui().FromGroup->Button(0);
     today->setFocus(Qt::TabFocusReason);
     QTest::keyClick(today, Qt::Key_Down);
-    EXPECT_EQ(Ui().RGFrom->ItemIndex(), 1);
-    EXPECT_TRUE(Ui().RGFrom->Button(1)->hasFocus());
-    EXPECT_TRUE(Ui().RGFrom->Button(1)->isChecked());
+    EXPECT_EQ(Ui().FromGroup->ItemIndex(), 1);
+    EXPECT_TRUE(Ui().FromGroup->Button(1)->hasFocus());
+    EXPECT_TRUE(Ui().FromGroup->Button(1)->isChecked());
     EXPECT_TRUE(Ui().LabelMessage->text().startsWith(QStringLiteral("誕生日から")));
-    QTest::keyClick(Ui().RGFrom->Button(1), Qt::Key_Up);
-    QTest::keyClick(Ui().RGFrom->Button(0), Qt::Key_Up);
-    EXPECT_EQ(Ui().RGFrom->ItemIndex(), 2);
+    QTest::keyClick(Ui().FromGroup->Button(1), Qt::Key_Up);
+    QTest::keyClick(Ui().FromGroup->Button(0), Qt::Key_Up);
+    EXPECT_EQ(Ui().FromGroup->ItemIndex(), 2);
     EXPECT_TRUE(Ui().LabelMessage->text().startsWith(QStringLiteral("今年の元旦から")));
     // Only the selected button is a Tab stop.
-    EXPECT_EQ(Ui().RGFrom->Button(2)->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
-    EXPECT_EQ(Ui().RGFrom->Button(0)->focusPolicy() & Qt::TabFocus, 0);
+    EXPECT_EQ(Ui().FromGroup->Button(2)->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    EXPECT_EQ(Ui().FromGroup->Button(0)->focusPolicy() & Qt::TabFocus, 0);
 }
 
 TEST_F(WindowEventsTest, ClickingIntoAPickerFieldAndTypingReplacesThatField)
 {
     Start();
-    QDateEdit* picker = Ui().DTPFrom;
+    QDateEdit* picker = Ui().FromDatePicker;
     ASSERT_EQ(picker->date(), QDate(2026, 12, 16));
     auto* edit = picker->findChild<QLineEdit*>();
     ASSERT_NE(edit, nullptr);
@@ -327,7 +327,7 @@ TEST_F(WindowEventsTest, ClickingIntoAPickerFieldAndTypingReplacesThatField)
     QTest::keyClicks(edit, QStringLiteral("2020"));
     EXPECT_EQ(picker->date(), QDate(2020, 3, 16));
     // The hand-picked date ends the named date's phrase.
-    EXPECT_EQ(Ui().RGFrom->ItemIndex(), -1);
+    EXPECT_EQ(Ui().FromGroup->ItemIndex(), -1);
 }
 
 TEST_F(WindowEventsTest, ManyButtonsScrollInTheirGroupAndNeverEnlargeTheWindow)
@@ -341,7 +341,7 @@ TEST_F(WindowEventsTest, ManyButtonsScrollInTheirGroupAndNeverEnlargeTheWindow)
     WriteData(QStringLiteral("Day.TXT"), day);
     WriteData(QStringLiteral("Quorvane.INI"), QStringLiteral("[RGFrom]\r\nItems=今日,%1\r\n").arg(names.join(u',')));
     Start();
-    TRadioGroup* group = Ui().RGFrom;
+    TRadioGroup* group = Ui().FromGroup;
     ASSERT_EQ(group->Count(), 40);
     for (int i = 0; i < group->Count(); ++i) {
         SCOPED_TRACE(i);
@@ -356,7 +356,7 @@ TEST_F(WindowEventsTest, ManyButtonsScrollInTheirGroupAndNeverEnlargeTheWindow)
     EXPECT_EQ(m_form->minimumSize() + frame, QSize(340, 340));
     EXPECT_EQ(m_form->frameGeometry().size(), QSize(340, 340));
     EXPECT_EQ(m_form->CurrentSettings().Height, 340);
-    EXPECT_TRUE(Ui().CBCountDayFrom->isVisibleTo(m_form.get()));
+    EXPECT_TRUE(Ui().CountStartDayBox->isVisibleTo(m_form.get()));
     EXPECT_LE(Ui().PanelCheckBox->geometry().bottom(), m_form->height());
 
     // The last button lies out of view; the arrow key that selects it (Up
@@ -374,7 +374,7 @@ TEST_F(WindowEventsTest, ManyButtonsScrollInTheirGroupAndNeverEnlargeTheWindow)
     EXPECT_TRUE(group->Button(39)->hasFocus());
     EXPECT_TRUE(inView(39));
     EXPECT_FALSE(inView(0));
-    Ui().DTPTo->setFocus(Qt::TabFocusReason);
+    Ui().ToDatePicker->setFocus(Qt::TabFocusReason);
     group->SetItemIndex(2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_TRUE(group->Button(2)->hasFocus());
@@ -420,7 +420,7 @@ TEST_F(WindowEventsTest, LongNamesAreShortenedButNeverTheCount)
     const struct {
         TRadioGroup* Group;
         const char16_t* Name;
-    } kCases[] = {{Ui().RGFrom, u"会社の創立記念日の翌営業日"}, {Ui().RGTo, u"祖父母の金婚式記念日"}};
+    } kCases[] = {{Ui().FromGroup, u"会社の創立記念日の翌営業日"}, {Ui().ToGroup, u"祖父母の金婚式記念日"}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.Group->objectName().toStdString());
         QRadioButton* button = c.Group->Button(1);
@@ -432,8 +432,8 @@ TEST_F(WindowEventsTest, LongNamesAreShortenedButNeverTheCount)
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->text(QAccessible::Name), name);
     }
-    EXPECT_EQ(Ui().RGFrom->Button(0)->text(), QStringLiteral("今日"));
-    EXPECT_TRUE(Ui().RGFrom->Button(0)->toolTip().isEmpty());
+    EXPECT_EQ(Ui().FromGroup->Button(0)->text(), QStringLiteral("今日"));
+    EXPECT_TRUE(Ui().FromGroup->Button(0)->toolTip().isEmpty());
 }
 
 TEST_F(WindowEventsTest, CountsFromIncompleteRulesAreShownAsUnknownUntilAReloadSucceeds)
@@ -449,9 +449,9 @@ TEST_F(WindowEventsTest, CountsFromIncompleteRulesAreShownAsUnknownUntilAReloadS
     EXPECT_EQ(Ui().LabelMessage->text(), QStringLiteral("今日から今日まで 0日")); // the day count needs no rules
 
     // Still unknown after a picker change and after a reload that fails again.
-    Ui().DTPTo->setDate(QDate(2027, 1, 16));
+    Ui().ToDatePicker->setDate(QDate(2027, 1, 16));
     EXPECT_EQ(Ui().LabelHoliday->text(), QStringLiteral("休日： ？"));
-    QTest::mouseClick(Ui().CBIgnoreHoliday, Qt::LeftButton, {}, QPoint(6, Ui().CBIgnoreHoliday->height() / 2));
+    QTest::mouseClick(Ui().IgnoreNationalBox, Qt::LeftButton, {}, QPoint(6, Ui().IgnoreNationalBox->height() / 2));
     EXPECT_EQ(m_messages.Shown.size(), 2);
     EXPECT_EQ(Ui().LabelWorkday->text(), QStringLiteral("平日： ？"));
 
@@ -461,7 +461,7 @@ TEST_F(WindowEventsTest, CountsFromIncompleteRulesAreShownAsUnknownUntilAReloadS
     ASSERT_TRUE(holiday.open(QIODevice::WriteOnly));
     holiday.write("1/1\r\n");
     holiday.close();
-    QTest::mouseClick(Ui().CBIgnoreHoliday, Qt::LeftButton, {}, QPoint(6, Ui().CBIgnoreHoliday->height() / 2));
+    QTest::mouseClick(Ui().IgnoreNationalBox, Qt::LeftButton, {}, QPoint(6, Ui().IgnoreNationalBox->height() / 2));
     EXPECT_EQ(m_messages.Shown.size(), 2);
     // 2026/12/17 to 2027/1/16: 9 weekend days, 12/29-1/3 adds 12/29, 12/30, 12/31 and 1/1 (weekdays).
     EXPECT_EQ(Ui().LabelHoliday->text(), QStringLiteral("休日： 13日"));

@@ -4,14 +4,14 @@
 #include "DefinitionLoader.h"
 #include "FakeAssociations.h"
 #include "FixedClock.h"
-#include "Form1.h"
+#include "MainWindow.h"
 #include "RecordedMessageBoxes.h"
 #include "RecordingDocumentOpener.h"
 #include "ScopedEnv.h"
 #include "SystemMenu.h"
-#include "TestFormServices.h"
+#include "TestMainWindowServices.h"
 #include "YearListingFile.h"
-#include "ui_Form1.h"
+#include "ui_MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,7 +46,7 @@ protected:
     TFakeAssociations m_associations;
     TRecordingDocumentOpener m_opener;
     std::unique_ptr<TCalendarModel> m_model = std::make_unique<TCalendarModel>();
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<TMainWindow> m_form;
 
     void SetUp() override
     {
@@ -61,9 +61,9 @@ protected:
         special.write(kSpecialday);
         special.close();
 
-        TFormServices services = TestFormServices(m_messages, m_clock, m_associations, data);
+        TMainWindowServices services = TestMainWindowServices(m_messages, m_clock, m_associations, data);
         services.Opener = &m_opener;
-        m_form = std::make_unique<TForm1>(*m_model, services);
+        m_form = std::make_unique<TMainWindow>(*m_model, services);
         m_form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
         ASSERT_TRUE(m_messages.Shown.isEmpty()) << m_messages.Texts().join(u'\n').toStdString();
@@ -80,8 +80,8 @@ protected:
 
     void SetDates(const QDate& from, const QDate& to)
     {
-        m_form->Controls().DTPFrom->setDate(from);
-        m_form->Controls().DTPTo->setDate(to);
+        m_form->Controls().FromDatePicker->setDate(from);
+        m_form->Controls().ToDatePicker->setDate(to);
     }
 
     void DoubleClickBackground()
@@ -256,7 +256,7 @@ TEST(YearListingFile, NameHoldsTheYearInFourDigits)
 
 TEST_F(YearListingTest, DoubleClickAndRightClickAgreeOnWhatIsBackground)
 {
-    Ui::TForm1& ui = m_form->Controls();
+    Ui::TMainWindow& ui = m_form->Controls();
     // The background is everything but a button, a picker, a check box or a
     // named-date group: the double click lists the year exactly where the
     // right click opens the window's menu. We used to list nothing on the
@@ -272,10 +272,10 @@ TEST_F(YearListingTest, DoubleClickAndRightClickAgreeOnWhatIsBackground)
         {"count label", ui.LabelHoliday, QPoint(2, 2), true},
         {"message panel", ui.PanelMessage, QPoint(2, 2), true},
         {"check-box panel", ui.PanelCheckBox, QPoint(2, 2), true},
-        {"check box", ui.CBCountDayFrom, QPoint(6, 6), false},
-        {"named-date group", ui.RGFrom, QPoint(2, 2), false},
-        {"named-date button", ui.RGFrom->Button(1), QPoint(8, 6), false},
-        {"date picker", ui.DTPTo, QPoint(8, 8), false},
+        {"check box", ui.CountStartDayBox, QPoint(6, 6), false},
+        {"named-date group", ui.FromGroup, QPoint(2, 2), false},
+        {"named-date button", ui.FromGroup->Button(1), QPoint(8, 6), false},
+        {"date picker", ui.ToDatePicker, QPoint(8, 8), false},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.Name);

@@ -1,4 +1,5 @@
 #include "RecordedMessageBoxes.h"
+#include "AtomicFile.h"
 #include "QuotedMessage.h"
 #include "SmallTmpfs.h"
 #include "TextFile.h"

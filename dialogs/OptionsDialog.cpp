@@ -1,9 +1,9 @@
-#include "Form3.h"
+#include "OptionsDialog.h"
 
 #include "FileDialogs.h"
 #include "MessageBoxes.h"
 #include "StandardFileRestore.h"
-#include "ui_Form3.h"
+#include "ui_OptionsDialog.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -16,15 +16,15 @@ constexpr int DesignHeight = 272;
 
 } // namespace
 
-const QString& TForm3::Title()
+const QString& TOptionsDialog::Title()
 {
     static const QString title = QStringLiteral("Quorvane - オプション");
     return title;
 }
 
-TForm3::TForm3(TFileDialogs& fileDialogs, TMessageBoxes& messages, QWidget* parent)
+TOptionsDialog::TOptionsDialog(TFileDialogs& fileDialogs, TMessageBoxes& messages, QWidget* parent)
     : QDialog(parent)
-    , m_ui(std::make_unique<Ui::TForm3>())
+    , m_ui(std::make_unique<Ui::TOptionsDialog>())
     , m_fileDialogs(fileDialogs)
     , m_messages(messages)
 {
@@ -45,20 +45,20 @@ TForm3::TForm3(TFileDialogs& fileDialogs, TMessageBoxes& messages, QWidget* pare
         button->setAccessibleDescription(title);
         connect(button, &QPushButton::clicked, this, [this, kind = file.File, title] { SelectFile(kind, title); });
     }
-    connect(m_ui->ButtonReset, &QPushButton::clicked, this, &TForm3::ButtonResetClick);
+    connect(m_ui->ButtonReset, &QPushButton::clicked, this, &TOptionsDialog::ButtonResetClick);
     connect(m_ui->ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TForm3::~TForm3() = default;
+TOptionsDialog::~TOptionsDialog() = default;
 
-void TForm3::Prepare(const TOptionsDialogInput& input)
+void TOptionsDialog::Prepare(const TOptionsDialogInput& input)
 {
     m_input = input;
     m_wantedOuterWidth = input.OuterWidth;
     resize(std::max(input.OuterWidth - m_frameWidth, minimumWidth()), height());
     SetEdits(input.CurrentPaths);
-    m_ui->CBShowEra->setChecked(input.ShowEra);
+    m_ui->ShowEraBox->setChecked(input.ShowEra);
     m_ui->ButtonCancel->setEnabled(true);
     m_ui->ButtonCancel->setDefault(true);
     m_cancelOnEscape = true;
@@ -70,7 +70,7 @@ void TForm3::Prepare(const TOptionsDialogInput& input)
     }
 }
 
-TDefinitionPaths TForm3::Paths() const
+TDefinitionPaths TOptionsDialog::Paths() const
 {
     TDefinitionPaths paths;
     for (const DefinitionFileInfo& file : DefinitionFiles())
@@ -78,51 +78,51 @@ TDefinitionPaths TForm3::Paths() const
     return paths;
 }
 
-bool TForm3::ShowEra() const
+bool TOptionsDialog::ShowEra() const
 {
-    return m_ui->CBShowEra->isChecked();
+    return m_ui->ShowEraBox->isChecked();
 }
 
-int TForm3::OuterWidth() const
+int TOptionsDialog::OuterWidth() const
 {
     return isVisible() || m_closedOuterWidth <= 0 ? frameGeometry().width() : m_closedOuterWidth;
 }
 
-void TForm3::done(int result)
+void TOptionsDialog::done(int result)
 {
     // Read while the window manager still frames the dialog.
     m_closedOuterWidth = frameGeometry().width();
     QDialog::done(result);
 }
 
-void TForm3::SetEdits(const TDefinitionPaths& paths)
+void TOptionsDialog::SetEdits(const TDefinitionPaths& paths)
 {
     for (const DefinitionFileInfo& file : DefinitionFiles())
         PathEdit(file.File)->setText(paths[file.File]);
 }
 
-QLineEdit* TForm3::PathEdit(DefinitionFile file) const
+QLineEdit* TOptionsDialog::PathEdit(DefinitionFile file) const
 {
     QLineEdit* const edits[] = {m_ui->EditDay, m_ui->EditSpecialday, m_ui->EditHoliday, m_ui->EditSyunbun,
                                 m_ui->EditSyuubun};
     return edits[static_cast<int>(file)];
 }
 
-QLabel* TForm3::PathLabel(DefinitionFile file) const
+QLabel* TOptionsDialog::PathLabel(DefinitionFile file) const
 {
     QLabel* const labels[] = {m_ui->LabelDay, m_ui->LabelSpecialday, m_ui->LabelHoliday, m_ui->LabelSyunbun,
                               m_ui->LabelSyuubun};
     return labels[static_cast<int>(file)];
 }
 
-QPushButton* TForm3::SelectButton(DefinitionFile file) const
+QPushButton* TOptionsDialog::SelectButton(DefinitionFile file) const
 {
     QPushButton* const buttons[] = {m_ui->ButtonSelectDay, m_ui->ButtonSelectSpecialday, m_ui->ButtonSelectHoliday,
                                     m_ui->ButtonSelectSyunbun, m_ui->ButtonSelectSyuubun};
     return buttons[static_cast<int>(file)];
 }
 
-void TForm3::SelectFile(DefinitionFile file, const QString& title)
+void TOptionsDialog::SelectFile(DefinitionFile file, const QString& title)
 {
     // The dialog starts at the file the main window uses, not at a path typed
     // into the edit since.
@@ -139,7 +139,7 @@ void TForm3::SelectFile(DefinitionFile file, const QString& title)
         PathEdit(file)->setText(*picked);
 }
 
-void TForm3::ButtonResetClick()
+void TOptionsDialog::ButtonResetClick()
 {
     TStandardFileRestore restore(m_messages);
     if (!restore.Confirm())
@@ -154,7 +154,7 @@ void TForm3::ButtonResetClick()
     restore.ReportDone(notRestored);
 }
 
-void TForm3::keyPressEvent(QKeyEvent* event)
+void TOptionsDialog::keyPressEvent(QKeyEvent* event)
 {
     if (!m_cancelOnEscape && event->matches(QKeySequence::Cancel)) {
         event->accept();
@@ -163,31 +163,31 @@ void TForm3::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void TForm3::moveEvent(QMoveEvent* event)
+void TOptionsDialog::moveEvent(QMoveEvent* event)
 {
     QDialog::moveEvent(event);
     FitOuterWidth();
 }
 
-void TForm3::resizeEvent(QResizeEvent* event)
+void TOptionsDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     FitOuterWidth();
 }
 
-void TForm3::showEvent(QShowEvent* event)
+void TOptionsDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FitOuterWidth();
 }
 
-void TForm3::hideEvent(QHideEvent* event)
+void TOptionsDialog::hideEvent(QHideEvent* event)
 {
     QDialog::hideEvent(event);
     m_wantedOuterWidth = 0;
 }
 
-void TForm3::FitOuterWidth()
+void TOptionsDialog::FitOuterWidth()
 {
     if (!isVisible())
         return;

@@ -12,7 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 namespace Ui {
-class TForm3;
+class TOptionsDialog;
 }
 
 // What one showing of the options dialog starts from: the main window's
@@ -34,13 +34,13 @@ struct TOptionsDialogInput {
 // Enter in an edit and Esc close it as Cancel until "標準設定" has run; from
 // then on, until the next opening, Cancel is disabled and only OK or the
 // title bar's close button close it.
-class TForm3 : public QDialog {
+class TOptionsDialog : public QDialog {
     Q_OBJECT
 public:
     static const QString& Title(); // "Quorvane - オプション"
 
-    TForm3(TFileDialogs& fileDialogs, TMessageBoxes& messages, QWidget* parent = nullptr);
-    ~TForm3() override;
+    TOptionsDialog(TFileDialogs& fileDialogs, TMessageBoxes& messages, QWidget* parent = nullptr);
+    ~TOptionsDialog() override;
 
     // The opening: width, the five paths, Cancel enabled and bound to Esc;
     // centred on the screen. Show it with exec() afterwards.
@@ -54,7 +54,7 @@ public:
     int OuterWidth() const;
     bool IsCancelOnEscape() const { return m_cancelOnEscape; }
 
-    Ui::TForm3& Controls() { return *m_ui; }
+    Ui::TOptionsDialog& Controls() { return *m_ui; }
 
     // "標準設定": asks, restores the standard files, shows the standard paths
     // and takes Cancel away.
@@ -78,7 +78,7 @@ private:
     void SetEdits(const TDefinitionPaths& paths);
     void FitOuterWidth();
 
-    std::unique_ptr<Ui::TForm3> m_ui;
+    std::unique_ptr<Ui::TOptionsDialog> m_ui;
     TFileDialogs& m_fileDialogs;
     TMessageBoxes& m_messages;
     TOptionsDialogInput m_input;

@@ -7,13 +7,13 @@
 
 class TDocumentOpener;
 namespace Ui {
-class TForm5;
+class TAboutDialog;
 }
 
 // The about dialog: the program's name and version, a copyright line, a
 // comment line and a link that opens the user guide. Created once, hidden,
 // at start-up and shown modally from the window's menu.
-class TForm5 : public QDialog {
+class TAboutDialog : public QDialog {
     Q_OBJECT
 public:
     static const QString& Title(); // "Quorvane - このプログラムについて"
@@ -21,10 +21,10 @@ public:
     // version: the program's file version "a.b.c.d" (empty: none);
     // guidePath: the user guide's file (empty: not installed, the link does
     // nothing). The opener opens the guide.
-    TForm5(TDocumentOpener& opener, const QString& version, QString guidePath, QWidget* parent = nullptr);
-    ~TForm5() override;
+    TAboutDialog(TDocumentOpener& opener, const QString& version, QString guidePath, QWidget* parent = nullptr);
+    ~TAboutDialog() override;
 
-    Ui::TForm5& Controls() { return *m_ui; }
+    Ui::TAboutDialog& Controls() { return *m_ui; }
 
     // Esc and the title bar's close button close the dialog as OK does.
     void reject() override;
@@ -34,12 +34,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void FormCreate(const QString& version);
+    void Start(const QString& version);
     void FitLabels();
     void SetLinkUnderlined(bool underlined);
     void URLClick();
 
     TDocumentOpener& m_opener;
     QString m_guidePath;
-    std::unique_ptr<Ui::TForm5> m_ui;
+    std::unique_ptr<Ui::TAboutDialog> m_ui;
 };

@@ -1,10 +1,10 @@
-#include "Form2.h"
+#include "NamedDateEditor.h"
 
 #include "MessageBoxDiagnostics.h"
 #include "MessageBoxes.h"
 #include "NamedDateGridModel.h"
 #include "NamedDates.h"
-#include "ui_Form2.h"
+#include "ui_NamedDateEditor.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -23,17 +23,17 @@ constexpr int NameColumnWidth = 148;
 
 } // namespace
 
-const QString& TForm2::Title()
+const QString& TNamedDateEditor::Title()
 {
     static const QString title = QStringLiteral("Quorvane - 日付の編集");
     return title;
 }
 
-TForm2::TForm2(const TNamedDates& dates, TMessageBoxes& messages, QWidget* parent)
+TNamedDateEditor::TNamedDateEditor(const TNamedDates& dates, TMessageBoxes& messages, QWidget* parent)
     : QDialog(parent)
     , m_dates(dates)
     , m_messages(messages)
-    , m_ui(std::make_unique<Ui::TForm2>())
+    , m_ui(std::make_unique<Ui::TNamedDateEditor>())
 {
     m_ui->setupUi(this);
     setWindowTitle(Title());
@@ -45,32 +45,32 @@ TForm2::TForm2(const TNamedDates& dates, TMessageBoxes& messages, QWidget* paren
     setModal(true);
 
     m_model = new TNamedDateGridModel(m_grid, this);
-    TValueListEditor* vle = m_ui->VLE;
+    TValueListEditor* vle = m_ui->Grid;
     vle->setModel(m_model);
     vle->horizontalHeader()->resizeSection(TNamedDateGrid::NameColumn, NameColumnWidth);
     vle->verticalHeader()->setDefaultSectionSize(vle->fontMetrics().height() + 6);
     vle->OnSelectCell = [this](int column, int row, bool& allowed) { VLESelectCell(column, row, allowed); };
     vle->OnSetEditText = [this](int column, int row, const QString& text) { return VLESetEditText(column, row, text); };
     vle->OnValidate = [this](int column, int row) {
-        return VLEValidate(column, row, m_grid.Name(row), m_grid.Expression(row));
+        return ValidateCell(column, row, m_grid.Name(row), m_grid.Expression(row));
     };
     vle->OnInsertRow = [this](int row) { InsertRowKey(row); };
     vle->OnDeleteRow = [this](int row) { DeleteRowKey(row); };
     vle->OnUndoRow = [this](int row) { UndoRowKey(row); };
 
-    connect(m_ui->ButtonDelete, &QPushButton::clicked, this, &TForm2::ButtonDeleteClick);
+    connect(m_ui->ButtonDelete, &QPushButton::clicked, this, &TNamedDateEditor::ButtonDeleteClick);
     connect(m_ui->ButtonSave, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TForm2::~TForm2() = default;
+TNamedDateEditor::~TNamedDateEditor() = default;
 
-void TForm2::Fill(const QStringList& namedDateList)
+void TNamedDateEditor::Fill(const QStringList& namedDateList)
 {
     m_model->Refill(namedDateList);
-    m_ui->VLE->horizontalHeader()->resizeSection(TNamedDateGrid::NameColumn, NameColumnWidth);
-    m_ui->VLE->SetCurrentCell(TNamedDateGrid::NameColumn, TNamedDateGrid::FirstEntryRow);
-    m_ui->VLE->scrollToTop();
+    m_ui->Grid->horizontalHeader()->resizeSection(TNamedDateGrid::NameColumn, NameColumnWidth);
+    m_ui->Grid->SetCurrentCell(TNamedDateGrid::NameColumn, TNamedDateGrid::FirstEntryRow);
+    m_ui->Grid->scrollToTop();
     m_ui->ButtonDelete->setEnabled(false);
     m_ui->ButtonSave->setEnabled(false);
     setResult(QDialog::Rejected);
@@ -79,7 +79,7 @@ void TForm2::Fill(const QStringList& namedDateList)
         m_messages.Warning(marked);
 }
 
-void TForm2::VLESelectCell(int /*column*/, int row, bool& allowed)
+void TNamedDateEditor::VLESelectCell(int /*column*/, int row, bool& allowed)
 {
     if (TNamedDateGrid::IsLocked(row)) {
         // The current cell stays, and so does the state of 削除 that belongs to it.
@@ -90,7 +90,7 @@ void TForm2::VLESelectCell(int /*column*/, int row, bool& allowed)
     m_ui->ButtonDelete->setEnabled(m_grid.DeleteEnabled(row));
 }
 
-bool TForm2::VLESetEditText(int column, int row, const QString& text)
+bool TNamedDateEditor::VLESetEditText(int column, int row, const QString& text)
 {
     if (column != TNamedDateGrid::NameColumn)
         return true;
@@ -101,7 +101,7 @@ bool TForm2::VLESetEditText(int column, int row, const QString& text)
     return false;
 }
 
-bool TForm2::VLEValidate(int column, int row, const QString& name, const QString& expression)
+bool TNamedDateEditor::ValidateCell(int column, int row, const QString& name, const QString& expression)
 {
     if (column == TNamedDateGrid::NameColumn && name.contains(u',')) {
         m_messages.Error(QStringLiteral("名前にカンマを含めることはできません。"));
@@ -112,14 +112,14 @@ bool TForm2::VLEValidate(int column, int row, const QString& name, const QString
         return false;
     if (!m_ui->ButtonSave->isEnabled())
         m_ui->ButtonSave->setEnabled(!name.isEmpty() && !expression.isEmpty());
-    if (m_ui->VLE->Row() == row)
+    if (m_ui->Grid->Row() == row)
         m_ui->ButtonDelete->setEnabled(m_grid.DeleteEnabled(row));
     return true;
 }
 
-void TForm2::ButtonDeleteClick()
+void TNamedDateEditor::ButtonDeleteClick()
 {
-    const int row = m_ui->VLE->Row();
+    const int row = m_ui->Grid->Row();
     if (TNamedDateGrid::IsLocked(row)) {
         m_messages.Error(QStringLiteral("\"今日\" は削除できません。"));
         return;
@@ -135,14 +135,14 @@ void TForm2::ButtonDeleteClick()
     CurrentAfterRemoval(row);
 }
 
-void TForm2::InsertRowKey(int row)
+void TNamedDateEditor::InsertRowKey(int row)
 {
     const int inserted = m_model->InsertRow(row);
-    m_ui->VLE->SetCurrentCell(TNamedDateGrid::NameColumn, inserted);
+    m_ui->Grid->SetCurrentCell(TNamedDateGrid::NameColumn, inserted);
     m_ui->ButtonDelete->setEnabled(false);
 }
 
-void TForm2::DeleteRowKey(int row)
+void TNamedDateEditor::DeleteRowKey(int row)
 {
     if (row < TNamedDateGrid::FirstEntryRow)
         return;
@@ -155,7 +155,7 @@ void TForm2::DeleteRowKey(int row)
     CurrentAfterRemoval(row);
 }
 
-void TForm2::UndoRowKey(int row)
+void TNamedDateEditor::UndoRowKey(int row)
 {
     // Outside an edit nothing is left to put back: an empty row goes.
     if (row >= TNamedDateGrid::FirstEntryRow && m_grid.IsEmpty(row)) {
@@ -164,20 +164,20 @@ void TForm2::UndoRowKey(int row)
     }
 }
 
-void TForm2::CurrentAfterRemoval(int row)
+void TNamedDateEditor::CurrentAfterRemoval(int row)
 {
     const int last = m_grid.RowCount();
     if (last < TNamedDateGrid::FirstEntryRow) {
-        m_ui->VLE->SetCurrentCell(TNamedDateGrid::NameColumn, 0);
+        m_ui->Grid->SetCurrentCell(TNamedDateGrid::NameColumn, 0);
         m_ui->ButtonDelete->setEnabled(false);
         return;
     }
     const int current = std::min(row, last);
-    m_ui->VLE->SetCurrentCell(m_ui->VLE->Col(), current);
+    m_ui->Grid->SetCurrentCell(m_ui->Grid->Col(), current);
     m_ui->ButtonDelete->setEnabled(m_grid.DeleteEnabled(current));
 }
 
-void TForm2::FormCloseQuery(int& result, bool& allowed)
+void TNamedDateEditor::FormCloseQuery(int& result, bool& allowed)
 {
     allowed = true;
     if (m_ui->ButtonSave->isEnabled() && result != QDialog::Accepted) {
@@ -204,7 +204,7 @@ void TForm2::FormCloseQuery(int& result, bool& allowed)
     }
 }
 
-void TForm2::done(int result)
+void TNamedDateEditor::done(int result)
 {
     bool allowed = true;
     FormCloseQuery(result, allowed);
@@ -212,7 +212,7 @@ void TForm2::done(int result)
         QDialog::done(result);
 }
 
-void TForm2::keyPressEvent(QKeyEvent* event)
+void TNamedDateEditor::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         event->accept(); // no button answers Esc
@@ -221,7 +221,7 @@ void TForm2::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void TForm2::showEvent(QShowEvent* event)
+void TNamedDateEditor::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (event->spontaneous())
@@ -231,5 +231,5 @@ void TForm2::showEvent(QShowEvent* event)
         frame.moveCenter(s->availableGeometry().center());
         move(frame.topLeft());
     }
-    m_ui->VLE->setFocus();
+    m_ui->Grid->setFocus();
 }

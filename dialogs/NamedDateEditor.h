@@ -10,7 +10,7 @@ class TMessageBoxes;
 class TNamedDateGridModel;
 class TNamedDates;
 namespace Ui {
-class TForm2;
+class TNamedDateEditor;
 }
 
 // The named-date editor: a modal dialog with the grid of names and date
@@ -18,15 +18,15 @@ class TForm2;
 // Fill. Every expression typed is checked at once; the row of "今日" cannot
 // be touched. The dialog only edits: writing the file and replacing the
 // list is the caller's step after it closed with Accepted.
-class TForm2 : public QDialog {
+class TNamedDateEditor : public QDialog {
     Q_OBJECT
 public:
     static const QString& Title(); // "Quorvane - 日付の編集"
 
-    TForm2(const TNamedDates& dates, TMessageBoxes& messages, QWidget* parent = nullptr);
-    ~TForm2() override;
+    TNamedDateEditor(const TNamedDates& dates, TMessageBoxes& messages, QWidget* parent = nullptr);
+    ~TNamedDateEditor() override;
 
-    Ui::TForm2& Controls() { return *m_ui; }
+    Ui::TNamedDateEditor& Controls() { return *m_ui; }
     const TNamedDateGrid& Grid() const { return m_grid; }
 
     // One row per entry of the list (row 1 "今日" / "Today"), then the empty
@@ -39,7 +39,7 @@ public:
     // Before the grid moves to a cell; allowed false refuses it.
     void VLESelectCell(int column, int row, bool& allowed);
     // A changed cell was left; false: the edit is undone.
-    bool VLEValidate(int column, int row, const QString& name, const QString& expression);
+    bool ValidateCell(int column, int row, const QString& name, const QString& expression);
     void ButtonDeleteClick();
     // Whenever the dialog is about to close with result; allowed false keeps
     // it open, and result may become Accepted.
@@ -62,7 +62,7 @@ private:
 
     const TNamedDates& m_dates;
     TMessageBoxes& m_messages;
-    std::unique_ptr<Ui::TForm2> m_ui;
+    std::unique_ptr<Ui::TNamedDateEditor> m_ui;
     TNamedDateGrid m_grid;
     TNamedDateGridModel* m_model = nullptr;
 };

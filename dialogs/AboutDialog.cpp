@@ -1,9 +1,9 @@
-#include "Form5.h"
+#include "AboutDialog.h"
 
 #include "DocumentOpener.h"
 #include "ProgramIcon.h"
 #include "VersionText.h"
-#include "ui_Form5.h"
+#include "ui_AboutDialog.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -25,17 +25,17 @@ QFont DialogFont()
 
 } // namespace
 
-const QString& TForm5::Title()
+const QString& TAboutDialog::Title()
 {
     static const QString title = QStringLiteral("Quorvane - このプログラムについて");
     return title;
 }
 
-TForm5::TForm5(TDocumentOpener& opener, const QString& version, QString guidePath, QWidget* parent)
+TAboutDialog::TAboutDialog(TDocumentOpener& opener, const QString& version, QString guidePath, QWidget* parent)
     : QDialog(parent)
     , m_opener(opener)
     , m_guidePath(std::move(guidePath))
-    , m_ui(std::make_unique<Ui::TForm5>())
+    , m_ui(std::make_unique<Ui::TAboutDialog>())
 {
     m_ui->setupUi(this);
     setWindowTitle(Title());
@@ -44,12 +44,12 @@ TForm5::TForm5(TDocumentOpener& opener, const QString& version, QString guidePat
                    Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
     setFont(DialogFont());
     setFixedSize(320, 200);
-    FormCreate(version);
+    Start(version);
 }
 
-TForm5::~TForm5() = default;
+TAboutDialog::~TAboutDialog() = default;
 
-void TForm5::FormCreate(const QString& version)
+void TAboutDialog::Start(const QString& version)
 {
     m_ui->Version->setText(VersionText::ForVersion(version));
     m_ui->Icon1->setPixmap(ProgramIcon().pixmap(48, 48));
@@ -64,7 +64,7 @@ void TForm5::FormCreate(const QString& version)
     FitLabels();
 }
 
-void TForm5::FitLabels()
+void TAboutDialog::FitLabels()
 {
     // The designed boxes are for a 12-pixel font on Windows; a fallback font
     // may be taller or wider, and a label never cuts its text.
@@ -79,12 +79,12 @@ void TForm5::FitLabels()
                            std::max(m_ui->Comments->height(), m_ui->Comments->heightForWidth(m_ui->Comments->width())));
 }
 
-void TForm5::reject()
+void TAboutDialog::reject()
 {
     accept();
 }
 
-void TForm5::showEvent(QShowEvent* event)
+void TAboutDialog::showEvent(QShowEvent* event)
 {
     // Centred on the screen the dialog opens on.
     if (const QScreen* s = screen())
@@ -92,7 +92,7 @@ void TForm5::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-bool TForm5::eventFilter(QObject* watched, QEvent* event)
+bool TAboutDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_ui->URL) {
         switch (event->type()) {
@@ -116,14 +116,14 @@ bool TForm5::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TForm5::SetLinkUnderlined(bool underlined)
+void TAboutDialog::SetLinkUnderlined(bool underlined)
 {
     QFont linkFont = m_ui->URL->font(); // other styles stay
     linkFont.setUnderline(underlined);
     m_ui->URL->setFont(linkFont);
 }
 
-void TForm5::URLClick()
+void TAboutDialog::URLClick()
 {
     // Without a guide or a program for it nothing happens; the dialog stays.
     if (!m_guidePath.isEmpty())

@@ -1,4 +1,4 @@
-#include "RestDayTest.h"
+#include "RestDayQueries.h"
 
 #include "YearComputation.h"
 

@@ -1,4 +1,4 @@
-#include "Form1.h"
+#include "MainWindow.h"
 
 #include "Clock.h"
 #include "DateSectionSelector.h"
@@ -24,7 +24,7 @@
 #include "YearListingFile.h"
 #include "WindowPlacement.h"
 #include "WrittenDate.h"
-#include "ui_Form1.h"
+#include "ui_MainWindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -69,17 +69,17 @@ QString LongDateFormat(const QLocale& locale)
 
 } // namespace
 
-const QString& TForm1::Title()
+const QString& TMainWindow::Title()
 {
     static const QString title = QStringLiteral("Quorvane - 期間内の平日・休日を数える");
     return title;
 }
 
-TForm1::TForm1(TCalendarModel& model, TFormServices services, QWidget* parent)
+TMainWindow::TMainWindow(TCalendarModel& model, TMainWindowServices services, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
     , m_services(std::move(services))
-    , m_ui(std::make_unique<Ui::TForm1>())
+    , m_ui(std::make_unique<Ui::TMainWindow>())
 {
     m_ui->setupUi(this);
     setWindowTitle(Title());
@@ -91,7 +91,7 @@ TForm1::TForm1(TCalendarModel& model, TFormServices services, QWidget* parent)
     for (QLabel* label : {m_ui->LabelMessage, m_ui->LabelWorkday, m_ui->LabelHoliday})
         label->setFont(TahomaPixels(16, true));
     const QLocale locale = UserLocale();
-    for (QDateEdit* picker : {m_ui->DTPFrom, m_ui->DTPTo}) {
+    for (QDateEdit* picker : {m_ui->FromDatePicker, m_ui->ToDatePicker}) {
         picker->setFont(TahomaPixels(13));
         picker->setLocale(locale);
         picker->setDisplayFormat(LongDateFormat(locale));
@@ -100,29 +100,29 @@ TForm1::TForm1(TCalendarModel& model, TFormServices services, QWidget* parent)
         new TDateSectionSelector(picker);
     }
     // A screen reader tells the two pickers apart by the groups below them.
-    m_ui->DTPFrom->setAccessibleName(m_ui->RGFrom->title());
-    m_ui->DTPTo->setAccessibleName(m_ui->RGTo->title());
+    m_ui->FromDatePicker->setAccessibleName(m_ui->FromGroup->title());
+    m_ui->ToDatePicker->setAccessibleName(m_ui->ToGroup->title());
     m_hints = new THintSwitch(this);
     if (!m_services.Opener) {
         m_ownOpener = std::make_unique<TGioDocumentOpener>();
         m_services.Opener = m_ownOpener.get();
     }
-    FormCreate();
+    Start();
 }
 
-TForm1::~TForm1() = default;
+TMainWindow::~TMainWindow() = default;
 
-TNamedDates& TForm1::NamedDates()
+TNamedDates& TMainWindow::NamedDates()
 {
     return m_session->NamedDates();
 }
 
-const QString& TForm1::RulesProblem() const
+const QString& TMainWindow::RulesProblem() const
 {
     return m_session->RulesProblem();
 }
 
-void TForm1::FormCreate()
+void TMainWindow::Start()
 {
     // Screen metrics for the named-date menu.
     ComputeMenuMetrics(m_services.ScreenHeight, m_services.MenuLineHeight, m_context.MenuCapacity,
@@ -130,7 +130,7 @@ void TForm1::FormCreate()
     // The current year is fixed now, with the named dates that count from it.
     m_diagnostics = std::make_unique<TMessageBoxDiagnostics>(m_services.Messages);
     m_session = std::make_unique<TSession>(m_services.Clock, *m_diagnostics, &m_model);
-    connect(m_session.get(), &TSession::RulesReloaded, this, &TForm1::RulesReloaded);
+    connect(m_session.get(), &TSession::RulesReloaded, this, &TMainWindow::RulesReloaded);
 
     m_context.DataFolder = m_services.DataFolder;
     m_context.SettingsPath = m_context.DataFolder + QStringLiteral("Quorvane.INI");
@@ -152,13 +152,13 @@ void TForm1::FormCreate()
     ApplySettings(settings);
     UpdateMinimumSize();
     UpdateTabOrder();
-    for (TRadioGroup* group : {m_ui->RGFrom, m_ui->RGTo})
-        connect(group, &TRadioGroup::ButtonsChanged, this, &TForm1::UpdateTabOrder);
+    for (TRadioGroup* group : {m_ui->FromGroup, m_ui->ToGroup})
+        connect(group, &TRadioGroup::ButtonsChanged, this, &TMainWindow::UpdateTabOrder);
 
     m_session->ProvisionDataFolder();
 
     m_systemMenu = new TSystemMenu(this, m_hints->IsOn());
-    connect(m_systemMenu, &TSystemMenu::Command, this, &TForm1::SystemCommand);
+    connect(m_systemMenu, &TSystemMenu::Command, this, &TMainWindow::SystemCommand);
     TProcessLauncher* launcher = m_services.Launcher;
     if (!launcher)
         launcher = new TDetachedProcessLauncher(this);
@@ -172,60 +172,59 @@ void TForm1::FormCreate()
     LoadRules();
     m_fromPhrase.clear();
     m_toPhrase.clear();
-    m_buttons = std::make_unique<TNamedDateButtons>(m_session->NamedDates(), m_services.Messages, *m_ui->RGFrom,
-                                                    *m_ui->RGTo, static_cast<TNamedDateHost&>(*this));
-    m_buttons->MenuCapacity = m_context.MenuCapacity;
-    m_buttons->MenuGroupSize = m_context.MenuGroupSize;
+    m_buttons = std::make_unique<TNamedDateButtons>(m_session->NamedDates(), m_services.Messages, *m_ui->FromGroup,
+                                                    *m_ui->ToGroup, static_cast<TNamedDateHost&>(*this));
+    m_buttons->SetMenuSize(m_context.MenuCapacity, m_context.MenuGroupSize);
     // Only now, so that applying the stored settings computed nothing.
     ConnectHandlers();
     m_buttons->FirstDisplay();
 }
 
-void TForm1::ConnectHandlers()
+void TMainWindow::ConnectHandlers()
 {
-    connect(m_ui->DTPFrom, &QDateEdit::dateChanged, this, [this] { DTPFromChange(m_ui->DTPFrom); });
-    connect(m_ui->DTPTo, &QDateEdit::dateChanged, this, [this] { DTPFromChange(m_ui->DTPTo); });
-    m_ui->RGFrom->OnClick = [this] { m_buttons->Click(*m_ui->RGFrom); };
-    m_ui->RGTo->OnClick = [this] { m_buttons->Click(*m_ui->RGTo); };
-    connect(m_ui->CBCountDayFrom, &QCheckBox::clicked, this, &TForm1::CBCountDayFromClick);
-    connect(m_ui->CBIgnoreHoliday, &QCheckBox::clicked, this, &TForm1::CBIgnoreHolidayClick);
-    for (TRadioGroup* group : {m_ui->RGFrom, m_ui->RGTo})
+    connect(m_ui->FromDatePicker, &QDateEdit::dateChanged, this, [this] { RefreshPeriod(m_ui->FromDatePicker); });
+    connect(m_ui->ToDatePicker, &QDateEdit::dateChanged, this, [this] { RefreshPeriod(m_ui->ToDatePicker); });
+    m_ui->FromGroup->OnClick = [this] { m_buttons->Click(*m_ui->FromGroup); };
+    m_ui->ToGroup->OnClick = [this] { m_buttons->Click(*m_ui->ToGroup); };
+    connect(m_ui->CountStartDayBox, &QCheckBox::clicked, this, &TMainWindow::CountStartDayClicked);
+    connect(m_ui->IgnoreNationalBox, &QCheckBox::clicked, this, &TMainWindow::IgnoreNationalClicked);
+    for (TRadioGroup* group : {m_ui->FromGroup, m_ui->ToGroup})
         connect(group, &TRadioGroup::ContextPopup, this,
-                [this, group](const QPoint& pos, bool keyboard) { RGFromContextPopup(group, pos, keyboard); });
+                [this, group](const QPoint& pos, bool keyboard) { OpenNamedDateMenu(group, pos, keyboard); });
 }
 
-void TForm1::ShowNamedDate(TButtonGroup& group, TDate date, const QString& phrase)
+void TMainWindow::ShowNamedDate(TButtonGroup& group, TDate date, const QString& phrase)
 {
-    const bool isFrom = &group == static_cast<TButtonGroup*>(m_ui->RGFrom);
-    QDateEdit* picker = isFrom ? m_ui->DTPFrom : m_ui->DTPTo;
+    const bool isFrom = &group == static_cast<TButtonGroup*>(m_ui->FromGroup);
+    QDateEdit* picker = isFrom ? m_ui->FromDatePicker : m_ui->ToDatePicker;
     {
         const QSignalBlocker quiet(picker); // a picker set from here runs no change reaction
         picker->setDate(QDateFromSerial(date));
     }
     (isFrom ? m_fromPhrase : m_toPhrase) = phrase;
-    DTPFromChange(isFrom ? static_cast<QObject*>(m_ui->RGFrom) : m_ui->RGTo);
+    RefreshPeriod(isFrom ? static_cast<QObject*>(m_ui->FromGroup) : m_ui->ToGroup);
 }
 
-void TForm1::DTPFromChange(QObject* sender)
+void TMainWindow::RefreshPeriod(QObject* sender)
 {
-    if (sender == m_ui->DTPFrom) {
+    if (sender == m_ui->FromDatePicker) {
         m_fromPhrase.clear();
-        m_ui->RGFrom->SetItemIndexSilently(-1);
-    } else if (sender == m_ui->DTPTo) {
+        m_ui->FromGroup->SetItemIndexSilently(-1);
+    } else if (sender == m_ui->ToDatePicker) {
         m_toPhrase.clear();
-        m_ui->RGTo->SetItemIndexSilently(-1);
+        m_ui->ToGroup->SetItemIndexSilently(-1);
     }
     const TPeriodSummary summary =
-        SummarizePeriod(m_model, SerialFromQDate(m_ui->DTPFrom->date()), SerialFromQDate(m_ui->DTPTo->date()),
-                        m_ui->CBCountDayFrom->isChecked());
+        SummarizePeriod(m_model, SerialFromQDate(m_ui->FromDatePicker->date()), SerialFromQDate(m_ui->ToDatePicker->date()),
+                        m_ui->CountStartDayBox->isChecked());
     QString fromPhrase = m_fromPhrase;
     QString toPhrase = m_toPhrase;
     if (m_eraShown) {
         // An end that a picker gives is named by its written date.
         if (fromPhrase.isEmpty())
-            fromPhrase = m_ui->DTPFrom->DateText() + QStringLiteral("から");
+            fromPhrase = m_ui->FromDatePicker->DateText() + QStringLiteral("から");
         if (toPhrase.isEmpty())
-            toPhrase = m_ui->DTPTo->DateText() + QStringLiteral("まで");
+            toPhrase = m_ui->ToDatePicker->DateText() + QStringLiteral("まで");
     }
     const TPeriodTexts texts = MakePeriodTexts(summary, fromPhrase, toPhrase, UserLocale());
     m_message = texts.Message;
@@ -254,15 +253,15 @@ void TForm1::DTPFromChange(QObject* sender)
     }
 }
 
-void TForm1::SetEraShown(bool on)
+void TMainWindow::SetEraShown(bool on)
 {
     m_eraShown = on;
-    m_ui->DTPFrom->SetEraShown(on);
-    m_ui->DTPTo->SetEraShown(on);
-    DTPFromChange(this);
+    m_ui->FromDatePicker->SetEraShown(on);
+    m_ui->ToDatePicker->SetEraShown(on);
+    RefreshPeriod(this);
 }
 
-void TForm1::ShowPeriodMessage()
+void TMainWindow::ShowPeriodMessage()
 {
     QLabel* label = m_ui->LabelMessage;
     const TPeriodCaption fitted = FitPeriodCaption(m_message.Caption, m_messagePhrases.first, m_messagePhrases.second,
@@ -274,33 +273,33 @@ void TForm1::ShowPeriodMessage()
     label->setAccessibleDescription(m_message.Caption);
 }
 
-void TForm1::CBCountDayFromClick()
+void TMainWindow::CountStartDayClicked()
 {
-    DTPFromChange(m_ui->CBCountDayFrom);
+    RefreshPeriod(m_ui->CountStartDayBox);
 }
 
-void TForm1::CBIgnoreHolidayClick()
+void TMainWindow::IgnoreNationalClicked()
 {
-    m_session->SetIgnoreNational(m_ui->CBIgnoreHoliday->isChecked());
+    m_session->SetIgnoreNational(m_ui->IgnoreNationalBox->isChecked());
     ReloadRules();
 }
 
-void TForm1::ReloadRules()
+void TMainWindow::ReloadRules()
 {
     if (!m_session->IsReloading())
         m_editing->SetRuleFiles(m_session->Paths()); // the options may have changed them
     m_session->RequestReload();
 }
 
-void TForm1::RulesReloaded()
+void TMainWindow::RulesReloaded()
 {
     if (!RulesProblem().isEmpty())
         m_services.Messages.Error(RulesProblem());
     // Also after a failure: the display then says that its counts are unknown.
-    DTPFromChange(this);
+    RefreshPeriod(this);
 }
 
-void TForm1::SystemCommand(int value)
+void TMainWindow::SystemCommand(int value)
 {
     DefinitionFile file{};
     if (RuleFileOfMenuCommand(value, file)) {
@@ -328,7 +327,7 @@ void TForm1::SystemCommand(int value)
     }
 }
 
-void TForm1::ToggleHints()
+void TMainWindow::ToggleHints()
 {
     const bool on = !m_hints->IsOn();
     m_hints->SetOn(on);
@@ -337,7 +336,7 @@ void TForm1::ToggleHints()
     m_systemMenu->SetHintChecked(on);
 }
 
-bool TForm1::IsBackground(const QPoint& pos) const
+bool TMainWindow::IsBackground(const QPoint& pos) const
 {
     // Everything but the controls: a button of any kind (the named dates, the
     // check boxes, the menu icon), a picker or a named-date group. The panels
@@ -349,7 +348,7 @@ bool TForm1::IsBackground(const QPoint& pos) const
     return true;
 }
 
-void TForm1::contextMenuEvent(QContextMenuEvent* event)
+void TMainWindow::contextMenuEvent(QContextMenuEvent* event)
 {
     // The menu opens on the window's background.
     if (event->reason() != QContextMenuEvent::Mouse || !IsBackground(event->pos())) {
@@ -360,7 +359,7 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event)
     m_systemMenu->Popup(event->globalPos());
 }
 
-bool TForm1::ApplyDefinitionPaths(const TDefinitionPaths& paths, const QStringList& oldNamedDateList)
+bool TMainWindow::ApplyDefinitionPaths(const TDefinitionPaths& paths, const QStringList& oldNamedDateList)
 {
     QString problem;
     if (!m_session->ReplaceNamedDatesFrom(paths[DefinitionFile::Day], problem)) {
@@ -374,10 +373,10 @@ bool TForm1::ApplyDefinitionPaths(const TDefinitionPaths& paths, const QStringLi
     return true;
 }
 
-void TForm1::FormDblClick()
+void TMainWindow::ListYear()
 {
-    // The year of DTPFrom, also when it is the later date.
-    const int year = m_ui->DTPFrom->date().year();
+    // The year of FromDatePicker, also when it is the later date.
+    const int year = m_ui->FromDatePicker->date().year();
     QString path;
     try {
         path = YearListingFile::Write(m_model, year, DateSeparator(UserLocale()),
@@ -390,16 +389,16 @@ void TForm1::FormDblClick()
     m_services.Opener->Open(path);
 }
 
-void TForm1::mouseDoubleClickEvent(QMouseEvent* event)
+void TMainWindow::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // Labels, panels and the named-date groups pass their mouse events on to
     // the window; of these only the labels and panels are background.
     if (event->button() == Qt::LeftButton && IsBackground(event->position().toPoint()))
-        FormDblClick();
+        ListYear();
     QWidget::mouseDoubleClickEvent(event);
 }
 
-void TForm1::RGFromContextPopup(TRadioGroup* group, const QPoint& pos, bool keyboard)
+void TMainWindow::OpenNamedDateMenu(TRadioGroup* group, const QPoint& pos, bool keyboard)
 {
     const auto menu = m_buttons->OpenPopup(*group, keyboard ? -1 : pos.y(), group->ButtonsTop(), group->ButtonsBottom());
     if (!menu)
@@ -442,7 +441,7 @@ void TForm1::RGFromContextPopup(TRadioGroup* group, const QPoint& pos, bool keyb
     popup.exec(at);
 }
 
-void TForm1::ApplySettings(const TAppSettings& s)
+void TMainWindow::ApplySettings(const TAppSettings& s)
 {
     // The stored geometry is the outer one. It may come from another screen
     // setup or a hand-edited file: it is brought onto the screens first.
@@ -459,28 +458,28 @@ void TForm1::ApplySettings(const TAppSettings& s)
     move(m_storedOuter.topLeft());
     resize(m_storedOuter.size());
     m_context.OptionsWidth = s.OptionsWidth;
-    m_ui->RGFrom->SetItems(s.From.Items);
-    m_ui->RGFrom->SetItemIndexSilently(s.From.Index);
-    m_ui->RGTo->SetItems(s.To.Items);
-    m_ui->RGTo->SetItemIndexSilently(s.To.Index);
-    m_ui->CBCountDayFrom->setChecked(s.CountDayFrom);
-    m_ui->CBIgnoreHoliday->setChecked(s.IgnoreHoliday);
+    m_ui->FromGroup->SetItems(s.From.Items);
+    m_ui->FromGroup->SetItemIndexSilently(s.From.Index);
+    m_ui->ToGroup->SetItems(s.To.Items);
+    m_ui->ToGroup->SetItemIndexSilently(s.To.Index);
+    m_ui->CountStartDayBox->setChecked(s.CountDayFrom);
+    m_ui->IgnoreNationalBox->setChecked(s.IgnoreHoliday);
     m_session->SetIgnoreNational(s.IgnoreHoliday);
     m_hints->SetOn(s.ShowHint);
     m_eraShown = s.ShowEra;
-    m_ui->DTPFrom->SetEraShown(s.ShowEra);
-    m_ui->DTPTo->SetEraShown(s.ShowEra);
+    m_ui->FromDatePicker->SetEraShown(s.ShowEra);
+    m_ui->ToDatePicker->SetEraShown(s.ShowEra);
     m_session->SetPaths(s.Paths);
 }
 
-void TForm1::LoadNamedDateFile()
+void TMainWindow::LoadNamedDateFile()
 {
     QString problem;
     if (!m_session->ReadNamedDates(problem))
         m_services.Messages.Error(problem);
 }
 
-bool TForm1::LoadRules()
+bool TMainWindow::LoadRules()
 {
     if (m_session->LoadRules())
         return true;
@@ -488,7 +487,7 @@ bool TForm1::LoadRules()
     return false;
 }
 
-TAppSettings TForm1::CurrentSettings() const
+TAppSettings TMainWindow::CurrentSettings() const
 {
     TAppSettings s;
     const QRect frame = frameGeometry();
@@ -497,17 +496,17 @@ TAppSettings TForm1::CurrentSettings() const
     s.Width = frame.width();
     s.Height = frame.height();
     s.OptionsWidth = m_context.OptionsWidth;
-    s.From = {m_ui->RGFrom->Items(), m_ui->RGFrom->ItemIndex()};
-    s.To = {m_ui->RGTo->Items(), m_ui->RGTo->ItemIndex()};
-    s.CountDayFrom = m_ui->CBCountDayFrom->isChecked();
-    s.IgnoreHoliday = m_ui->CBIgnoreHoliday->isChecked();
+    s.From = {m_ui->FromGroup->Items(), m_ui->FromGroup->ItemIndex()};
+    s.To = {m_ui->ToGroup->Items(), m_ui->ToGroup->ItemIndex()};
+    s.CountDayFrom = m_ui->CountStartDayBox->isChecked();
+    s.IgnoreHoliday = m_ui->IgnoreNationalBox->isChecked();
     s.ShowHint = m_hints->IsOn();
     s.ShowEra = m_eraShown;
     s.Paths = m_session->Paths();
     return s;
 }
 
-bool TForm1::WriteSettings()
+bool TMainWindow::WriteSettings()
 {
     QString problem;
     QStringList refused;
@@ -520,7 +519,7 @@ bool TForm1::WriteSettings()
     return false;
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
+void TMainWindow::closeEvent(QCloseEvent* event)
 {
     if (!m_settingsWritten) {
         m_settingsWritten = true; // once per run, also when it fails
@@ -529,7 +528,7 @@ void TForm1::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-bool TForm1::event(QEvent* event)
+bool TMainWindow::event(QEvent* event)
 {
     const bool handled = QWidget::event(event);
     switch (event->type()) {
@@ -548,13 +547,13 @@ bool TForm1::event(QEvent* event)
     return handled;
 }
 
-QMargins TForm1::FrameMargins() const
+QMargins TMainWindow::FrameMargins() const
 {
     const QWindow* window = windowHandle();
     return window && isVisible() ? window->frameMargins() : QMargins();
 }
 
-void TForm1::AdoptFrame()
+void TMainWindow::AdoptFrame()
 {
     const QMargins frame = FrameMargins();
     if (frame.isNull())
@@ -565,18 +564,18 @@ void TForm1::AdoptFrame()
     resize((m_storedOuter.size() - frameSize).expandedTo(minimumSize()));
 }
 
-void TForm1::UpdateTabOrder()
+void TMainWindow::UpdateTabOrder()
 {
-    QList<QWidget*> order = {m_ui->DTPFrom, m_ui->DTPTo};
-    for (TRadioGroup* group : {m_ui->RGFrom, m_ui->RGTo})
+    QList<QWidget*> order = {m_ui->FromDatePicker, m_ui->ToDatePicker};
+    for (TRadioGroup* group : {m_ui->FromGroup, m_ui->ToGroup})
         for (QRadioButton* button : group->Buttons())
             order.append(button);
-    order.append({m_ui->CBCountDayFrom, m_ui->CBIgnoreHoliday});
+    order.append({m_ui->CountStartDayBox, m_ui->IgnoreNationalBox});
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
-void TForm1::UpdateMinimumSize()
+void TMainWindow::UpdateMinimumSize()
 {
     // The buttons never make the window bigger: groups with more buttons than
     // fit scroll instead (a window taller than its screen cannot be used).
@@ -584,13 +583,13 @@ void TForm1::UpdateMinimumSize()
     setMinimumSize(MinimumWindowSide - frame.left() - frame.right(), MinimumWindowSide - frame.top() - frame.bottom());
 }
 
-void TForm1::resizeEvent(QResizeEvent* event)
+void TMainWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    FormResize();
+    LayOutControls();
 }
 
-void TForm1::FormResize()
+void TMainWindow::LayOutControls()
 {
     const int w = width();
     const int h = height();
@@ -602,22 +601,22 @@ void TForm1::FormResize()
     // Two even columns 18 pixels apart.
     const int panelWidth = m_ui->PanelMessage->width();
     const int columnWidth = (panelWidth - 18) / 2;
-    const int fromLeft = m_ui->RGFrom->x();
+    const int fromLeft = m_ui->FromGroup->x();
     const int toLeft = fromLeft + columnWidth + 18;
-    m_ui->RGFrom->setGeometry(fromLeft, 148, columnWidth, groupHeight);
-    m_ui->RGTo->setGeometry(toLeft, 148, columnWidth, groupHeight);
+    m_ui->FromGroup->setGeometry(fromLeft, 148, columnWidth, groupHeight);
+    m_ui->ToGroup->setGeometry(toLeft, 148, columnWidth, groupHeight);
     m_ui->LabelHoliday->move(toLeft - m_ui->PanelMessage->x(), m_ui->LabelHoliday->y());
     // The result labels use the room the panel gives them.
     m_ui->LabelMessage->resize(panelWidth - 16, m_ui->LabelMessage->height());
     m_ui->LabelWorkday->resize(m_ui->LabelHoliday->x() - m_ui->LabelWorkday->x() - 4, m_ui->LabelWorkday->height());
     m_ui->LabelHoliday->resize(panelWidth - m_ui->LabelHoliday->x() - 4, m_ui->LabelHoliday->height());
-    m_ui->DTPTo->move(toLeft, m_ui->DTPTo->y());
-    m_ui->CBIgnoreHoliday->move(toLeft - m_ui->PanelCheckBox->x() + 8, m_ui->CBIgnoreHoliday->y());
+    m_ui->ToDatePicker->move(toLeft, m_ui->ToDatePicker->y());
+    m_ui->IgnoreNationalBox->move(toLeft - m_ui->PanelCheckBox->x() + 8, m_ui->IgnoreNationalBox->y());
     if (!m_message.Caption.isEmpty())
         ShowPeriodMessage(); // the line's room changed
 }
 
-void TForm1::BringToFront()
+void TMainWindow::BringToFront()
 {
     show();
     setWindowState(windowState() & ~Qt::WindowMinimized);

@@ -23,11 +23,11 @@ class TProcessLauncher;
 class TRadioGroup;
 class TSystemMenu;
 namespace Ui {
-class TForm1;
+class TMainWindow;
 }
 
 // What the main window needs from outside the process.
-struct TFormServices {
+struct TMainWindowServices {
     TMessageBoxes& Messages;
     const TClock& Clock;
     const TFileAssociations& Associations;
@@ -45,18 +45,18 @@ struct TFormServices {
 // period display and the two counting options. Creating it runs the start-up
 // sequence (settings, first-run copies, rule files); closing it writes the
 // settings.
-class TForm1 : public QWidget, private TNamedDateHost {
+class TMainWindow : public QWidget, private TNamedDateHost {
     Q_OBJECT
 public:
     static const QString& Title(); // "Quorvane - 期間内の平日・休日を数える"
 
-    TForm1(TCalendarModel& model, TFormServices services, QWidget* parent = nullptr);
-    ~TForm1() override;
+    TMainWindow(TCalendarModel& model, TMainWindowServices services, QWidget* parent = nullptr);
+    ~TMainWindow() override;
 
     const TAppContext& Context() const { return m_context; }
     TNamedDates& NamedDates();
     TSession& Session() { return *m_session; }
-    Ui::TForm1& Controls() { return *m_ui; }
+    Ui::TMainWindow& Controls() { return *m_ui; }
     THintSwitch& Hints() { return *m_hints; }
     TSystemMenu& SystemMenu() { return *m_systemMenu; }
     TDefinitionEditing& Editing() { return *m_editing; }
@@ -73,10 +73,10 @@ public:
 
     // The refresh of the period display; sender is the object whose change
     // started it (a picker clears its group's selection and phrase).
-    void DTPFromChange(QObject* sender);
-    void CBCountDayFromClick();
+    void RefreshPeriod(QObject* sender);
+    void CountStartDayClicked();
     // Reloads the rules with national holidays left out or put back.
-    void CBIgnoreHolidayClick();
+    void IgnoreNationalClicked();
     // The one reload of the rules: clears the day table, reads the current
     // rule files and refreshes the display with the window as the source, so
     // the selected buttons and their phrases stay. A reload asked for while
@@ -89,8 +89,8 @@ public:
     // close closes; other values do nothing.
     void SystemCommand(int value);
     // A double click on the window's own background: the listing of the year
-    // of DTPFrom is written and opened (a failure to write is shown).
-    void FormDblClick();
+    // of FromDatePicker is written and opened (a failure to write is shown).
+    void ListYear();
     // Empty while the rules are complete; otherwise why they are not (the
     // file that could not be read and the reason).
     const QString& RulesProblem() const;
@@ -135,14 +135,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void FormCreate();
+    void Start();
     // A reload of the rules has ended: its error is shown, the display refreshed.
     void RulesReloaded();
     void ApplySettings(const TAppSettings& settings);
     void LoadNamedDateFile();
     // Reloads the rule files; shows the error and returns false when one cannot be read.
     bool LoadRules();
-    void FormResize();
+    void LayOutControls();
     // Whether pos (client coordinates) is on the window's background, where
     // the window's menu opens and a double click lists the year.
     bool IsBackground(const QPoint& pos) const;
@@ -161,12 +161,12 @@ private:
     // label's width; the whole line goes into the hint and the description.
     void ShowPeriodMessage();
     void ShowNamedDate(TButtonGroup& group, TDate date, const QString& phrase) override;
-    void RGFromContextPopup(TRadioGroup* group, const QPoint& pos, bool keyboard);
+    void OpenNamedDateMenu(TRadioGroup* group, const QPoint& pos, bool keyboard);
     void ToggleHints();
 
     TCalendarModel& m_model;
-    TFormServices m_services;
-    std::unique_ptr<Ui::TForm1> m_ui;
+    TMainWindowServices m_services;
+    std::unique_ptr<Ui::TMainWindow> m_ui;
     THintSwitch* m_hints = nullptr;
     TSystemMenu* m_systemMenu = nullptr;
     TDefinitionEditing* m_editing = nullptr;

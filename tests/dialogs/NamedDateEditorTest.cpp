@@ -1,10 +1,10 @@
 #include "DefinitionLoader.h"
 #include "FixedClock.h"
-#include "Form2.h"
+#include "NamedDateEditor.h"
 #include "NamedDates.h"
 #include "RecordedMessageBoxes.h"
 #include "TypeText.h"
-#include "ui_Form2.h"
+#include "ui_NamedDateEditor.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -24,9 +24,9 @@ protected:
     TFixedClock m_clock{QDate(2026, 12, 16)};
     TNamedDates m_dates{m_clock, DefinitionCollator()};
     TRecordedMessageBoxes m_messages;
-    TForm2 m_form{m_dates, m_messages};
-    Ui::TForm2& m_ui = m_form.Controls();
-    TValueListEditor* m_vle = m_ui.VLE;
+    TNamedDateEditor m_form{m_dates, m_messages};
+    Ui::TNamedDateEditor& m_ui = m_form.Controls();
+    TValueListEditor* m_vle = m_ui.Grid;
 
     void SetUp() override { Open({"今日,Today", "誕生日,1990/4/1", "次の誕生日,@/4/1", "今年の元旦,*/1/1"}); }
 
