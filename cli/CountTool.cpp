@@ -3,6 +3,7 @@
 #include "AppFolders.h"
 #include "BatchCounter.h"
 #include "DayKinds.h"
+#include "FileStamp.h"
 #include "HolidayListCommand.h"
 #include "IcsWriter.h"
 #include "IniFile.h"
@@ -790,7 +791,19 @@ int TCountTool::Ics(const TOptions& options)
     dayOptions.IncludeWeekly = options.IncludeWeekly;
     dayOptions.IncludeWorking = options.WorkingDays;
     const std::vector<TNamedRestDay> days = NamedRestDays(*m_model, m_lines, years[0], years[1], dayOptions);
-    const TIcsWriter writer(QDateTime::currentDateTimeUtc(), QStringLiteral(QUORVANE_VERSION));
+    // The four rule files decide every day's kind and name (a substitute or
+    // in-between day follows from the holidays of both Holiday.TXT and the
+    // equinox files): the newest of them dates every event's revision.
+    QDateTime rulesModified;
+    for (const QString& path : {m_paths.Holiday, m_paths.Specialday, m_paths.Syunbun, m_paths.Syuubun}) {
+        const TFileStamp stamp = ReadFileStamp(path);
+        if (!stamp.Exists)
+            continue;
+        const QDateTime modified = QDateTime::fromMSecsSinceEpoch(stamp.ModifiedNs / 1000000, Qt::UTC);
+        if (!rulesModified.isValid() || modified > rulesModified)
+            rulesModified = modified;
+    }
+    const TIcsWriter writer(QDateTime::currentDateTimeUtc(), rulesModified, QStringLiteral(QUORVANE_VERSION));
     QByteArray text = writer.Begin();
     bool written = true;
     for (const TNamedRestDay& day : days) {

@@ -8,7 +8,9 @@
 #                                  as expected.txt says
 #
 # The transcript names the source tree @SRC@ and the tool's folder @BIN@, and
-# every iCalendar DTSTAMP (the time of the export) reads @NOW@. No case uses a
+# every iCalendar DTSTAMP (the time of the export) reads @NOW@, and its
+# LAST-MODIFIED and SEQUENCE (from the rule files' modification time, which a
+# checkout sets) read @RULES@. No case uses a
 # named date that counts from today, so the transcript holds on any day.
 set -euo pipefail
 
@@ -126,8 +128,10 @@ case_ "day flag" - count 2026/1/1 2026/1/2 --day
 case_ "help" - --help
 case_ "version" - --version
 
-# Paths of this machine become placeholders; the export time becomes @NOW@.
+# Paths of this machine become placeholders; the export time becomes @NOW@,
+# the rule files' time @RULES@.
 sed -e "s#$bin#@BIN@#g" -e "s#$work#@TMP@#g" -e "s#$src#@SRC@#g" -e 's/^DTSTAMP:[0-9TZ]*/DTSTAMP:@NOW@/' \
+    -e 's/^LAST-MODIFIED:[0-9TZ]*/LAST-MODIFIED:@RULES@/' -e 's/^SEQUENCE:[0-9]*/SEQUENCE:@RULES@/' \
     "$transcript" >"$work/normalised.txt"
 
 case $mode in
