@@ -2,11 +2,13 @@
 
 #include "RestDayTest.h"
 #include "TextFile.h"
+#include "WorkingDayStep.h"
 #include "WrittenDate.h"
 
 #include <QByteArray>
 
 #include <charconv>
+#include <optional>
 #include <cstring>
 
 namespace {
@@ -118,7 +120,7 @@ TBatchCounter::TBatchCounter(TCalendarModel& model, const TOptions& options, TNa
 {
     m_block = std::make_unique<char[]>(BlockSize + Slack);
     if (!m_options.Json)
-        Append("from,to,days,working_days,rest_days\n");
+        Append(m_options.After ? "from,n,date\n" : "from,to,days,working_days,rest_days\n");
 }
 
 TBatchCounter::~TBatchCounter() = default;
@@ -224,7 +226,7 @@ void TBatchCounter::Line(std::string_view line)
                      QStringLiteral("行が長すぎます（%1 バイトまで）。").arg(MaxLineLength));
         return;
     }
-    if (IsoLine(line)) {
+    if (!m_options.After && IsoLine(line)) {
         m_headerDone = true;
         return;
     }
@@ -243,7 +245,9 @@ void TBatchCounter::Line(std::string_view line)
     const bool isFirst = !m_headerDone;
     m_headerDone = true;
     if (split == std::string_view::npos || line.find(separator, split + 1) != std::string_view::npos) {
-        WriteBadLine(Trimmed(line), {}, QStringLiteral("日付を2つ、コンマかタブで区切って書いて下さい。"));
+        WriteBadLine(Trimmed(line), {},
+                     m_options.After ? QStringLiteral("日付と日数を、コンマかタブで区切って書いて下さい。")
+                                     : QStringLiteral("日付を2つ、コンマかタブで区切って書いて下さい。"));
         return;
     }
     const std::string_view fromText = FieldText(line.substr(0, split));
@@ -259,6 +263,10 @@ void TBatchCounter::Line(std::string_view line)
     }
     if (isFirst && IsHeader(fromText, toText))
         return;
+    if (m_options.After) {
+        AfterLine(fromText, toText);
+        return;
+    }
     TField from, to;
     QString reason;
     if (!ParseField(fromText, from, reason) || !ParseField(toText, to, reason)) {
@@ -325,17 +333,21 @@ bool TBatchCounter::ParseField(std::string_view text, TField& field, QString& re
 
 bool TBatchCounter::IsHeader(std::string_view from, std::string_view to)
 {
-    // A header names its columns: neither field starts with a digit, is
-    // written as a date (a refused one included) or is a date by name.
-    for (const std::string_view field : {from, to}) {
-        if (!field.empty() && IsDigit(field.front()))
-            return false;
-        if (WrittenDate::Parse(FromUtf8(field)).Status != WrittenDate::TStatus::NotWritten)
-            return false;
-        if (m_probe && m_probe(FromUtf8(field)))
-            return false;
+    // A header names its columns: no field starts with a digit; a date field
+    // is not written as a date (a refused one included) nor a date by name;
+    // with After, the count field is no whole number.
+    const auto isDateHeading = [this](std::string_view field) {
+        return (field.empty() || !IsDigit(field.front())) &&
+               WrittenDate::Parse(FromUtf8(field)).Status == WrittenDate::TStatus::NotWritten &&
+               !(m_probe && m_probe(FromUtf8(field)));
+    };
+    if (!isDateHeading(from))
+        return false;
+    if (m_options.After) {
+        QString reason;
+        return (to.empty() || !IsDigit(to.front())) && !WorkingDayStep::ParseCount(FromUtf8(to), reason);
     }
-    return true;
+    return isDateHeading(to);
 }
 
 void TBatchCounter::WriteCounts(const TField& a, const TField& b)
@@ -407,6 +419,52 @@ void TBatchCounter::WriteEraCounts(const TField& from, const TField& to, int day
     FlushIfFull();
 }
 
+void TBatchCounter::AfterLine(std::string_view dateText, std::string_view countText)
+{
+    TField from;
+    QString reason;
+    std::optional<long long> n;
+    std::optional<TDate> answer;
+    if (ParseField(dateText, from, reason) && (n = WorkingDayStep::ParseCount(FromUtf8(countText), reason)) &&
+        (answer = WorkingDayStep::Answer(m_model, from.Date, *n, reason))) {
+        WriteAfter(from.Date, *n, *answer);
+        return;
+    }
+    WriteBadLine(dateText, countText, reason);
+}
+
+void TBatchCounter::WriteAfter(TDate from, long long n, TDate date)
+{
+    const auto iso = [](TDate day) {
+        char text[10];
+        TField field;
+        field.Ymd = YmdFromSerial(day);
+        PutIsoDate(text, field);
+        return QString::fromLatin1(text, 10);
+    };
+    QString line;
+    if (m_options.Json) {
+        line = QStringLiteral("{\"from\":\"%1\",\"n\":%2,\"date\":\"%3\"").arg(iso(from)).arg(n).arg(iso(date));
+        if (m_options.Era) {
+            auto jsonEra = [](TDate day) {
+                const QString era = WrittenDate::EraDateText(day);
+                return era.isEmpty() ? QStringLiteral("null") : u'"' + era + u'"';
+            };
+            line += QStringLiteral(",\"era\":{\"from\":%1,\"date\":%2}").arg(jsonEra(from), jsonEra(date));
+        }
+        line += QStringLiteral("}\n");
+    } else {
+        // With Era the era form; a date before 1873 keeps the ISO form.
+        const auto shown = [this, &iso](TDate day) {
+            return m_options.Era ? WrittenDate::EraDateTextOr(day, iso(day)) : iso(day);
+        };
+        line = shown(from) + u',' + QString::number(n) + u',' + shown(date) + u'\n';
+    }
+    const QByteArray bytes = line.toUtf8();
+    Append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    FlushIfFull();
+}
+
 void TBatchCounter::WriteBadLine(std::string_view from, std::string_view to, const QString& reason)
 {
     ++m_badLines;
@@ -417,9 +475,10 @@ void TBatchCounter::WriteBadLine(std::string_view from, std::string_view to, con
     if (m_options.Json) {
         Append("{\"from\":");
         AppendJsonString(from);
-        Append(",\"to\":");
+        Append(m_options.After ? ",\"n\":" : ",\"to\":");
         AppendJsonString(to);
-        Append(",\"days\":null,\"working_days\":null,\"rest_days\":null,\"error\":");
+        Append(m_options.After ? ",\"date\":null,\"error\":"
+                               : ",\"days\":null,\"working_days\":null,\"rest_days\":null,\"error\":");
         const QByteArray text = shown.toUtf8();
         AppendJsonString(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
         Append("}\n");
@@ -427,15 +486,18 @@ void TBatchCounter::WriteBadLine(std::string_view from, std::string_view to, con
         AppendCsvField(from);
         Append(",");
         AppendCsvField(to);
-        Append(",,,\n");
+        Append(m_options.After ? ",\n" : ",,,\n");
     }
     FlushIfFull();
 }
 
 void TBatchCounter::WriteBlankLine()
 {
-    Append(m_options.Json ? "{\"from\":\"\",\"to\":\"\",\"days\":null,\"working_days\":null,\"rest_days\":null}\n"
-                          : ",,,,\n");
+    if (m_options.After)
+        Append(m_options.Json ? "{\"from\":\"\",\"n\":\"\",\"date\":null}\n" : ",,\n");
+    else
+        Append(m_options.Json ? "{\"from\":\"\",\"to\":\"\",\"days\":null,\"working_days\":null,\"rest_days\":null}\n"
+                              : ",,,,\n");
     FlushIfFull();
 }
 

@@ -54,6 +54,7 @@ case_() {
 }
 
 periods=$here/periods.csv
+steps=$here/steps.csv
 
 # Every command over one set of files; $@ names the files.
 all_commands() {
@@ -68,6 +69,7 @@ all_commands() {
     case_ "$tag check" - "$@" check
     case_ "$tag batch" "$periods" "$@" batch
     case_ "$tag batch json" "$periods" "$@" batch --json --count-start-day
+    case_ "$tag batch after" "$steps" "$@" batch --after
     case_ "$tag ics" - "$@" ics 2026
     case_ "$tag ics all" - "$@" ics 2026 2027 --include-weekly --working-days
 }
@@ -118,6 +120,8 @@ case_ "count national" - --data "$std" count 2026/1/1 2026/12/31 --ignore-nation
 case_ "batch input" - --data "$std" batch --input "$periods"
 case_ "batch input missing" - --data "$std" batch --input "$work/missing/periods.csv"
 case_ "batch input flag" - --data "$std" batch --input
+case_ "batch after json era" "$steps" --data "$std" batch --after --json --era
+case_ "batch after start day" "$steps" --data "$std" batch --after --count-start-day
 case_ "no command" - --data "$std"
 case_ "unknown command" - --data "$std" sum 1 2
 case_ "unknown option" - --data "$std" count 2026/1/1 2026/1/2 --fast
