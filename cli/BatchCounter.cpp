@@ -65,9 +65,13 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// The text of UTF-8 bytes. A U+FEFF at the start is a character of the
+// text (a name in Day.TXT may begin with one), where QString::fromUtf8 would
+// drop it as a byte-order mark; the input's own mark is taken off before.
 QString FromUtf8(std::string_view text)
 {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 // Text from the input as it may be shown or written out: bytes that are not
@@ -84,7 +88,7 @@ QString Shown(QString text)
 
 QByteArray ShownUtf8(std::string_view text)
 {
-    return Shown(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))).toUtf8();
+    return Shown(FromUtf8(text)).toUtf8();
 }
 
 // A cell that a spreadsheet would take for a formula (or, after a tab or a
@@ -219,8 +223,10 @@ void TBatchCounter::Finish()
 void TBatchCounter::Line(std::string_view line)
 {
     ++m_lineNumber;
-    if (m_lineNumber == 1 && line.starts_with("\xEF\xBB\xBF"))
-        line.remove_prefix(3); // the byte-order mark that spreadsheets write
+    // The byte-order mark that spreadsheets write. Input in UTF-16 has lost
+    // its mark already: a U+FEFF that begins it is text.
+    if (m_lineNumber == 1 && !m_utf16 && line.starts_with("\xEF\xBB\xBF"))
+        line.remove_prefix(3);
     if (line.size() > MaxLineLength) {
         WriteBadLine(line.substr(0, MaxLineLength), {},
                      QStringLiteral("行が長すぎます（%1 バイトまで）。").arg(MaxLineLength));

@@ -34,7 +34,9 @@
 //
 // Lines end at CR LF, LF or a CR alone. The input is read in the encodings of
 // the definition files: a byte-order mark selects UTF-8, UTF-16LE or UTF-16BE;
-// without one a line is UTF-8 when its bytes are, otherwise CP932. A line
+// without one a line is UTF-8 when its bytes are, otherwise CP932. Only the
+// mark itself is taken off: a U+FEFF after it, or at the start of any field,
+// is text (a Day.TXT name may begin with one). A line
 // holding a control character other than a tab is a bad line.
 class TBatchCounter {
 public:

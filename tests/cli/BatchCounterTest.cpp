@@ -344,3 +344,62 @@ TEST_F(BatchCounterTest, AfterWritesJsonLinesAndEraDatesAsBatchDoes)
     options.Era = false;
     EXPECT_EQ(Run("2026-12-25,10\n", 5, options), "{\"from\":\"2026-12-25\",\"n\":10,\"date\":\"2027-01-15\"}\n");
 }
+
+TEST_F(BatchCounterTest, AFieldBeginningWithU_FEFFKeepsItAfterTheInputsOwnMark)
+{
+    // Day.TXT may hold a name that begins with U+FEFF (its own mark taken
+    // off, the next one is text). We used to drop such a character at the
+    // start of every field (QString::fromUtf8 took it for a mark), and as
+    // the first character of UTF-16 input once more after its mark.
+    const QString marked = QStringLiteral("\uFEFFmark");
+    const auto utf16 = [](const QString& text, bool littleEndian) {
+        QByteArray bytes = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (const QChar c : text) {
+            const char high = static_cast<char>(c.unicode() >> 8), low = static_cast<char>(c.unicode() & 0xFF);
+            bytes.append(littleEndian ? low : high).append(littleEndian ? high : low);
+        }
+        return bytes.toStdString();
+    };
+    const QString lines = marked + QStringLiteral(",2026/1/10\n2026/1/10,") + marked + QStringLiteral("\nmark,2026/1/10\n");
+    const struct {
+        const char* Name;
+        std::string Input;
+    } kCases[] = {
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + lines.toStdString()},
+        {"UTF-16LE", utf16(lines, true)},
+        {"UTF-16BE", utf16(lines, false)},
+    };
+    // \uFEFFmark is 2026/1/5 (a Monday), mark 2026/1/8 (a Thursday).
+    const std::string expected = "from,to,days,working_days,rest_days\n"
+                                 "2026-01-05,2026-01-10,5,4,1\n"
+                                 "2026-01-05,2026-01-10,5,4,1\n"
+                                 "2026-01-08,2026-01-10,2,1,1\n";
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        std::freopen(nullptr, "w+b", m_out);
+        QStringList asked;
+        TBatchCounter counter(
+            *m_model, {},
+            [&](const QString& text, TDate& date, QString& reason) {
+                asked.append(text);
+                if (text == marked || text == QStringLiteral("mark")) {
+                    date = text == marked ? SerialFromYmd(2026, 1, 5) : SerialFromYmd(2026, 1, 8);
+                    return true;
+                }
+                reason = QStringLiteral("\"%1\": 日付が定義されていません。追加して下さい。").arg(text);
+                return false;
+            },
+            [&](const QString& text) { return text == marked || text == QStringLiteral("mark"); }, m_out, m_err);
+        counter.Feed(c.Input);
+        counter.Finish();
+        EXPECT_EQ(ReadAll(m_out), expected);
+        EXPECT_EQ(counter.BadLineCount(), 0);
+        EXPECT_EQ(asked, (QStringList{marked, QStringLiteral("mark")})); // each name once, then from the cache
+    }
+
+    // A bad line echoes the character too.
+    std::freopen(nullptr, "w+b", m_out);
+    std::freopen(nullptr, "w+b", m_err);
+    EXPECT_EQ(Run("\xEF\xBB\xBF\xEF\xBB\xBFx,2026/1/1\n", 100), "from,to,days,working_days,rest_days\n\xEF\xBB\xBFx,2026/1/1,,,\n");
+    EXPECT_EQ(ReadAll(m_err), "line 1: \"\xEF\xBB\xBFx\": 日付が定義されていません。追加して下さい。\n");
+}

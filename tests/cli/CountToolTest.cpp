@@ -832,3 +832,45 @@ TEST_F(CountToolTest, BatchAfterGivesAfterCommandsAnswerForEachLine)
     EXPECT_EQ(elsewhere.ExitCode, 2);
     EXPECT_EQ(elsewhere.Err, QStringLiteral("quorvane-count: after では --after を使えません。--help で使い方を表示します。\n"));
 }
+
+TEST_F(CountToolTest, ANameBeginningWithU_FEFFRightAfterDayTxtsMarkCanBeAskedFor)
+{
+    // The first line's name begins with U+FEFF after the file's own mark: the
+    // reader takes off the mark only, and the name is asked for with its
+    // U+FEFF, by argument and in batch; without it, the other line answers.
+    const QString text = QStringLiteral("\uFEFFmark,2026/1/5\r\nmark,2026/1/8\r\n");
+    const auto utf16 = [&text](bool littleEndian) {
+        QByteArray bytes = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (const QChar c : text) {
+            const char high = static_cast<char>(c.unicode() >> 8), low = static_cast<char>(c.unicode() & 0xFF);
+            bytes.append(littleEndian ? low : high).append(littleEndian ? high : low);
+        }
+        return bytes;
+    };
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+    } kCases[] = {
+        {"UTF-8", "\xEF\xBB\xBF" + text.toUtf8()},
+        {"UTF-16LE", utf16(true)},
+        {"UTF-16BE", utf16(false)},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        const QString day = m_home.filePath(QStringLiteral("Day.TXT"));
+        WriteFile(day, c.Bytes);
+        const TResult check = Run({QStringLiteral("--day"), day, QStringLiteral("check")});
+        EXPECT_EQ(check.Out, QStringLiteral("問題はありません。\n"));
+        const TResult marked = Run({QStringLiteral("--day"), day, QStringLiteral("is-rest"), QStringLiteral("\uFEFFmark")});
+        EXPECT_EQ(marked.Out, QStringLiteral("2026/1/5 平日\n"));
+        EXPECT_EQ(marked.Err, QString());
+        const TResult plain = Run({QStringLiteral("--day"), day, QStringLiteral("is-rest"), QStringLiteral("mark")});
+        EXPECT_EQ(plain.Out, QStringLiteral("2026/1/8 平日\n"));
+        const TResult batch = Run({QStringLiteral("--day"), day, QStringLiteral("batch"), QStringLiteral("--after")},
+                                  "\xEF\xBB\xBF\xEF\xBB\xBFmark,1\nmark,1\n2026/1/1,\xEF\xBB\xBFmark\n");
+        EXPECT_EQ(batch.Out, QStringLiteral("from,n,date\n2026-01-05,1,2026-01-06\n2026-01-08,1,2026-01-09\n"
+                                            "2026/1/1,\uFEFFmark,\n"));
+        EXPECT_EQ(batch.Err, QStringLiteral("line 3: 日数は整数で指定して下さい: \uFEFFmark\n"));
+        QFile::remove(day);
+    }
+}
