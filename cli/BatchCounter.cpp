@@ -70,6 +70,8 @@ bool IsDigit(char c)
 // drop it as a byte-order mark; the input's own mark is taken off before.
 QString FromUtf8(std::string_view text)
 {
+    if (!text.starts_with("\xEF\xBB\xBF"))
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     return utf8(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
 }
