@@ -2,11 +2,13 @@
 
 #include "RestDayQueries.h"
 #include "TextFile.h"
+#include "WorkingDayStep.h"
 #include "WrittenDate.h"
 
 #include <QByteArray>
 
 #include <charconv>
+#include <optional>
 #include <cstring>
 
 namespace {
@@ -63,9 +65,15 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// The text of UTF-8 bytes. A U+FEFF at the start is a character of the
+// text (a name in Day.TXT may begin with one), where QString::fromUtf8 would
+// drop it as a byte-order mark; the input's own mark is taken off before.
 QString FromUtf8(std::string_view text)
 {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    if (!text.starts_with("\xEF\xBB\xBF"))
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 // Text from the input as it may be shown or written out: bytes that are not
@@ -82,7 +90,7 @@ QString Shown(QString text)
 
 QByteArray ShownUtf8(std::string_view text)
 {
-    return Shown(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))).toUtf8();
+    return Shown(FromUtf8(text)).toUtf8();
 }
 
 // A cell that a spreadsheet would take for a formula (or, after a tab or a
@@ -118,7 +126,7 @@ TBatchCounter::TBatchCounter(TCalendarModel& model, const TOptions& options, TNa
 {
     m_block = std::make_unique<char[]>(BlockSize + Slack);
     if (!m_options.Json)
-        Append("from,to,days,working_days,rest_days\n");
+        Append(m_options.After ? "from,n,date\n" : "from,to,days,working_days,rest_days\n");
 }
 
 TBatchCounter::~TBatchCounter() = default;
@@ -217,14 +225,16 @@ void TBatchCounter::Finish()
 void TBatchCounter::Line(std::string_view line)
 {
     ++m_lineNumber;
-    if (m_lineNumber == 1 && line.starts_with("\xEF\xBB\xBF"))
-        line.remove_prefix(3); // the byte-order mark that spreadsheets write
+    // The byte-order mark that spreadsheets write. Input in UTF-16 has lost
+    // its mark already: a U+FEFF that begins it is text.
+    if (m_lineNumber == 1 && !m_utf16 && line.starts_with("\xEF\xBB\xBF"))
+        line.remove_prefix(3);
     if (line.size() > MaxLineLength) {
         WriteBadLine(line.substr(0, MaxLineLength), {},
                      QStringLiteral("行が長すぎます（%1 バイトまで）。").arg(MaxLineLength));
         return;
     }
-    if (IsoLine(line)) {
+    if (!m_options.After && IsoLine(line)) {
         m_headerDone = true;
         return;
     }
@@ -243,7 +253,9 @@ void TBatchCounter::Line(std::string_view line)
     const bool isFirst = !m_headerDone;
     m_headerDone = true;
     if (split == std::string_view::npos || line.find(separator, split + 1) != std::string_view::npos) {
-        WriteBadLine(Trimmed(line), {}, QStringLiteral("日付を2つ、コンマかタブで区切って書いて下さい。"));
+        WriteBadLine(Trimmed(line), {},
+                     m_options.After ? QStringLiteral("日付と日数を、コンマかタブで区切って書いて下さい。")
+                                     : QStringLiteral("日付を2つ、コンマかタブで区切って書いて下さい。"));
         return;
     }
     const std::string_view fromText = FieldText(line.substr(0, split));
@@ -259,6 +271,10 @@ void TBatchCounter::Line(std::string_view line)
     }
     if (isFirst && IsHeader(fromText, toText))
         return;
+    if (m_options.After) {
+        AfterLine(fromText, toText);
+        return;
+    }
     TField from, to;
     QString reason;
     if (!ParseField(fromText, from, reason) || !ParseField(toText, to, reason)) {
@@ -325,17 +341,21 @@ bool TBatchCounter::ParseField(std::string_view text, TField& field, QString& re
 
 bool TBatchCounter::IsHeader(std::string_view from, std::string_view to)
 {
-    // A header names its columns: neither field starts with a digit, is
-    // written as a date (a refused one included) or is a date by name.
-    for (const std::string_view field : {from, to}) {
-        if (!field.empty() && IsDigit(field.front()))
-            return false;
-        if (WrittenDate::Parse(FromUtf8(field)).Status != WrittenDate::TStatus::NotWritten)
-            return false;
-        if (m_probe && m_probe(FromUtf8(field)))
-            return false;
+    // A header names its columns: no field starts with a digit; a date field
+    // is not written as a date (a refused one included) nor a date by name;
+    // with After, the count field is no whole number.
+    const auto isDateHeading = [this](std::string_view field) {
+        return (field.empty() || !IsDigit(field.front())) &&
+               WrittenDate::Parse(FromUtf8(field)).Status == WrittenDate::TStatus::NotWritten &&
+               !(m_probe && m_probe(FromUtf8(field)));
+    };
+    if (!isDateHeading(from))
+        return false;
+    if (m_options.After) {
+        QString reason;
+        return (to.empty() || !IsDigit(to.front())) && !WorkingDayStep::ParseCount(FromUtf8(to), reason);
     }
-    return true;
+    return isDateHeading(to);
 }
 
 void TBatchCounter::WriteCounts(const TField& a, const TField& b)
@@ -407,6 +427,52 @@ void TBatchCounter::WriteEraCounts(const TField& from, const TField& to, int day
     FlushIfFull();
 }
 
+void TBatchCounter::AfterLine(std::string_view dateText, std::string_view countText)
+{
+    TField from;
+    QString reason;
+    std::optional<long long> n;
+    std::optional<TDate> answer;
+    if (ParseField(dateText, from, reason) && (n = WorkingDayStep::ParseCount(FromUtf8(countText), reason)) &&
+        (answer = WorkingDayStep::Answer(m_model, from.Date, *n, reason))) {
+        WriteAfter(from.Date, *n, *answer);
+        return;
+    }
+    WriteBadLine(dateText, countText, reason);
+}
+
+void TBatchCounter::WriteAfter(TDate from, long long n, TDate date)
+{
+    const auto iso = [](TDate day) {
+        char text[10];
+        TField field;
+        field.Ymd = YmdFromSerial(day);
+        PutIsoDate(text, field);
+        return QString::fromLatin1(text, 10);
+    };
+    QString line;
+    if (m_options.Json) {
+        line = QStringLiteral("{\"from\":\"%1\",\"n\":%2,\"date\":\"%3\"").arg(iso(from)).arg(n).arg(iso(date));
+        if (m_options.Era) {
+            auto jsonEra = [](TDate day) {
+                const QString era = WrittenDate::EraDateText(day);
+                return era.isEmpty() ? QStringLiteral("null") : u'"' + era + u'"';
+            };
+            line += QStringLiteral(",\"era\":{\"from\":%1,\"date\":%2}").arg(jsonEra(from), jsonEra(date));
+        }
+        line += QStringLiteral("}\n");
+    } else {
+        // With Era the era form; a date before 1873 keeps the ISO form.
+        const auto shown = [this, &iso](TDate day) {
+            return m_options.Era ? WrittenDate::EraDateTextOr(day, iso(day)) : iso(day);
+        };
+        line = shown(from) + u',' + QString::number(n) + u',' + shown(date) + u'\n';
+    }
+    const QByteArray bytes = line.toUtf8();
+    Append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    FlushIfFull();
+}
+
 void TBatchCounter::WriteBadLine(std::string_view from, std::string_view to, const QString& reason)
 {
     ++m_badLines;
@@ -417,9 +483,10 @@ void TBatchCounter::WriteBadLine(std::string_view from, std::string_view to, con
     if (m_options.Json) {
         Append("{\"from\":");
         AppendJsonString(from);
-        Append(",\"to\":");
+        Append(m_options.After ? ",\"n\":" : ",\"to\":");
         AppendJsonString(to);
-        Append(",\"days\":null,\"working_days\":null,\"rest_days\":null,\"error\":");
+        Append(m_options.After ? ",\"date\":null,\"error\":"
+                               : ",\"days\":null,\"working_days\":null,\"rest_days\":null,\"error\":");
         const QByteArray text = shown.toUtf8();
         AppendJsonString(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
         Append("}\n");
@@ -427,15 +494,18 @@ void TBatchCounter::WriteBadLine(std::string_view from, std::string_view to, con
         AppendCsvField(from);
         Append(",");
         AppendCsvField(to);
-        Append(",,,\n");
+        Append(m_options.After ? ",\n" : ",,,\n");
     }
     FlushIfFull();
 }
 
 void TBatchCounter::WriteBlankLine()
 {
-    Append(m_options.Json ? "{\"from\":\"\",\"to\":\"\",\"days\":null,\"working_days\":null,\"rest_days\":null}\n"
-                          : ",,,,\n");
+    if (m_options.After)
+        Append(m_options.Json ? "{\"from\":\"\",\"n\":\"\",\"date\":null}\n" : ",,\n");
+    else
+        Append(m_options.Json ? "{\"from\":\"\",\"to\":\"\",\"days\":null,\"working_days\":null,\"rest_days\":null}\n"
+                              : ",,,,\n");
     FlushIfFull();
 }
 

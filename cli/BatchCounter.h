@@ -26,9 +26,17 @@
 // two fields are neither written dates nor known names is a header and is
 // skipped; a blank line gives a line with empty fields and no message.
 //
+// With TOptions::After the lines are "DATE,N" (or "DATE<TAB>N") and each
+// output line holds the date, N and the day N working days after the date
+// (before it for a negative N), as the after command answers
+// (WorkingDayStep); a first line whose first field is no date and whose
+// second is no whole number is a header.
+//
 // Lines end at CR LF, LF or a CR alone. The input is read in the encodings of
 // the definition files: a byte-order mark selects UTF-8, UTF-16LE or UTF-16BE;
-// without one a line is UTF-8 when its bytes are, otherwise CP932. A line
+// without one a line is UTF-8 when its bytes are, otherwise CP932. Only the
+// mark itself is taken off: a U+FEFF after it, or at the start of any field,
+// is text (a Day.TXT name may begin with one). A line
 // holding a control character other than a tab is a bad line.
 class TBatchCounter {
 public:
@@ -38,6 +46,9 @@ public:
         // Dates in the era form (令和8年12月16日; before 1873 as yyyy-mm-dd);
         // JSON keeps the ISO dates and adds "era":{"from":…,"to":…}.
         bool Era = false;
+        // Lines "DATE,N" answered as by after: CSV "from,n,date", JSON
+        // {"from":…,"n":…,"date":…}; CountStartDay takes no part.
+        bool After = false;
     };
     // Resolves a field that is not a written date: true with the date (in the
     // supported range), or false with the reason for the user.
@@ -92,6 +103,9 @@ private:
     bool IsHeader(std::string_view from, std::string_view to);
     void WriteCounts(const TField& a, const TField& b);
     void WriteEraCounts(const TField& from, const TField& to, int days, int rest);
+    // The rest of a line of batch --after once its fields are found and clean.
+    void AfterLine(std::string_view dateText, std::string_view countText);
+    void WriteAfter(TDate from, long long n, TDate date);
     void WriteBadLine(std::string_view from, std::string_view to, const QString& reason);
     void WriteBlankLine();
     void Append(std::string_view bytes);

@@ -3,6 +3,7 @@
 #include "AppFolders.h"
 #include "BatchCounter.h"
 #include "DayKinds.h"
+#include "FileStamp.h"
 #include "HolidayListCommand.h"
 #include "IcsWriter.h"
 #include "PeriodSummary.h"
@@ -12,7 +13,7 @@
 #include "SystemErrorText.h"
 #include "UserLocale.h"
 #include "WeekdayNames.h"
-#include "WorkingDays.h"
+#include "WorkingDayStep.h"
 #include "WrittenDate.h"
 #include "YearListing.h"
 
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <initializer_list>
+#include <optional>
 #include <cstring>
 #include <vector>
 
@@ -67,9 +69,13 @@ const char* const kUsage = R"(使い方: quorvane-count COMMAND [OPTIONS]
                     U+FFFD に置き換えます。CSV で「=」「+」「-」「@」で始まる欄には、
                     表計算ソフトが数式として実行しないよう先頭に「'」を付けます。
       --input FILE        標準入力の代わりに FILE を読む
+      --after             1行ごとに「DATE,N」または「DATE<タブ>N」を読み、after と同じく
+                          DATE から平日を N 日進めた日を CSV「from,n,date」（見出し付き）
+                          で出力する。1行目が見出し（日付でも整数でもない）なら読み飛ばす
       --json              JSON Lines（1行に1つの JSON オブジェクト）で出力する
-      --era               from と to を和暦で出力する（JSON では era を加える）
-      --count-start-day  --ignore-national   すべての行に効きます
+      --era               日付を和暦で出力する（JSON では era を加える）
+      --count-start-day  --ignore-national   すべての行に効きます（--after では
+                          --count-start-day は使えません）
   ics FROM_YEAR [TO_YEAR]
                     その年（から TO_YEAR まで）の休日を iCalendar 形式で出力します。
                     祝日と Specialday.TXT の休日。名前は Holiday.TXT などの行末の
@@ -111,6 +117,7 @@ const char* const kUsage = R"(使い方: quorvane-count COMMAND [OPTIONS]
   quorvane-count days 2027/1/1 2027/12/31 --rest-only > holidays.csv
   quorvane-count check
   quorvane-count batch --input periods.csv > counts.csv
+  quorvane-count batch --after --input deadlines.csv > due.csv
   quorvane-count ics 2027 2028 > holidays.ics
   quorvane-count verify-holidays syukujitsu.csv --names
 
@@ -172,6 +179,7 @@ struct TCountTool::TOptions {
     bool WorkingDays = false;
     bool Era = false; // dates written in the era form (JSON: an "era" member beside the ISO dates)
     bool RestOnly = false; // days
+    bool After = false; // batch: lines "DATE,N" answered as by after
     bool Names = false; // verify-holidays
     bool Write = false; // verify-holidays
     QStringList Given; // the command's own options as given, each once (file options are common to all)
@@ -233,7 +241,8 @@ int TCountTool::RunCommand(const QStringList& arguments)
         if (a == QStringLiteral("--count-start-day") || a == QStringLiteral("--ignore-national") ||
             a == QStringLiteral("--json") || a == QStringLiteral("--include-weekly") ||
             a == QStringLiteral("--working-days") || a == QStringLiteral("--era") || a == QStringLiteral("--names") ||
-            a == QStringLiteral("--write") || a == QStringLiteral("--input") || a == QStringLiteral("--rest-only")) {
+            a == QStringLiteral("--write") || a == QStringLiteral("--input") || a == QStringLiteral("--rest-only") ||
+            a == QStringLiteral("--after")) {
             if (!options.Given.contains(a))
                 options.Given.append(a);
         }
@@ -251,6 +260,8 @@ int TCountTool::RunCommand(const QStringList& arguments)
             options.Era = true;
         } else if (a == QStringLiteral("--rest-only")) {
             options.RestOnly = true;
+        } else if (a == QStringLiteral("--after")) {
+            options.After = true;
         } else if (a == QStringLiteral("--names")) {
             options.Names = true;
         } else if (a == QStringLiteral("--write")) {
@@ -289,7 +300,7 @@ int TCountTool::RunCommand(const QStringList& arguments)
         {"is-rest", 1, 1, &TCountTool::IsRest, {"--ignore-national", "--json"}},
         {"days", 2, 2, &TCountTool::Days, {"--ignore-national", "--json", "--rest-only", "--era"}},
         {"check", 0, 0, &TCountTool::Check, {}},
-        {"batch", 0, 0, &TCountTool::Batch, {"--input", "--count-start-day", "--ignore-national", "--json", "--era"}},
+        {"batch", 0, 0, &TCountTool::Batch, {"--input", "--after", "--count-start-day", "--ignore-national", "--json", "--era"}},
         {"ics", 1, 2, &TCountTool::Ics, {"--include-weekly", "--working-days", "--ignore-national"}},
         {"verify-holidays", 1, 1, &TCountTool::VerifyHolidays, {"--names", "--json", "--write"}}};
     for (const auto& c : kCommands) {
@@ -302,6 +313,10 @@ int TCountTool::RunCommand(const QStringList& arguments)
                              [&given](const char* option) { return given == QLatin1String(option); }))
                 return Fail(QStringLiteral("%1 では %2 を使えません。--help で使い方を表示します。")
                                 .arg(options.Command, given));
+        // batch --after steps from a date: no period, no start day to count.
+        if (options.After && options.CountStartDay)
+            return Fail(QStringLiteral("%1 では %2 を使えません。--help で使い方を表示します。")
+                            .arg(QStringLiteral("batch --after"), QStringLiteral("--count-start-day")));
         m_session = std::make_unique<TSession>(m_clock, *m_diagnostics);
         m_session->SetIgnoreNational(options.IgnoreNational);
         m_session->SetPaths(ResolvePaths(options));
@@ -457,15 +472,16 @@ int TCountTool::After(const TOptions& options)
 {
     TDate date = 0;
     QString name;
-    bool ok = false;
-    const long long n = options.Arguments[1].toLongLong(&ok);
-    if (!ok)
-        return Fail(QStringLiteral("日数は整数で指定して下さい: %1").arg(options.Arguments[1]));
+    QString reason;
+    const std::optional<long long> parsed = WorkingDayStep::ParseCount(options.Arguments[1], reason);
+    if (!parsed)
+        return Fail(reason);
+    const long long n = *parsed;
     if (!ResolveDate(options.Arguments[0], date, name) || !LoadRules())
         return 2;
-    const auto result = AddWorkingDays(m_session->Model(), date, n);
+    const std::optional<TDate> result = WorkingDayStep::Answer(m_session->Model(), date, n, reason);
     if (!result)
-        return Fail(QStringLiteral("答えが 1601/1/1 から 2999/12/31 の範囲を超えます。"));
+        return Fail(reason);
     if (options.Json) {
         QJsonObject o{{QStringLiteral("from"), IsoDateText(date)},
                       {QStringLiteral("n"), static_cast<qint64>(n)},
@@ -598,6 +614,7 @@ int TCountTool::Batch(const TOptions& options)
     batchOptions.CountStartDay = options.CountStartDay;
     batchOptions.Json = options.Json;
     batchOptions.Era = options.Era;
+    batchOptions.After = options.After;
     TBatchCounter counter(
         m_session->Model(), batchOptions,
         [this](const QString& text, TDate& date, QString& reason) {
@@ -640,8 +657,22 @@ int TCountTool::Ics(const TOptions& options)
     TNamedRestDayOptions dayOptions;
     dayOptions.IncludeWeekly = options.IncludeWeekly;
     dayOptions.IncludeWorking = options.WorkingDays;
-    const std::vector<TNamedRestDay> days = NamedRestDays(m_session->Model(), m_session->Lines(), years[0], years[1], dayOptions);
-    const TIcsWriter writer(QDateTime::currentDateTimeUtc(), QStringLiteral(QUORVANE_VERSION));
+    const std::vector<TNamedRestDay> days =
+        NamedRestDays(m_session->Model(), m_session->Lines(), years[0], years[1], dayOptions);
+    // The four rule files decide every day's kind and name (a substitute or
+    // in-between day follows from the holidays of both Holiday.TXT and the
+    // equinox files): the newest of them dates every event's revision.
+    QDateTime rulesModified;
+    for (const DefinitionFile file : {DefinitionFile::Holiday, DefinitionFile::Specialday, DefinitionFile::Syunbun,
+                                      DefinitionFile::Syuubun}) {
+        const TFileStamp stamp = ReadFileStamp(m_session->Paths()[file]);
+        if (!stamp.Exists)
+            continue;
+        const QDateTime modified = QDateTime::fromMSecsSinceEpoch(stamp.ModifiedNs / 1000000, Qt::UTC);
+        if (!rulesModified.isValid() || modified > rulesModified)
+            rulesModified = modified;
+    }
+    const TIcsWriter writer(QDateTime::currentDateTimeUtc(), rulesModified, QStringLiteral(QUORVANE_VERSION));
     QByteArray text = writer.Begin();
     bool written = true;
     for (const TNamedRestDay& day : days) {

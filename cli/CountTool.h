@@ -21,7 +21,8 @@ class TStderrDiagnostics;
 //   is-rest DATE [--json]   (exit 0 rest day, 1 working day)
 //   days FROM TO [--rest-only] [--json]
 //   check
-//   batch [--input FILE] [--count-start-day] [--ignore-national] [--json]
+//   batch [--input FILE] [--count-start-day] [--ignore-national] [--json] [--era]
+//   batch --after [--input FILE] [--ignore-national] [--json] [--era]   (lines "DATE,N")
 //   ics FROM_YEAR [TO_YEAR] [--include-weekly] [--working-days] [--ignore-national]
 //   verify-holidays LIST [--names] [--json] [--write]   (THolidayListCommand)
 // Exit status: 0 answered, 1 check found problems, batch met bad lines or

@@ -1,5 +1,9 @@
 #include "IcsWriter.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 // yyyymmdd of a day serial; the day after 2999-12-31 is formed as well.
@@ -10,31 +14,35 @@ QByteArray DateValue(TDate date)
            QByteArray::number(ymd.Month).rightJustified(2, '0') + QByteArray::number(ymd.Day).rightJustified(2, '0');
 }
 
-const char* UidWordOf(TRestDayKind kind)
+// A DATE-TIME value in UTC ("20261216T050509Z").
+QByteArray UtcValue(const QDateTime& time)
 {
-    switch (kind) {
-    case TRestDayKind::National:
-        return "national";
-    case TRestDayKind::Substitute:
-        return "substitute";
-    case TRestDayKind::InBetween:
-        return "in-between";
-    case TRestDayKind::Rest:
-        return "rest";
-    case TRestDayKind::Weekly:
-        return "weekly";
-    case TRestDayKind::Working:
-        return "working";
-    }
-    return "rest";
+    return time.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1();
 }
 
 } // namespace
 
-TIcsWriter::TIcsWriter(const QDateTime& stamp, const QString& version)
-    : m_stamp(stamp.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1())
+TIcsWriter::TIcsWriter(const QDateTime& stamp, const QDateTime& rulesModified, const QString& version)
+    : m_stamp(UtcValue(stamp))
     , m_version(version)
 {
+    // A file dated after the export (a clock set wrong) counts as changed at
+    // the export: LAST-MODIFIED never passes DTSTAMP, and a later export
+    // still gets a SEQUENCE at least as high.
+    const QDateTime modified = rulesModified.isValid() && rulesModified < stamp ? rulesModified : stamp;
+    m_lastModified = UtcValue(modified);
+    m_sequence = QByteArray::number(SequenceOf(modified));
+}
+
+QDateTime TIcsWriter::SequenceEpoch()
+{
+    return QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC);
+}
+
+int TIcsWriter::SequenceOf(const QDateTime& modified)
+{
+    const qint64 seconds = SequenceEpoch().secsTo(modified);
+    return static_cast<int>(std::clamp<qint64>(seconds, 0, std::numeric_limits<std::int32_t>::max()));
 }
 
 QString TIcsWriter::CategoryOf(TRestDayKind kind)
@@ -109,8 +117,9 @@ QByteArray TIcsWriter::Begin() const
 QByteArray TIcsWriter::Event(const TNamedRestDay& day) const
 {
     const QByteArray date = DateValue(day.Date);
-    return FoldedLine("BEGIN:VEVENT") + FoldedLine("UID:" + date + '-' + UidWordOf(day.Kind) + "@quorvane") +
-           FoldedLine("DTSTAMP:" + m_stamp) + FoldedLine("DTSTART;VALUE=DATE:" + date) +
+    return FoldedLine("BEGIN:VEVENT") + FoldedLine("UID:" + date + "@quorvane") + FoldedLine("DTSTAMP:" + m_stamp) +
+           FoldedLine("LAST-MODIFIED:" + m_lastModified) + FoldedLine("SEQUENCE:" + m_sequence) +
+           FoldedLine("DTSTART;VALUE=DATE:" + date) +
            FoldedLine("DTEND;VALUE=DATE:" + DateValue(day.Date + 1)) +
            FoldedLine("SUMMARY:" + EscapeText(day.Name).toUtf8()) +
            FoldedLine("CATEGORIES:" + EscapeText(CategoryOf(day.Kind)).toUtf8()) +

@@ -11,13 +11,24 @@
 // (DTSTART;VALUE=DATE, DTEND the next day), lines ended by CR LF and folded at
 // 75 octets without splitting a UTF-8 character.
 //
-// Each event's UID is built from its date and kind ("20260101-national@quorvane"),
-// so that importing a later export again updates the events instead of
-// doubling them. SUMMARY is the day's name, CATEGORIES its kind.
+// A calendar holds at most one event per day: each event's UID is built from
+// its date alone and the product ("20260101@quorvane"), so that a later export
+// updates the day's event, whatever its kind has become, instead of adding a
+// second one. SUMMARY is the day's name, CATEGORIES its kind.
+//
+// The export keeps no state between runs, so the revision of an event is
+// derived from the rule files it comes from: LAST-MODIFIED is the last change
+// of those files (never later than the export), and SEQUENCE counts the
+// seconds from SequenceEpoch to that change. Editing a rule file moves its
+// modification time forward, so a changed event always carries a higher
+// SEQUENCE than any export made before the change; exports of unchanged files
+// repeat the same SEQUENCE and differ only in DTSTAMP.
 class TIcsWriter {
 public:
-    // stamp: the DTSTAMP of every event (the time of the export), in UTC.
-    TIcsWriter(const QDateTime& stamp, const QString& version);
+    // stamp: the DTSTAMP of every event (the time of the export).
+    // rulesModified: the last modification of the rule files the events come
+    // from; invalid when unknown, which counts as the time of the export.
+    TIcsWriter(const QDateTime& stamp, const QDateTime& rulesModified, const QString& version);
 
     QByteArray Begin() const;
     QByteArray Event(const TNamedRestDay& day) const;
@@ -34,7 +45,15 @@ public:
     // control characters dropped.
     static QString EscapeText(const QString& text);
 
+    // SEQUENCE of a revision made at modified: whole seconds since
+    // SequenceEpoch, 0 before it; at most 2^31 - 1 (the largest INTEGER
+    // value), which is reached in 2094.
+    static int SequenceOf(const QDateTime& modified);
+    static QDateTime SequenceEpoch(); // 2026-01-01T00:00:00Z
+
 private:
     QByteArray m_stamp;
+    QByteArray m_lastModified;
+    QByteArray m_sequence;
     QString m_version;
 };

@@ -78,10 +78,11 @@ _quorvane_count()
         --holiday|--specialday|--syunbun|--syuubun|--day|--input) _filedir; return ;;
     esac
 
-    local i command="" position=0
+    local i command="" position=0 steps=""
     for (( i = 1; i < cword; i++ )); do
         case ${words[i]} in
             --data|--holiday|--specialday|--syunbun|--syuubun|--day|--input) (( i++ )) ;;
+            --after) steps=1 ;;
             -*) ;;
             *) if [[ -z $command ]]; then command=${words[i]}; else (( position++ )); fi ;;
         esac
@@ -94,7 +95,10 @@ _quorvane_count()
             list|after) options+=" --era --json --ignore-national" ;;
             is-rest) options+=" --json --ignore-national" ;;
             days) options+=" --rest-only --json --era --ignore-national" ;;
-            batch) options+=" --input --count-start-day --ignore-national --json --era" ;;
+            batch)
+                # batch --after ("DATE,N" lines) has no start day to count.
+                if [[ -n $steps ]]; then options+=" --input --ignore-national --json --era"
+                else options+=" --input --after --count-start-day --ignore-national --json --era"; fi ;;
             ics) options+=" --include-weekly --working-days --ignore-national" ;;
             verify-holidays) options+=" --names --json --write" ;;
         esac

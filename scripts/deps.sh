@@ -12,7 +12,8 @@ packages=(g++ cmake make pkg-config qt6-base-dev libglib2.0-dev)
 for group in "$@"; do
     case "$group" in
         build) ;;
-        test) packages+=(libgtest-dev libbenchmark-dev fonts-dejavu-core python3 python3-icalendar shared-mime-info qt6-translations-l10n) ;;
+        test) packages+=(libgtest-dev libbenchmark-dev fonts-dejavu-core python3 python3-icalendar khal shared-mime-info
+                      qt6-translations-l10n) ;;
         run) packages+=(fonts-noto-cjk shared-mime-info qt6-translations-l10n) ;;
         e2e) packages+=(xvfb openbox dbus-x11 at-spi2-core python3 python3-pyatspi xdotool imagemagick x11-utils
                         fonts-noto-cjk) ;;

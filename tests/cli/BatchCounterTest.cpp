@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -264,4 +266,140 @@ TEST_F(BatchCounterTest, AControlCharacterInALineMakesItABadLine)
                               "line 2: 行に制御文字 U+001B があります。\n"
                               "line 3: 行に制御文字 U+007F があります。\n"
                               "line 4: 行に制御文字 U+0085 があります。\n");
+}
+
+TEST_F(BatchCounterTest, AfterAnswersEachLineAsTheAfterCommandDoes)
+{
+    // Each input is a whole run; out holds the output lines after the CSV
+    // header, err what standard error says. Dates with the standard files.
+    const struct {
+        const char* Name;
+        const char* Input;
+        const char* Out;
+        const char* Err;
+    } kCases[] = {
+        {"forward over the year end", "2026-12-28,1\n", "2026-12-28,1,2027-01-04\n", ""},
+        {"back over a holiday, tab", "2027-01-12\t-1\n", "2027-01-12,-1,2027-01-08\n", ""},
+        {"zero keeps the date", "2026/12/25,0\n", "2026-12-25,0,2026-12-25\n", ""},
+        {"zero on a rest day keeps it too", "2027/1/1,0\n", "2027-01-01,0,2027-01-01\n", ""},
+        {"ten working days", "2026-12-25,10\n", "2026-12-25,10,2027-01-15\n", ""},
+        {"a name", "今日,1\n", "2026-12-16,1,2026-12-17\n", ""},
+        {"other written forms", "R8.12.25,+10\n２０２６/１２/２５,10\n", "2026-12-25,10,2027-01-15\n2026-12-25,10,2027-01-15\n",
+         ""},
+        {"quoted fields with blanks", "\"2026/12/25\" , \" 10 \"\r\n", "2026-12-25,10,2027-01-15\n", ""},
+        {"a header is skipped", "date,n\n2026/12/25,1\n", "2026-12-25,1,2026-12-28\n", ""},
+        {"a Japanese header", "日付\t日数\n2026/12/25\t1\n", "2026-12-25,1,2026-12-28\n", ""},
+        {"a header only on the first line", "2026/12/25,1\ndate,n\n", "2026-12-25,1,2026-12-28\ndate,n,\n",
+         "line 2: \"date\": 日付が定義されていません。追加して下さい。\n"},
+        {"an unknown name with a count is no header", "明日,1\n", "明日,1,\n",
+         "line 1: \"明日\": 日付が定義されていません。追加して下さい。\n"},
+        {"no real day", "2026/2/30,1\n", "2026/2/30,1,\n", "line 1: \"2026/2/30\" は日付ではありません。\n"},
+        {"a count that is no whole number", "2026/1/1,x\n2026/1/1,1.5\n2026/1/1,\n2026/1/1,99999999999999999999\n",
+         "2026/1/1,x,\n2026/1/1,1.5,\n2026/1/1,,\n2026/1/1,99999999999999999999,\n",
+         "line 1: 日数は整数で指定して下さい: x\nline 2: 日数は整数で指定して下さい: 1.5\n"
+         "line 3: 日数は整数で指定して下さい: \nline 4: 日数は整数で指定して下さい: 99999999999999999999\n"},
+        {"an answer beyond the range", "2999/12/30,5\n1601/1/2,-9223372036854775808\n",
+         "2999/12/30,5,\n1601/1/2,'-9223372036854775808,\n", // a bad line's text made inert
+         "line 1: 答えが 1601/1/1 から 2999/12/31 の範囲を超えます。\n"
+         "line 2: 答えが 1601/1/1 から 2999/12/31 の範囲を超えます。\n"},
+        {"not two fields", "2026/1/1\n2026/1/1,1,2\n", "2026/1/1,,\n\"2026/1/1,1,2\",,\n",
+         "line 1: 日付と日数を、コンマかタブで区切って書いて下さい。\n"
+         "line 2: 日付と日数を、コンマかタブで区切って書いて下さい。\n"},
+        {"a control character", "2026/1/1,1\x1B\n", "2026/1/1,1\xEF\xBF\xBD,\n", "line 1: 行に制御文字 U+001B があります。\n"},
+        {"a formula made inert", "=1+1,1\n", "'=1+1,1,\n", "line 1: \"=1+1\": 日付が定義されていません。追加して下さい。\n"},
+        {"a blank line", "\n2026/12/25,1\n", ",,\n2026-12-25,1,2026-12-28\n", ""},
+    };
+    TBatchCounter::TOptions options;
+    options.After = true;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        std::freopen(nullptr, "w+b", m_out);
+        std::freopen(nullptr, "w+b", m_err);
+        EXPECT_EQ(Run(c.Input, 3, options), std::string("from,n,date\n") + c.Out);
+        EXPECT_EQ(ReadAll(m_err), c.Err);
+        EXPECT_EQ(m_badLines, std::string(c.Err).empty() ? 0 : std::count(c.Err, c.Err + std::strlen(c.Err), '\n'));
+    }
+}
+
+TEST_F(BatchCounterTest, AfterWritesJsonLinesAndEraDatesAsBatchDoes)
+{
+    TBatchCounter::TOptions options;
+    options.After = true;
+    options.Era = true;
+    const std::string input = "2019/4/26,1\n1872/12/30\t1\nx,1\n";
+    EXPECT_EQ(Run(input, 4, options), "from,n,date\n"
+                                      "平成31年4月26日,1,令和元年5月7日\n"
+                                      "1872-12-30,1,明治6年1月6日\n" // before 1873: the ISO date stays
+                                      "x,1,\n");
+    std::freopen(nullptr, "w+b", m_out);
+    options.Json = true;
+    EXPECT_EQ(Run(input + "\n2026/1/1,y\n", 5, options),
+              "{\"from\":\"2019-04-26\",\"n\":1,\"date\":\"2019-05-07\","
+              "\"era\":{\"from\":\"平成31年4月26日\",\"date\":\"令和元年5月7日\"}}\n"
+              "{\"from\":\"1872-12-30\",\"n\":1,\"date\":\"1873-01-06\",\"era\":{\"from\":null,\"date\":\"明治6年1月6日\"}}\n"
+              "{\"from\":\"x\",\"n\":\"1\",\"date\":null,\"error\":\"\\\"x\\\": 日付が定義されていません。追加して下さい。\"}\n"
+              "{\"from\":\"\",\"n\":\"\",\"date\":null}\n"
+              "{\"from\":\"2026/1/1\",\"n\":\"y\",\"date\":null,\"error\":\"日数は整数で指定して下さい: y\"}\n");
+    std::freopen(nullptr, "w+b", m_out);
+    options.Era = false;
+    EXPECT_EQ(Run("2026-12-25,10\n", 5, options), "{\"from\":\"2026-12-25\",\"n\":10,\"date\":\"2027-01-15\"}\n");
+}
+
+TEST_F(BatchCounterTest, AFieldBeginningWithU_FEFFKeepsItAfterTheInputsOwnMark)
+{
+    // Day.TXT may hold a name that begins with U+FEFF (its own mark taken
+    // off, the next one is text). We used to drop such a character at the
+    // start of every field (QString::fromUtf8 took it for a mark), and as
+    // the first character of UTF-16 input once more after its mark.
+    const QString marked = QStringLiteral("\uFEFFmark");
+    const auto utf16 = [](const QString& text, bool littleEndian) {
+        QByteArray bytes = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (const QChar c : text) {
+            const char high = static_cast<char>(c.unicode() >> 8), low = static_cast<char>(c.unicode() & 0xFF);
+            bytes.append(littleEndian ? low : high).append(littleEndian ? high : low);
+        }
+        return bytes.toStdString();
+    };
+    const QString lines = marked + QStringLiteral(",2026/1/10\n2026/1/10,") + marked + QStringLiteral("\nmark,2026/1/10\n");
+    const struct {
+        const char* Name;
+        std::string Input;
+    } kCases[] = {
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + lines.toStdString()},
+        {"UTF-16LE", utf16(lines, true)},
+        {"UTF-16BE", utf16(lines, false)},
+    };
+    // \uFEFFmark is 2026/1/5 (a Monday), mark 2026/1/8 (a Thursday).
+    const std::string expected = "from,to,days,working_days,rest_days\n"
+                                 "2026-01-05,2026-01-10,5,4,1\n"
+                                 "2026-01-05,2026-01-10,5,4,1\n"
+                                 "2026-01-08,2026-01-10,2,1,1\n";
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        std::freopen(nullptr, "w+b", m_out);
+        QStringList asked;
+        TBatchCounter counter(
+            *m_model, {},
+            [&](const QString& text, TDate& date, QString& reason) {
+                asked.append(text);
+                if (text == marked || text == QStringLiteral("mark")) {
+                    date = text == marked ? SerialFromYmd(2026, 1, 5) : SerialFromYmd(2026, 1, 8);
+                    return true;
+                }
+                reason = QStringLiteral("\"%1\": 日付が定義されていません。追加して下さい。").arg(text);
+                return false;
+            },
+            [&](const QString& text) { return text == marked || text == QStringLiteral("mark"); }, m_out, m_err);
+        counter.Feed(c.Input);
+        counter.Finish();
+        EXPECT_EQ(ReadAll(m_out), expected);
+        EXPECT_EQ(counter.BadLineCount(), 0);
+        EXPECT_EQ(asked, (QStringList{marked, QStringLiteral("mark")})); // each name once, then from the cache
+    }
+
+    // A bad line echoes the character too.
+    std::freopen(nullptr, "w+b", m_out);
+    std::freopen(nullptr, "w+b", m_err);
+    EXPECT_EQ(Run("\xEF\xBB\xBF\xEF\xBB\xBFx,2026/1/1\n", 100), "from,to,days,working_days,rest_days\n\xEF\xBB\xBFx,2026/1/1,,,\n");
+    EXPECT_EQ(ReadAll(m_err), "line 1: \"\xEF\xBB\xBFx\": 日付が定義されていません。追加して下さい。\n");
 }

@@ -774,3 +774,103 @@ TEST_F(CountToolTest, DaysWritesEraDatesWithEra)
     EXPECT_TRUE(json[0].contains(QStringLiteral("\"era\":null"))) << json[0].toStdString();
     EXPECT_TRUE(json[1].contains(QStringLiteral("\"era\":\"明治6年1月1日\""))) << json[1].toStdString();
 }
+
+TEST_F(CountToolTest, BatchAfterGivesAfterCommandsAnswerForEachLine)
+{
+    // Each line of batch --after against the after command run on its own:
+    // the same date as JSON, or the same reason where after refuses.
+    const struct {
+        const char* Date;
+        const char* N;
+    } kCases[] = {
+        {"2026-12-25", "10"}, {"2026-12-28", "1"},  {"2027-01-12", "-1"}, {"2027/1/1", "0"},
+        {"R8.12.25", "-15"},  {"2999/12/30", "5"},  {"2026/1/1", "x"},    {"2026/2/30", "1"},
+        {"1601/1/2", "-9223372036854775808"}, {"2026/1/1", "250"},
+    };
+    QByteArray input = "date,n\n";
+    for (const auto& c : kCases)
+        input += QByteArray(c.Date) + ',' + c.N + '\n';
+    const TResult batch = Run({QStringLiteral("batch"), QStringLiteral("--after"), QStringLiteral("--json")}, input);
+    EXPECT_EQ(batch.ExitCode, 1);
+    const QStringList lines = batch.Out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), std::ssize(kCases));
+    QStringList reasons = batch.Err.split(u'\n', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const auto& c = kCases[i];
+        SCOPED_TRACE(c.Date + std::string(" ") + c.N);
+        const TResult after = Run({QStringLiteral("after"), QString::fromUtf8(c.Date), QString::fromUtf8(c.N),
+                                   QStringLiteral("--json")});
+        const QJsonObject line = QJsonDocument::fromJson(lines[i].toUtf8()).object();
+        if (after.ExitCode == 0) {
+            EXPECT_EQ(line, QJsonDocument::fromJson(after.Out.toUtf8()).object());
+        } else {
+            EXPECT_EQ(after.ExitCode, 2);
+            ASSERT_FALSE(reasons.isEmpty());
+            // "line N: reason" against "quorvane-count: reason"
+            EXPECT_EQ(reasons.takeFirst(), QStringLiteral("line %1: ").arg(i + 2) + after.Err.mid(16).trimmed());
+            EXPECT_EQ(line[QStringLiteral("error")].toString(), after.Err.mid(16).trimmed());
+            EXPECT_EQ(line[QStringLiteral("date")], QJsonValue());
+        }
+    }
+    EXPECT_TRUE(reasons.isEmpty());
+
+    // The CSV of batch, from a file too; a count of days has no start day to count.
+    const QString periods = m_home.filePath(QStringLiteral("steps.csv"));
+    WriteFile(periods, "2026-12-25\t10\r\n");
+    const TResult csv = Run({QStringLiteral("batch"), QStringLiteral("--after"), QStringLiteral("--input"), periods});
+    EXPECT_EQ(csv.ExitCode, 0);
+    EXPECT_EQ(csv.Out, QStringLiteral("from,n,date\n2026-12-25,10,2027-01-15\n"));
+    EXPECT_EQ(csv.Err, QString());
+    const TResult refused =
+        Run({QStringLiteral("batch"), QStringLiteral("--after"), QStringLiteral("--count-start-day")}, "2026/1/1,1\n");
+    EXPECT_EQ(refused.ExitCode, 2);
+    EXPECT_EQ(refused.Out, QString());
+    EXPECT_EQ(refused.Err, QStringLiteral("quorvane-count: batch --after では --count-start-day を使えません。"
+                                          "--help で使い方を表示します。\n"));
+    const TResult elsewhere = Run({QStringLiteral("after"), QStringLiteral("2026/1/1"), QStringLiteral("1"),
+                                   QStringLiteral("--after")});
+    EXPECT_EQ(elsewhere.ExitCode, 2);
+    EXPECT_EQ(elsewhere.Err, QStringLiteral("quorvane-count: after では --after を使えません。--help で使い方を表示します。\n"));
+}
+
+TEST_F(CountToolTest, ANameBeginningWithU_FEFFRightAfterDayTxtsMarkCanBeAskedFor)
+{
+    // The first line's name begins with U+FEFF after the file's own mark: the
+    // reader takes off the mark only, and the name is asked for with its
+    // U+FEFF, by argument and in batch; without it, the other line answers.
+    const QString text = QStringLiteral("\uFEFFmark,2026/1/5\r\nmark,2026/1/8\r\n");
+    const auto utf16 = [&text](bool littleEndian) {
+        QByteArray bytes = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (const QChar c : text) {
+            const char high = static_cast<char>(c.unicode() >> 8), low = static_cast<char>(c.unicode() & 0xFF);
+            bytes.append(littleEndian ? low : high).append(littleEndian ? high : low);
+        }
+        return bytes;
+    };
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+    } kCases[] = {
+        {"UTF-8", "\xEF\xBB\xBF" + text.toUtf8()},
+        {"UTF-16LE", utf16(true)},
+        {"UTF-16BE", utf16(false)},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        const QString day = m_home.filePath(QStringLiteral("Day.TXT"));
+        WriteFile(day, c.Bytes);
+        const TResult check = Run({QStringLiteral("--day"), day, QStringLiteral("check")});
+        EXPECT_EQ(check.Out, QStringLiteral("問題はありません。\n"));
+        const TResult marked = Run({QStringLiteral("--day"), day, QStringLiteral("is-rest"), QStringLiteral("\uFEFFmark")});
+        EXPECT_EQ(marked.Out, QStringLiteral("2026/1/5 平日\n"));
+        EXPECT_EQ(marked.Err, QString());
+        const TResult plain = Run({QStringLiteral("--day"), day, QStringLiteral("is-rest"), QStringLiteral("mark")});
+        EXPECT_EQ(plain.Out, QStringLiteral("2026/1/8 平日\n"));
+        const TResult batch = Run({QStringLiteral("--day"), day, QStringLiteral("batch"), QStringLiteral("--after")},
+                                  "\xEF\xBB\xBF\xEF\xBB\xBFmark,1\nmark,1\n2026/1/1,\xEF\xBB\xBFmark\n");
+        EXPECT_EQ(batch.Out, QStringLiteral("from,n,date\n2026-01-05,1,2026-01-06\n2026-01-08,1,2026-01-09\n"
+                                            "2026/1/1,\uFEFFmark,\n"));
+        EXPECT_EQ(batch.Err, QStringLiteral("line 3: 日数は整数で指定して下さい: \uFEFFmark\n"));
+        QFile::remove(day);
+    }
+}

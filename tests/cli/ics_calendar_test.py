@@ -8,6 +8,7 @@ Runs with a temporary HOME, so the standard definition files are read.
 """
 import datetime
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -16,6 +17,8 @@ import unittest
 import icalendar
 
 TOOL = None
+RESOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources")
+UTC = datetime.timezone.utc
 # Years with substitute days, in-between days, era changes, one-off holidays
 # and the moved Olympic holidays.
 YEARS = (1959, 1973, 1987, 1988, 1989, 2006, 2015, 2019, 2020, 2021, 2023, 2026)
@@ -67,6 +70,8 @@ class IcsCalendarTest(unittest.TestCase):
             self.assertEqual(end - start, datetime.timedelta(days=1))
             self.assertIn("DTSTAMP", event)
             self.assertNotIn(start, events, "one event per day")
+            self.assertIn("LAST-MODIFIED", event)
+            self.assertIn("SEQUENCE", event)
             events[start] = {
                 "uid": str(event["UID"]),
                 "summary": str(event["SUMMARY"]),
@@ -131,13 +136,52 @@ class IcsCalendarTest(unittest.TestCase):
         for day, (summary, category) in expected.items():
             with self.subTest(day=day):
                 self.assertEqual((events[day]["summary"], events[day]["category"]), (summary, category))
-        self.assertEqual(events[datetime.date(2026, 1, 1)]["uid"], "20260101-national@quorvane")
+        self.assertEqual(events[datetime.date(2026, 1, 1)]["uid"], "20260101@quorvane")
 
     def test_uids_are_stable(self):
         first = {d: e["uid"] for d, e in self.events(self.ics("2026")).items()}
         second = {d: e["uid"] for d, e in self.events(self.ics("2026")).items()}
         self.assertEqual(first, second)
         self.assertEqual(len(set(first.values())), len(first))
+
+    def test_a_day_keeps_its_uid_and_its_revision_grows_when_its_kind_changes(self):
+        # We used to build the UID from the date and the kind, so that a
+        # calendar importing the second export showed 8/13 twice.
+        def revision(raw, day):
+            event = next(e for e in icalendar.Calendar.from_ical(raw).walk("VEVENT")
+                         if e.decoded("DTSTART") == day)
+            return (str(event["UID"]), str(event["SUMMARY"]), int(event["SEQUENCE"]),
+                    event.decoded("LAST-MODIFIED"), event.decoded("DTSTAMP"))
+
+        epoch = datetime.datetime(2026, 1, 1, tzinfo=UTC)
+        first_edit = datetime.datetime(2026, 6, 1, 12, 0, 0, tzinfo=UTC)
+        second_edit = datetime.datetime(2026, 7, 1, 8, 30, 15, tzinfo=UTC)
+        day = datetime.date(2026, 8, 13)
+        with tempfile.TemporaryDirectory() as folder:
+            for name in ("Holiday.TXT", "Syunbun.TXT", "Syuubun.TXT"):
+                shutil.copy(os.path.join(RESOURCES, name), folder)
+                stamp = datetime.datetime(2026, 3, 1, tzinfo=UTC).timestamp()
+                os.utime(os.path.join(folder, name), (stamp, stamp))
+            special = os.path.join(folder, "Specialday.TXT")
+
+            def export(text, edited):
+                with open(special, "w", encoding="utf-8") as f:
+                    f.write(text)
+                os.utime(special, (edited.timestamp(), edited.timestamp()))
+                return self.ics("2026", "--data", folder, "--working-days")
+
+            before = revision(export("[Holiday of Week]\nSun\n[Special Holiday]\n2026/8/13 # 夏季休暇\n", first_edit), day)
+            after = revision(export("[Holiday of Week]\nSun\n[Working Holiday]\n2026/8/13 # 棚卸し\n", second_edit), day)
+            # A rule file dated after the export (a clock set wrong) counts as changed at the export.
+            future = revision(export("[Holiday of Week]\nSun\n[Special Holiday]\n2026/8/13 # 夏季休暇\n",
+                                     datetime.datetime(2090, 1, 1, tzinfo=UTC)), day)
+        self.assertEqual((before[0], before[1]), ("20260813@quorvane", "夏季休暇"))
+        self.assertEqual((after[0], after[1]), ("20260813@quorvane", "出勤日"))
+        self.assertEqual(before[2:4], (int((first_edit - epoch).total_seconds()), first_edit))
+        self.assertEqual(after[2:4], (int((second_edit - epoch).total_seconds()), second_edit))
+        self.assertGreater(after[2], before[2])
+        self.assertEqual(future[3], future[4])
+        self.assertEqual(future[2], int((future[4] - epoch).total_seconds()))
 
     def test_working_days_and_user_names(self):
         with tempfile.TemporaryDirectory() as folder:
@@ -151,7 +195,7 @@ class IcsCalendarTest(unittest.TestCase):
             events = self.events(raw.stdout)
         self.assertEqual(events[datetime.date(2026, 8, 13)]["summary"], "夏季休暇, 全社")
         self.assertEqual(events[datetime.date(2026, 8, 16)],
-                         {"uid": "20260816-working@quorvane", "summary": "出勤日", "category": "出勤日"})
+                         {"uid": "20260816@quorvane", "summary": "出勤日", "category": "出勤日"})
         # The national name wins over the workplace's name of the same day.
         self.assertEqual(events[datetime.date(2026, 11, 3)]["summary"], "文化の日")
 

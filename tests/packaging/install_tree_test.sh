@@ -122,6 +122,10 @@ got=$(complete_line "$work/home-c1" quorvane-count count --j | tr '\n' ' ')
 [ "$got" = "--json " ] || fail "options: '$got'"
 got=$(complete_line "$work/home-c1" quorvane-count list --e | tr '\n' ' ')
 [ "$got" = "--era " ] || fail "list options: '$got'"
+got=$(complete_line "$work/home-c1" quorvane-count batch --a | tr '\n' ' ')
+[ "$got" = "--after " ] || fail "batch options: '$got'"
+got=$(complete_line "$work/home-c1" quorvane-count batch --after --c | tr '\n' ' ')
+[ -z "$got" ] || fail "batch --after offers --count-start-day: '$got'"
 # Named dates come from the shipped Day.TXT when the user has none ...
 got=$(complete_line "$work/home-c1" quorvane-count count 今 | sort | tr '\n' '|')
 [ "$got" = "今年の元旦|今年の大晦日|今日|" ] || fail "named dates from the shipped Day.TXT: '$got'"

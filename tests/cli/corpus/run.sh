@@ -8,7 +8,9 @@
 #                                  as expected.txt says
 #
 # The transcript names the source tree @SRC@ and the tool's folder @BIN@, and
-# every iCalendar DTSTAMP (the time of the export) reads @NOW@. No case uses a
+# every iCalendar DTSTAMP (the time of the export) reads @NOW@, and its
+# LAST-MODIFIED and SEQUENCE (from the rule files' modification time, which a
+# checkout sets) read @RULES@. No case uses a
 # named date that counts from today, so the transcript holds on any day.
 set -euo pipefail
 
@@ -52,6 +54,7 @@ case_() {
 }
 
 periods=$here/periods.csv
+steps=$here/steps.csv
 
 # Every command over one set of files; $@ names the files.
 all_commands() {
@@ -66,6 +69,7 @@ all_commands() {
     case_ "$tag check" - "$@" check
     case_ "$tag batch" "$periods" "$@" batch
     case_ "$tag batch json" "$periods" "$@" batch --json --count-start-day
+    case_ "$tag batch after" "$steps" "$@" batch --after
     case_ "$tag ics" - "$@" ics 2026
     case_ "$tag ics all" - "$@" ics 2026 2027 --include-weekly --working-days
 }
@@ -116,6 +120,8 @@ case_ "count national" - --data "$std" count 2026/1/1 2026/12/31 --ignore-nation
 case_ "batch input" - --data "$std" batch --input "$periods"
 case_ "batch input missing" - --data "$std" batch --input "$work/missing/periods.csv"
 case_ "batch input flag" - --data "$std" batch --input
+case_ "batch after json era" "$steps" --data "$std" batch --after --json --era
+case_ "batch after start day" "$steps" --data "$std" batch --after --count-start-day
 case_ "no command" - --data "$std"
 case_ "unknown command" - --data "$std" sum 1 2
 case_ "unknown option" - --data "$std" count 2026/1/1 2026/1/2 --fast
@@ -126,8 +132,10 @@ case_ "day flag" - count 2026/1/1 2026/1/2 --day
 case_ "help" - --help
 case_ "version" - --version
 
-# Paths of this machine become placeholders; the export time becomes @NOW@.
+# Paths of this machine become placeholders; the export time becomes @NOW@,
+# the rule files' time @RULES@.
 sed -e "s#$bin#@BIN@#g" -e "s#$work#@TMP@#g" -e "s#$src#@SRC@#g" -e 's/^DTSTAMP:[0-9TZ]*/DTSTAMP:@NOW@/' \
+    -e 's/^LAST-MODIFIED:[0-9TZ]*/LAST-MODIFIED:@RULES@/' -e 's/^SEQUENCE:[0-9]*/SEQUENCE:@RULES@/' \
     "$transcript" >"$work/normalised.txt"
 
 case $mode in
