@@ -1,0 +1,32 @@
+#include "CommandText.h"
+
+#include "QDateSerial.h"
+#include "WrittenDate.h"
+
+void WriteLine(std::FILE* file, const QString& text)
+{
+    const QByteArray bytes = (text + u'\n').toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), file);
+}
+
+QString DateText(TDate date)
+{
+    const TYmd ymd = YmdFromSerial(date);
+    return QStringLiteral("%1/%2/%3").arg(ymd.Year).arg(ymd.Month).arg(ymd.Day);
+}
+
+QString IsoDateText(TDate date)
+{
+    return QDateFromSerial(date).toString(Qt::ISODate);
+}
+
+QString ShownDateText(TDate date, bool era)
+{
+    return era ? WrittenDate::EraDateTextOr(date, DateText(date)) : DateText(date);
+}
+
+QJsonValue EraJsonValue(TDate date)
+{
+    const QString era = WrittenDate::EraDateText(date);
+    return era.isEmpty() ? QJsonValue() : QJsonValue(era);
+}
