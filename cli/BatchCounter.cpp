@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr std::size_t BlockSize = std::size_t{1} << 20; // output is written in blocks of 1 MiB
-constexpr std::size_t Slack = 256;                      // room for one line of counts past a full block
 constexpr std::size_t MaxCachedNames = 1024;
 
 bool IsBlank(char c)
@@ -65,54 +63,6 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// The text of UTF-8 bytes. A U+FEFF at the start is a character of the
-// text (a name in Day.TXT may begin with one), where QString::fromUtf8 would
-// drop it as a byte-order mark; the input's own mark is taken off before.
-QString FromUtf8(std::string_view text)
-{
-    if (!text.starts_with("\xEF\xBB\xBF"))
-        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    return utf8(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
-}
-
-// Text from the input as it may be shown or written out: bytes that are not
-// UTF-8 become U+FFFD, and so does every control character (U+0000-U+001F,
-// U+007F-U+009F: a NUL, a line break, a tab, the escape of a terminal
-// sequence), so that no input can garble a terminal or split a record.
-QString Shown(QString text)
-{
-    for (QChar& c : text)
-        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
-            c = QChar::ReplacementCharacter;
-    return text;
-}
-
-QByteArray ShownUtf8(std::string_view text)
-{
-    return Shown(FromUtf8(text)).toUtf8();
-}
-
-// A cell that a spreadsheet would take for a formula (or, after a tab or a
-// CR, for one) starts with "=", "+", "-", "@", a tab or a CR: it gets a
-// leading apostrophe, which spreadsheets show as text and do not run.
-bool IsFormulaCell(QByteArrayView text)
-{
-    if (text.isEmpty())
-        return false;
-    switch (text.front()) {
-    case '=':
-    case '+':
-    case '-':
-    case '@':
-    case '\t':
-    case '\r':
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 TBatchCounter::TBatchCounter(TCalendarModel& model, const TOptions& options, TNameResolver resolver,
@@ -121,105 +71,25 @@ TBatchCounter::TBatchCounter(TCalendarModel& model, const TOptions& options, TNa
     , m_options(options)
     , m_resolver(std::move(resolver))
     , m_probe(std::move(probe))
-    , m_out(out)
     , m_err(err)
+    , m_reader(*this)
+    , m_output(out)
 {
-    m_block = std::make_unique<char[]>(BlockSize + Slack);
     if (!m_options.Json)
-        Append(m_options.After ? "from,n,date\n" : "from,to,days,working_days,rest_days\n");
+        m_output.Append(m_options.After ? "from,n,date\n" : "from,to,days,working_days,rest_days\n");
 }
 
 TBatchCounter::~TBatchCounter() = default;
 
 void TBatchCounter::Feed(std::string_view piece)
 {
-    if (m_encoding == TInputEncoding::Unknown) {
-        // A byte-order mark of UTF-16 takes two bytes; the first piece may be shorter.
-        m_head.append(piece);
-        if (m_head.size() < 2)
-            return;
-        if (m_head.starts_with("\xFF\xFE"))
-            m_encoding = TInputEncoding::Utf16LE;
-        else if (m_head.starts_with("\xFE\xFF"))
-            m_encoding = TInputEncoding::Utf16BE;
-        else
-            m_encoding = TInputEncoding::EightBit;
-        if (m_encoding != TInputEncoding::EightBit)
-            m_utf16 = std::make_unique<QStringDecoder>(
-                m_encoding == TInputEncoding::Utf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
-                QStringDecoder::Flag::ConvertInitialBom);
-        const std::string head = std::move(m_head);
-        m_head.clear();
-        if (m_utf16)
-            FeedUtf16(head.substr(2)); // the mark itself is no text
-        else
-            FeedBytes(head);
-        return;
-    }
-    if (m_utf16)
-        FeedUtf16(piece);
-    else
-        FeedBytes(piece);
-}
-
-void TBatchCounter::FeedUtf16(std::string_view piece)
-{
-    const QString text = (*m_utf16)(QByteArrayView(piece.data(), static_cast<qsizetype>(piece.size())));
-    const QByteArray utf8 = text.toUtf8();
-    FeedBytes(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-}
-
-void TBatchCounter::FeedBytes(std::string_view piece)
-{
-    while (!piece.empty()) {
-        if (m_afterCr) {
-            m_afterCr = false;
-            if (piece.front() == '\n') {
-                piece.remove_prefix(1);
-                continue;
-            }
-        }
-        // The line ends at the first LF or CR.
-        const void* lf = std::memchr(piece.data(), '\n', piece.size());
-        std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - piece.data()) : piece.size();
-        const void* cr = std::memchr(piece.data(), '\r', end);
-        if (cr)
-            end = static_cast<std::size_t>(static_cast<const char*>(cr) - piece.data());
-        const bool found = end < piece.size();
-        if (!found || !m_carry.empty() || m_carryTooLong) {
-            // Part of a line that began in an earlier piece or goes on in a later one.
-            const std::size_t room = MaxLineLength + 1 - m_carry.size(); // one more byte shows "too long"
-            m_carry.append(piece.substr(0, std::min(end, room)));
-            m_carryTooLong = m_carryTooLong || m_carry.size() > MaxLineLength;
-            if (m_carry.size() > MaxLineLength)
-                m_carry.resize(MaxLineLength + 1);
-            if (!found)
-                return;
-            Line(m_carry);
-            m_carry.clear();
-            m_carryTooLong = false;
-        } else {
-            Line(piece.substr(0, end));
-        }
-        m_afterCr = piece[end] == '\r';
-        piece.remove_prefix(end + 1);
-    }
+    m_reader.Feed(piece);
 }
 
 void TBatchCounter::Finish()
 {
-    if (m_encoding == TInputEncoding::Unknown && !m_head.empty()) {
-        m_encoding = TInputEncoding::EightBit;
-        const std::string head = std::move(m_head);
-        m_head.clear();
-        FeedBytes(head);
-    }
-    if (!m_carry.empty() || m_carryTooLong) {
-        Line(m_carry);
-        m_carry.clear();
-        m_carryTooLong = false;
-    }
-    Flush();
+    m_reader.Finish();
+    m_output.Flush();
 }
 
 void TBatchCounter::Line(std::string_view line)
@@ -227,7 +97,7 @@ void TBatchCounter::Line(std::string_view line)
     ++m_lineNumber;
     // The byte-order mark that spreadsheets write. Input in UTF-16 has lost
     // its mark already: a U+FEFF that begins it is text.
-    if (m_lineNumber == 1 && !m_utf16 && line.starts_with("\xEF\xBB\xBF"))
+    if (m_lineNumber == 1 && !m_reader.IsUtf16() && line.starts_with("\xEF\xBB\xBF"))
         line.remove_prefix(3);
     if (line.size() > MaxLineLength) {
         WriteBadLine(line.substr(0, MaxLineLength), {},
@@ -315,7 +185,7 @@ bool TBatchCounter::IsoLine(std::string_view line)
 
 bool TBatchCounter::ParseField(std::string_view text, TField& field, QString& reason)
 {
-    const WrittenDate::TDateResult written = WrittenDate::Parse(FromUtf8(text));
+    const WrittenDate::TDateResult written = WrittenDate::Parse(TBatchLineReader::Text(text));
     if (written.Status == WrittenDate::TStatus::Refused) {
         reason = written.Reason;
         return false;
@@ -331,7 +201,7 @@ bool TBatchCounter::ParseField(std::string_view text, TField& field, QString& re
         field.Ymd = cached->second.Ymd;
         return true;
     }
-    if (!m_resolver || !m_resolver(FromUtf8(text), field.Date, reason))
+    if (!m_resolver || !m_resolver(TBatchLineReader::Text(text), field.Date, reason))
         return false;
     field.Ymd = YmdFromSerial(field.Date);
     if (m_names.size() < MaxCachedNames)
@@ -346,14 +216,14 @@ bool TBatchCounter::IsHeader(std::string_view from, std::string_view to)
     // with After, the count field is no whole number.
     const auto isDateHeading = [this](std::string_view field) {
         return (field.empty() || !IsDigit(field.front())) &&
-               WrittenDate::Parse(FromUtf8(field)).Status == WrittenDate::TStatus::NotWritten &&
-               !(m_probe && m_probe(FromUtf8(field)));
+               WrittenDate::Parse(TBatchLineReader::Text(field)).Status == WrittenDate::TStatus::NotWritten &&
+               !(m_probe && m_probe(TBatchLineReader::Text(field)));
     };
     if (!isDateHeading(from))
         return false;
     if (m_options.After) {
         QString reason;
-        return (to.empty() || !IsDigit(to.front())) && !WorkingDayStep::ParseCount(FromUtf8(to), reason);
+        return (to.empty() || !IsDigit(to.front())) && !WorkingDayStep::ParseCount(TBatchLineReader::Text(to), reason);
     }
     return isDateHeading(to);
 }
@@ -369,7 +239,7 @@ void TBatchCounter::WriteCounts(const TField& a, const TField& b)
         WriteEraCounts(from, to, days, rest);
         return;
     }
-    char* p = Reserve(128);
+    char* p = m_output.Reserve(128);
     auto put = [&p]<std::size_t N>(const char (&text)[N]) { // a literal: copied with a size known here
         std::memcpy(p, text, N - 1);
         p += N - 1;
@@ -380,26 +250,26 @@ void TBatchCounter::WriteCounts(const TField& a, const TField& b)
         put("\",\"to\":\"");
         p = PutIsoDate(p, to);
         put("\",\"days\":");
-        p = PutInt(p, days);
+        p = TBatchOutput::PutInt(p, days);
         put(",\"working_days\":");
-        p = PutInt(p, days - rest);
+        p = TBatchOutput::PutInt(p, days - rest);
         put(",\"rest_days\":");
-        p = PutInt(p, rest);
+        p = TBatchOutput::PutInt(p, rest);
         put("}\n");
     } else {
         p = PutIsoDate(p, from);
         *p++ = ',';
         p = PutIsoDate(p, to);
         *p++ = ',';
-        p = PutInt(p, days);
+        p = TBatchOutput::PutInt(p, days);
         *p++ = ',';
-        p = PutInt(p, days - rest);
+        p = TBatchOutput::PutInt(p, days - rest);
         *p++ = ',';
-        p = PutInt(p, rest);
+        p = TBatchOutput::PutInt(p, rest);
         *p++ = '\n';
     }
-    m_used = static_cast<std::size_t>(p - m_block.get());
-    FlushIfFull();
+    m_output.Commit(p);
+    m_output.FlushIfFull();
 }
 
 void TBatchCounter::WriteEraCounts(const TField& from, const TField& to, int days, int rest)
@@ -423,8 +293,8 @@ void TBatchCounter::WriteEraCounts(const TField& from, const TField& to, int day
         line = (eraFrom.isEmpty() ? isoFrom : eraFrom) + u',' + (eraTo.isEmpty() ? isoTo : eraTo) + u',' + counts + u'\n';
     }
     const QByteArray bytes = line.toUtf8();
-    Append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    FlushIfFull();
+    m_output.Append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    m_output.FlushIfFull();
 }
 
 void TBatchCounter::AfterLine(std::string_view dateText, std::string_view countText)
@@ -433,7 +303,7 @@ void TBatchCounter::AfterLine(std::string_view dateText, std::string_view countT
     QString reason;
     std::optional<long long> n;
     std::optional<TDate> answer;
-    if (ParseField(dateText, from, reason) && (n = WorkingDayStep::ParseCount(FromUtf8(countText), reason)) &&
+    if (ParseField(dateText, from, reason) && (n = WorkingDayStep::ParseCount(TBatchLineReader::Text(countText), reason)) &&
         (answer = WorkingDayStep::Answer(m_model, from.Date, *n, reason))) {
         WriteAfter(from.Date, *n, *answer);
         return;
@@ -469,91 +339,44 @@ void TBatchCounter::WriteAfter(TDate from, long long n, TDate date)
         line = shown(from) + u',' + QString::number(n) + u',' + shown(date) + u'\n';
     }
     const QByteArray bytes = line.toUtf8();
-    Append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    FlushIfFull();
+    m_output.Append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    m_output.FlushIfFull();
 }
 
 void TBatchCounter::WriteBadLine(std::string_view from, std::string_view to, const QString& reason)
 {
     ++m_badLines;
     // The reason quotes the input: control characters in it would garble the terminal.
-    const QString shown = Shown(reason);
+    const QString shown = TBatchOutput::Shown(reason);
     const QByteArray message = QStringLiteral("line %1: %2\n").arg(m_lineNumber).arg(shown).toUtf8();
     std::fwrite(message.constData(), 1, static_cast<std::size_t>(message.size()), m_err);
     if (m_options.Json) {
-        Append("{\"from\":");
-        AppendJsonString(from);
-        Append(m_options.After ? ",\"n\":" : ",\"to\":");
-        AppendJsonString(to);
-        Append(m_options.After ? ",\"date\":null,\"error\":"
+        m_output.Append("{\"from\":");
+        m_output.AppendJsonString(from);
+        m_output.Append(m_options.After ? ",\"n\":" : ",\"to\":");
+        m_output.AppendJsonString(to);
+        m_output.Append(m_options.After ? ",\"date\":null,\"error\":"
                                : ",\"days\":null,\"working_days\":null,\"rest_days\":null,\"error\":");
         const QByteArray text = shown.toUtf8();
-        AppendJsonString(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-        Append("}\n");
+        m_output.AppendJsonString(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+        m_output.Append("}\n");
     } else {
-        AppendCsvField(from);
-        Append(",");
-        AppendCsvField(to);
-        Append(m_options.After ? ",\n" : ",,,\n");
+        m_output.AppendCsvField(from);
+        m_output.Append(",");
+        m_output.AppendCsvField(to);
+        m_output.Append(m_options.After ? ",\n" : ",,,\n");
     }
-    FlushIfFull();
+    m_output.FlushIfFull();
 }
 
 void TBatchCounter::WriteBlankLine()
 {
     if (m_options.After)
-        Append(m_options.Json ? "{\"from\":\"\",\"n\":\"\",\"date\":null}\n" : ",,\n");
+        m_output.Append(m_options.Json ? "{\"from\":\"\",\"n\":\"\",\"date\":null}\n" : ",,\n");
     else
-        Append(m_options.Json ? "{\"from\":\"\",\"to\":\"\",\"days\":null,\"working_days\":null,\"rest_days\":null}\n"
+        m_output.Append(m_options.Json ? "{\"from\":\"\",\"to\":\"\",\"days\":null,\"working_days\":null,\"rest_days\":null}\n"
                               : ",,,,\n");
-    FlushIfFull();
-}
-
-void TBatchCounter::Append(std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        if (m_used == BlockSize + Slack)
-            Flush();
-        const std::size_t n = std::min(bytes.size(), BlockSize + Slack - m_used);
-        std::memcpy(m_block.get() + m_used, bytes.data(), n);
-        m_used += n;
-        bytes.remove_prefix(n);
-    }
-}
-
-char* TBatchCounter::Reserve(std::size_t n)
-{
-    if (m_used + n > BlockSize + Slack)
-        Flush();
-    return m_block.get() + m_used;
-}
-
-char* TBatchCounter::PutInt(char* p, int value)
-{
-    // Counts lie in 0 .. 510,974: the digits are written from the last, two
-    // at a time from a table, straight into place.
-    if (value < 0 || value >= 1000000)
-        return std::to_chars(p, p + 11, value).ptr;
-    static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                    "8081828384858687888990919293949596979899";
-    auto v = static_cast<unsigned>(value);
-    const int digits = v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : v < 10000 ? 4 : v < 100000 ? 5 : 6;
-    char* d = p + digits;
-    while (v >= 100) {
-        const unsigned pair = v % 100;
-        v /= 100;
-        d -= 2;
-        d[0] = Pairs[2 * pair];
-        d[1] = Pairs[2 * pair + 1];
-    }
-    if (v >= 10) {
-        d[-2] = Pairs[2 * v];
-        d[-1] = Pairs[2 * v + 1];
-    } else {
-        d[-1] = static_cast<char>('0' + v);
-    }
-    return p + digits;
+    m_output.FlushIfFull();
 }
 
 char* TBatchCounter::PutIsoDate(char* p, const TField& field)
@@ -575,63 +398,4 @@ char* TBatchCounter::PutIsoDate(char* p, const TField& field)
     p[8] = static_cast<char>('0' + ymd.Day / 10);
     p[9] = static_cast<char>('0' + ymd.Day % 10);
     return p + 10;
-}
-
-void TBatchCounter::AppendCsvField(std::string_view text)
-{
-    // The input's text as shown (valid UTF-8, no control characters), a
-    // formula made inert; then RFC 4180: a field holding a separator or a
-    // quote is quoted, its quotes doubled.
-    QByteArray field = ShownUtf8(text);
-    if (IsFormulaCell(field))
-        field.prepend('\'');
-    if (!field.contains(',') && !field.contains('"')) {
-        Append(std::string_view(field.constData(), static_cast<std::size_t>(field.size())));
-        return;
-    }
-    std::string quoted = "\"";
-    for (const char c : field) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    quoted += '"';
-    Append(quoted);
-}
-
-void TBatchCounter::AppendJsonString(std::string_view text)
-{
-    // As shown: valid UTF-8 without control characters; the escapes below
-    // then only ever meet quotes and backslashes.
-    const QByteArray utf8 = ShownUtf8(text);
-    std::string escaped = "\"";
-    for (const char c : utf8) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            escaped += '\\';
-            escaped += c;
-        } else if (u < 0x20) {
-            static const char hex[] = "0123456789abcdef";
-            escaped += {'\\', 'u', '0', '0', hex[u >> 4], hex[u & 15]};
-        } else {
-            escaped += c;
-        }
-    }
-    escaped += '"';
-    Append(escaped);
-}
-
-void TBatchCounter::FlushIfFull()
-{
-    if (m_used >= BlockSize)
-        Flush();
-}
-
-void TBatchCounter::Flush()
-{
-    if (m_used != 0 && !m_writeFailed && std::fwrite(m_block.get(), 1, m_used, m_out) != m_used)
-        m_writeFailed = true;
-    if (!m_writeFailed && std::fflush(m_out) != 0)
-        m_writeFailed = true;
-    m_used = 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BatchLineReader.h"
+#include "BatchOutput.h"
 #include "CalendarModel.h"
 
 #include <QString>
@@ -38,7 +40,7 @@
 // mark itself is taken off: a U+FEFF after it, or at the start of any field,
 // is text (a Day.TXT name may begin with one). A line
 // holding a control character other than a tab is a bad line.
-class TBatchCounter {
+class TBatchCounter : private TBatchLineSink {
 public:
     struct TOptions {
         bool CountStartDay = false; // "開始日を日数に含める"
@@ -59,7 +61,7 @@ public:
     using TNameProbe = std::function<bool(const QString& text)>;
 
     // Lines longer than this many bytes are bad lines; only this much of one is kept.
-    static constexpr std::size_t MaxLineLength = 4096;
+    static constexpr std::size_t MaxLineLength = TBatchLineReader::MaxLineLength;
 
     TBatchCounter(TCalendarModel& model, const TOptions& options, TNameResolver resolver, TNameProbe probe,
                   std::FILE* out, std::FILE* err);
@@ -67,21 +69,13 @@ public:
 
     // The next piece of the input; lines may be split anywhere between pieces.
     void Feed(std::string_view piece);
-private:
-    // Feeds text decoded from UTF-16 as UTF-8 bytes.
-    void FeedUtf16(std::string_view piece);
-public:
     // The end of the input: handles a last line without a line break and
     // writes out what is buffered.
     void Finish();
 
-    // Feed after the input's encoding is known: UTF-8 or CP932 bytes.
-    void FeedBytes(std::string_view piece);
-
-public:
     long long BadLineCount() const { return m_badLines; }
     // The output could not be written (the stream reports the cause in errno).
-    bool WriteFailed() const { return m_writeFailed; }
+    bool WriteFailed() const { return m_output.WriteFailed(); }
 
 private:
     struct TField {
@@ -94,7 +88,7 @@ private:
         TYmd Ymd;
     };
 
-    void Line(std::string_view line);
+    void Line(std::string_view line) override;
     // "yyyy-mm-dd,yyyy-mm-dd" (or with a tab) of real days in range, the usual
     // line of a large input: counted without the general path. False when the
     // line has any other form.
@@ -108,38 +102,19 @@ private:
     void WriteAfter(TDate from, long long n, TDate date);
     void WriteBadLine(std::string_view from, std::string_view to, const QString& reason);
     void WriteBlankLine();
-    void Append(std::string_view bytes);
-    // Room for n more bytes in the block (n at most Slack).
-    char* Reserve(std::size_t n);
-    static char* PutInt(char* p, int value);
     static char* PutIsoDate(char* p, const TField& field);
-    void AppendCsvField(std::string_view text);
-    void AppendJsonString(std::string_view text);
-    void FlushIfFull();
-    void Flush();
 
     TCalendarModel& m_model;
     TOptions m_options;
     TNameResolver m_resolver;
     TNameProbe m_probe;
-    std::FILE* m_out;
     std::FILE* m_err;
-    enum class TInputEncoding { Unknown, EightBit, Utf16LE, Utf16BE };
-    TInputEncoding m_encoding = TInputEncoding::Unknown;
-    std::string m_head;             // the first bytes, until they show a byte-order mark or none
-    std::unique_ptr<QStringDecoder> m_utf16; // carries a unit or a surrogate cut between pieces
-    bool m_afterCr = false;         // the last line ended at a CR: an LF right after it belongs to it
     std::string m_decoded;          // a CP932 line as UTF-8
-    std::string m_carry;         // the unfinished line, at most MaxLineLength bytes
-    bool m_carryTooLong = false; // the unfinished line passed MaxLineLength
-    // Output not yet written: m_used bytes of m_block, written out once a
-    // block is full.
-    std::unique_ptr<char[]> m_block;
-    std::size_t m_used = 0;
+    TBatchLineReader m_reader;
+    TBatchOutput m_output;
     long long m_lineNumber = 0;
     long long m_badLines = 0;
     bool m_headerDone = false;
-    bool m_writeFailed = false;
     // Names seen before, so that a column of "今日" costs one lookup. Bounded:
     // once full, further names are resolved each time.
     std::unordered_map<std::string, TCachedName> m_names;

@@ -1,0 +1,164 @@
+#include "BatchOutput.h"
+
+#include "BatchLineReader.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// A cell that a spreadsheet would take for a formula (or, after a tab or a
+// CR, for one) starts with "=", "+", "-", "@", a tab or a CR: it gets a
+// leading apostrophe, which spreadsheets show as text and do not run.
+bool IsFormulaCell(QByteArrayView text)
+{
+    if (text.isEmpty())
+        return false;
+    switch (text.front()) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r':
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+TBatchOutput::TBatchOutput(std::FILE* out)
+    : m_out(out)
+    , m_block(std::make_unique<char[]>(BlockSize + Slack))
+{
+}
+
+// Text from the input as it may be shown or written out: bytes that are not
+// UTF-8 become U+FFFD, and so does every control character (U+0000-U+001F,
+// U+007F-U+009F: a NUL, a line break, a tab, the escape of a terminal
+// sequence), so that no input can garble a terminal or split a record.
+QString TBatchOutput::Shown(QString text)
+{
+    for (QChar& c : text)
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
+            c = QChar::ReplacementCharacter;
+    return text;
+}
+
+QByteArray TBatchOutput::ShownUtf8(std::string_view text)
+{
+    return Shown(TBatchLineReader::Text(text)).toUtf8();
+}
+
+void TBatchOutput::Append(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        if (m_used == BlockSize + Slack)
+            Flush();
+        const std::size_t n = std::min(bytes.size(), BlockSize + Slack - m_used);
+        std::memcpy(m_block.get() + m_used, bytes.data(), n);
+        m_used += n;
+        bytes.remove_prefix(n);
+    }
+}
+
+char* TBatchOutput::Reserve(std::size_t n)
+{
+    if (m_used + n > BlockSize + Slack)
+        Flush();
+    return m_block.get() + m_used;
+}
+
+char* TBatchOutput::PutInt(char* p, int value)
+{
+    // Counts lie in 0 .. 510,974: the digits are written from the last, two
+    // at a time from a table, straight into place.
+    if (value < 0 || value >= 1000000)
+        return std::to_chars(p, p + 11, value).ptr;
+    static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                    "8081828384858687888990919293949596979899";
+    auto v = static_cast<unsigned>(value);
+    const int digits = v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : v < 10000 ? 4 : v < 100000 ? 5 : 6;
+    char* d = p + digits;
+    while (v >= 100) {
+        const unsigned pair = v % 100;
+        v /= 100;
+        d -= 2;
+        d[0] = Pairs[2 * pair];
+        d[1] = Pairs[2 * pair + 1];
+    }
+    if (v >= 10) {
+        d[-2] = Pairs[2 * v];
+        d[-1] = Pairs[2 * v + 1];
+    } else {
+        d[-1] = static_cast<char>('0' + v);
+    }
+    return p + digits;
+}
+
+void TBatchOutput::AppendCsvField(std::string_view text)
+{
+    // The input's text as shown (valid UTF-8, no control characters), a
+    // formula made inert; then RFC 4180: a field holding a separator or a
+    // quote is quoted, its quotes doubled.
+    QByteArray field = ShownUtf8(text);
+    if (IsFormulaCell(field))
+        field.prepend('\'');
+    if (!field.contains(',') && !field.contains('"')) {
+        Append(std::string_view(field.constData(), static_cast<std::size_t>(field.size())));
+        return;
+    }
+    std::string quoted = "\"";
+    for (const char c : field) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    Append(quoted);
+}
+
+void TBatchOutput::AppendJsonString(std::string_view text)
+{
+    // As shown: valid UTF-8 without control characters; the escapes below
+    // then only ever meet quotes and backslashes.
+    const QByteArray utf8 = ShownUtf8(text);
+    std::string escaped = "\"";
+    for (const char c : utf8) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            escaped += '\\';
+            escaped += c;
+        } else if (u < 0x20) {
+            static const char hex[] = "0123456789abcdef";
+            escaped += {'\\', 'u', '0', '0', hex[u >> 4], hex[u & 15]};
+        } else {
+            escaped += c;
+        }
+    }
+    escaped += '"';
+    Append(escaped);
+}
+
+void TBatchOutput::FlushIfFull()
+{
+    if (m_used >= BlockSize)
+        Flush();
+}
+
+void TBatchOutput::Flush()
+{
+    if (m_used != 0 && !m_writeFailed && std::fwrite(m_block.get(), 1, m_used, m_out) != m_used)
+        m_writeFailed = true;
+    if (!m_writeFailed && std::fflush(m_out) != 0)
+        m_writeFailed = true;
+    m_used = 0;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string_view>
+
+// The output of batch: lines gathered in blocks of a mebibyte and written
+// out block by block, the text of the input made safe to show (valid UTF-8,
+// no control characters) and to open in a spreadsheet.
+class TBatchOutput {
+public:
+    static constexpr std::size_t BlockSize = std::size_t{1} << 20;
+    static constexpr std::size_t Slack = 256; // room for one line of counts past a full block
+
+    explicit TBatchOutput(std::FILE* out);
+
+    void Append(std::string_view bytes);
+    // Room for n more bytes (n at most Slack); Commit takes them up to end.
+    char* Reserve(std::size_t n);
+    void Commit(const char* end) { m_used = static_cast<std::size_t>(end - m_block.get()); }
+    // Writes a number's digits at p; returns the end.
+    static char* PutInt(char* p, int value);
+    // A CSV field of the input's text: a formula made inert, quoted as RFC 4180 asks.
+    void AppendCsvField(std::string_view text);
+    // A JSON string of the input's text.
+    void AppendJsonString(std::string_view text);
+    // Writes the block out once it is full.
+    void FlushIfFull();
+    void Flush();
+    // The output could not be written (the stream reports the cause in errno).
+    bool WriteFailed() const { return m_writeFailed; }
+
+    // Text from the input as it may be shown or written out: bytes that are
+    // not UTF-8 become U+FFFD, and so does every control character
+    // (U+0000-U+001F, U+007F-U+009F), so that no input can garble a terminal
+    // or split a record.
+    static QString Shown(QString text);
+    static QByteArray ShownUtf8(std::string_view text);
+
+private:
+    std::FILE* m_out;
+    std::unique_ptr<char[]> m_block;
+    std::size_t m_used = 0;
+    bool m_writeFailed = false;
+};
