@@ -14,6 +14,12 @@ namespace {
 // Designed client height; the dialog can only be made wider or narrower.
 constexpr int DesignHeight = 272;
 
+// The largest frame taken as real, pixels: left + right borders, and title
+// bar + top and bottom borders. Window managers' frames stay far below these;
+// readings beyond them come from a frame being built or taken down.
+constexpr int MaxFrameWidth = 64;
+constexpr int MaxFrameHeight = 160;
+
 } // namespace
 
 const QString& TForm3::Title()
@@ -69,19 +75,30 @@ TForm3::~TForm3() = default;
 void TForm3::Prepare(const TOptionsDialogInput& input)
 {
     m_input = input;
-    m_wantedOuterWidth = input.OuterWidth;
-    resize(std::max(input.OuterWidth - m_frameWidth, minimumWidth()), height());
+    // The frame learned at an earlier showing holds for this one too; at the
+    // first showing it is learned once the window manager has framed it.
+    m_showingFrameWidth = m_frame.width();
+    m_isFrameFitted = false;
+    resize(std::max(input.OuterWidth - m_showingFrameWidth, minimumWidth()), height());
     SetEdits(input.CurrentPaths);
     m_ui->CBShowEra->setChecked(input.ShowEra);
     m_ui->ButtonCancel->setEnabled(true);
     m_ui->ButtonCancel->setDefault(true);
     m_cancelOnEscape = true;
     m_ui->EditDay->setFocus();
+    Centre();
+}
+
+void TForm3::Centre()
+{
     const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->availableGeometry();
-        move(area.x() + (area.width() - input.OuterWidth) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize outer(width() + m_showingFrameWidth, height() + m_frame.height());
+    // A dialog larger than the area keeps its title bar on the screen.
+    move(std::max(area.x(), area.x() + (area.width() - outer.width()) / 2),
+         std::max(area.y(), area.y() + (area.height() - outer.height()) / 2));
 }
 
 TDefinitionPaths TForm3::Paths() const
@@ -102,13 +119,14 @@ bool TForm3::ShowEra() const
 
 int TForm3::OuterWidth() const
 {
-    return isVisible() || m_closedOuterWidth <= 0 ? frameGeometry().width() : m_closedOuterWidth;
+    return isVisible() || m_closedOuterWidth <= 0 ? width() + m_showingFrameWidth : m_closedOuterWidth;
 }
 
 void TForm3::done(int result)
 {
-    // Read while the window manager still frames the dialog.
-    m_closedOuterWidth = frameGeometry().width();
+    // The client width is the dialog's own and only changes when the user
+    // (or this dialog) sizes it; the frame geometry may be half torn down by now.
+    m_closedOuterWidth = width() + m_showingFrameWidth;
     QDialog::done(result);
 }
 
@@ -165,38 +183,36 @@ void TForm3::keyPressEvent(QKeyEvent* event)
 void TForm3::moveEvent(QMoveEvent* event)
 {
     QDialog::moveEvent(event);
-    FitOuterWidth();
+    FitFrame();
 }
 
 void TForm3::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    FitOuterWidth();
+    FitFrame();
 }
 
 void TForm3::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    FitOuterWidth();
+    FitFrame();
 }
 
-void TForm3::hideEvent(QHideEvent* event)
+void TForm3::FitFrame()
 {
-    QDialog::hideEvent(event);
-    m_wantedOuterWidth = 0;
-}
-
-void TForm3::FitOuterWidth()
-{
-    if (!isVisible())
+    if (!isVisible() || m_isFrameFitted)
         return;
-    const int frame = frameGeometry().width() - geometry().width();
-    if (frame == m_frameWidth)
-        return; // also a drag by the user: the frame stays the same
-    // The window manager has framed the dialog (or changed its frame): the
-    // outer width asked for at the opening holds, frame included.
-    m_frameWidth = frame;
-    if (m_wantedOuterWidth > 0)
-        resize(std::max(m_wantedOuterWidth - frame, minimumWidth()), height());
-    m_wantedOuterWidth = 0;
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (frame.width() <= 0 || frame.width() > MaxFrameWidth || frame.height() <= 0 || frame.height() > MaxFrameHeight)
+        return; // not framed yet, no frame at all, or a frame being built
+    m_isFrameFitted = true;
+    if (frame == m_frame && m_showingFrameWidth == frame.width())
+        return; // opened with this frame already counted in
+    // The window manager has framed the dialog: the outer width asked for
+    // at the opening holds, frame included, and so does the centre.
+    const int outerWidth = width() + m_showingFrameWidth;
+    m_frame = frame;
+    m_showingFrameWidth = frame.width();
+    resize(std::max(outerWidth - frame.width(), minimumWidth()), height());
+    Centre();
 }
