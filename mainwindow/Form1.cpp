@@ -389,8 +389,10 @@ void TForm1::FormDblClick()
         m_services.Messages.Error(e.Message());
         return;
     }
-    // Without an associated program nothing happens.
-    m_services.Opener->Open(path);
+    // Without an associated program nothing happens; a program that cannot
+    // start (a terminal program and no terminal) would leave the user nothing.
+    if (m_services.Opener->Open(path) == TOpenOutcome::NotStarted)
+        m_services.Messages.Error(YearListingFile::OpenFailedMessage(year, path));
 }
 
 void TForm1::mouseDoubleClickEvent(QMouseEvent* event)
