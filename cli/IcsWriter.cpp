@@ -1,5 +1,7 @@
 #include "IcsWriter.h"
 
+#include "RestDayKindText.h"
+
 namespace {
 
 // yyyymmdd of a day serial; the day after 2999-12-31 is formed as well.
@@ -39,21 +41,7 @@ TIcsWriter::TIcsWriter(const QDateTime& stamp, const QString& version)
 
 QString TIcsWriter::CategoryOf(TRestDayKind kind)
 {
-    switch (kind) {
-    case TRestDayKind::National:
-        return QStringLiteral("祝日");
-    case TRestDayKind::Substitute:
-        return QStringLiteral("振替休日");
-    case TRestDayKind::InBetween:
-        return QStringLiteral("国民の休日");
-    case TRestDayKind::Rest:
-        return QStringLiteral("休日");
-    case TRestDayKind::Weekly:
-        return QStringLiteral("週休日");
-    case TRestDayKind::Working:
-        return QStringLiteral("出勤日");
-    }
-    return QStringLiteral("休日");
+    return RestDayKindText(kind);
 }
 
 QByteArray TIcsWriter::FoldedLine(const QByteArray& line)

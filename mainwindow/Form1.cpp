@@ -15,6 +15,7 @@
 #include "ProgramIcon.h"
 #include "RadioGroup.h"
 #include "QDateSerial.h"
+#include "NamedRestDays.h"
 #include "RestDayCalendar.h"
 #include "SystemMenu.h"
 #include "TextFile.h"
@@ -161,6 +162,20 @@ void TForm1::FormCreate()
     LoadNamedDateFile();
     m_editing->SetRuleFiles(m_context.CurrentPaths);
     LoadRules();
+    // The pickers' calendars show the rest days of the rules just loaded and
+    // follow every reload (LoadRules refreshes them).
+    for (QDateEdit* picker : {m_ui->DTPFrom, m_ui->DTPTo}) {
+        if (auto* calendar = qobject_cast<TRestDayCalendar*>(picker->calendarWidget())) {
+            calendar->SetRestDays([this](int year) {
+                if (!m_rulesProblem.isEmpty())
+                    return std::vector<TNamedRestDay>();
+                TNamedRestDayOptions options;
+                options.IncludeWeekly = true;
+                options.IncludeWorking = true;
+                return NamedRestDays(m_model, m_lines, year, year, options);
+            });
+        }
+    }
     m_fromPhrase.clear();
     m_toPhrase.clear();
     m_buttons = std::make_unique<TNamedDateButtons>(*m_namedDates, m_services.Messages, *m_ui->RGFrom,
@@ -495,11 +510,21 @@ bool TForm1::LoadRules()
         LoadDefinitionFiles(m_model, m_lines, m_context.CurrentPaths, m_services.Messages, DefinitionCollator());
     } catch (const TFileError& e) {
         m_rulesProblem = e.Message();
+        RefreshCalendars(); // no rest days to show
         m_services.Messages.Error(e.Message());
         return false;
     }
     m_rulesProblem.clear();
+    RefreshCalendars();
     return true;
+}
+
+void TForm1::RefreshCalendars()
+{
+    for (QDateEdit* picker : {m_ui->DTPFrom, m_ui->DTPTo}) {
+        if (auto* calendar = qobject_cast<TRestDayCalendar*>(picker->calendarWidget()))
+            calendar->RefreshRestDays();
+    }
 }
 
 TAppSettings TForm1::CurrentSettings() const
