@@ -16,6 +16,7 @@
 #include <QHelpEvent>
 #include <QTableView>
 #include <QToolTip>
+#include <QRadioButton>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QSpinBox>
@@ -231,4 +232,20 @@ TEST_F(PickerCalendarTest, TheCalendarShowsAndNamesTheRestDaysOfTheRules)
                                            {6, false, u""},
                                        });
     QTest::keyClick(calendar, Qt::Key_Escape);
+}
+
+TEST_F(PickerCalendarTest, AScreenReadersToggleOfANamedDateButtonSelectsItsDate)
+{
+    Start();
+    QRadioButton* button = Ui().RGFrom->Button(1);
+    ASSERT_NE(button, nullptr);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a->actionInterface(), nullptr);
+    // We used to check the button and leave the group's date and the counts as they were.
+    ASSERT_TRUE(a->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Ui().RGFrom->ItemIndex() == 1; }));
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_EQ(m_form->FromPhrase(), button->text() + QStringLiteral("から"));
 }
