@@ -34,12 +34,8 @@ void TNamedDateEditing::EditNamedDates()
         const QString& path = m_form.Session().Paths()[DefinitionFile::Day];
         // Lines the user did not edit keep their bytes; where the file's
         // encoding cannot hold an edited line, the user decides.
-        const auto confirmRewrite = [&] {
-            return m_messages.Show(TMessageKind::Confirmation,
-                                   QStringLiteral("ファイル \"%1\" の文字コードでは書けない文字があります。"
-                                                  "UTF-8 で保存すると、編集していない行のバイトも変わります。\r\n"
-                                                  "保存しますか？")
-                                       .arg(path),
+        const auto confirmRewrite = [&](const NamedDateFile::TDayFileRewrite& rewrite) {
+            return m_messages.Show(TMessageKind::Confirmation, NamedDateFile::RewriteQuestion(path, rewrite),
                                    TMessageButtons::YesNo) == TMessageAnswer::Yes;
         };
         try {

@@ -120,15 +120,40 @@ TDayFileBytes EncodeDayFile(const QByteArray& oldBytes, const QStringList& lines
     return result;
 }
 
+QString RewriteQuestion(const QString& path, const TDayFileRewrite& rewrite)
+{
+    if (rewrite.NewEncoding == rewrite.OldEncoding) {
+        return QStringLiteral("ファイル \"%1\" の文字コードでは書けない文字があります。"
+                              "UTF-8 で保存すると、編集していない行のバイトも変わります。\r\n保存しますか？")
+            .arg(path);
+    }
+    // CP932 is the only encoding that gives way (to UTF-8 with a byte-order mark).
+    return QStringLiteral("ファイル \"%1\" は Shift_JIS (CP932) で書かれていますが、"
+                          "Shift_JIS では書けない文字があります。\r\n"
+                          "保存すると、このファイルは UTF-8 (BOM 付き) になり、"
+                          "Shift_JIS しか読めないプログラムでは読めなくなります。\r\n保存しますか？")
+        .arg(path);
+}
+
 std::optional<QStringList> Save(const QString& path, const QStringList& entries,
-                                const std::function<bool()>& confirmRewrite)
+                                const std::function<bool(const TDayFileRewrite&)>& confirmRewrite)
 {
     QByteArray oldBytes;
     if (QFileInfo::exists(path))
         oldBytes = ReadAllBytes(path);
-    const QStringList lines = ComposeDayFile(DecodeTextFile(oldBytes).Lines, entries);
+    const TTextFileContent old = DecodeTextFile(oldBytes);
+    const QStringList lines = ComposeDayFile(old.Lines, entries);
     const TDayFileBytes encoded = EncodeDayFile(oldBytes, lines);
-    if (!encoded.KeepsOldLines && confirmRewrite && !confirmRewrite())
+    TDayFileRewrite rewrite;
+    rewrite.OldEncoding = old.Encoding;
+    // EncodeDayFile changes one encoding only: CP932 gives way to UTF-8 with
+    // a byte-order mark (which no CP932 file begins with).
+    rewrite.NewEncoding = old.Encoding == TTextEncoding::Cp932 && encoded.Bytes.startsWith("\xEF\xBB\xBF")
+                              ? TTextEncoding::Utf8Bom
+                              : old.Encoding;
+    rewrite.KeepsOldLines = encoded.KeepsOldLines;
+    const bool asks = rewrite.NewEncoding != rewrite.OldEncoding || !rewrite.KeepsOldLines;
+    if (asks && confirmRewrite && !confirmRewrite(rewrite))
         return std::nullopt;
     WriteFileAtomically(path, encoded.Bytes);
     return lines;

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include "TextFile.h"
+
 #include <functional>
 #include <optional>
 
@@ -34,13 +36,28 @@ struct TDayFileBytes {
 };
 TDayFileBytes EncodeDayFile(const QByteArray& oldBytes, const QStringList& lines);
 
+// What a save is about to do to the file that cannot be undone by the
+// user's other tools: the encoding it will have, and whether lines the user
+// did not edit keep their bytes.
+struct TDayFileRewrite {
+    TTextEncoding OldEncoding = TTextEncoding::System;
+    TTextEncoding NewEncoding = TTextEncoding::System; // differs only for CP932 giving way to UTF-8
+    bool KeepsOldLines = true;
+};
+
+// The question asked before such a save (answers はい and いいえ): the file,
+// the encoding it will have and what that means for the user's other tools;
+// or, in the same encoding, that lines the user did not edit change bytes.
+QString RewriteQuestion(const QString& path, const TDayFileRewrite& rewrite);
+
 // Rewrites the file at path with ComposeDayFile and EncodeDayFile, replacing
 // it atomically; a missing file is created (UTF-8). Returns the lines
-// written. When the old lines cannot keep their bytes, confirmRewrite is asked
-// first (without one, the file is written): false leaves the file as it is
-// and returns nothing. Throws TFileError (path and reason) when the file
-// cannot be read or written; the file is then unchanged.
+// written. When the file would change its encoding or the old lines cannot
+// keep their bytes, confirmRewrite is asked first (without one, the file is
+// written): false leaves the file as it is and returns nothing. Throws
+// TFileError (path and reason) when the file cannot be read or written; the
+// file is then unchanged.
 std::optional<QStringList> Save(const QString& path, const QStringList& entries,
-                                const std::function<bool()>& confirmRewrite = {});
+                                const std::function<bool(const TDayFileRewrite&)>& confirmRewrite = {});
 
 } // namespace NamedDateFile

@@ -14,6 +14,12 @@ namespace {
 // Designed client height; the dialog can only be made wider or narrower.
 constexpr int DesignHeight = 272;
 
+// The largest frame taken as real, pixels: left + right borders, and title
+// bar + top and bottom borders. Window managers' frames stay far below these;
+// readings beyond them come from a frame being built or taken down.
+constexpr int MaxFrameWidth = 64;
+constexpr int MaxFrameHeight = 160;
+
 } // namespace
 
 const QString& TOptionsDialog::Title()
@@ -37,13 +43,27 @@ TOptionsDialog::TOptionsDialog(TFileDialogs& fileDialogs, TMessageBoxes& message
     // to the mouse and the window manager's sizing commands.
     setFixedHeight(std::max(DesignHeight, minimumSizeHint().height()));
 
-    for (const DefinitionFileInfo& file : DefinitionFiles()) {
-        const QString title = QString::fromUtf16(file.SelectTitle);
-        PathLabel(file.File)->setText(QString::fromUtf16(file.Caption));
-        QPushButton* button = SelectButton(file.File);
+    const struct {
+        QPushButton* Button;
+        QLineEdit* Edit;
+        QString TDefinitionPaths::*Kind;
+        const char16_t* Title;
+    } kRows[] = {
+        {m_ui->ButtonSelectDay, m_ui->EditDay, &TDefinitionPaths::Day, u"Quorvane - 日付ファイルの選択"},
+        {m_ui->ButtonSelectSpecialday, m_ui->EditSpecialday, &TDefinitionPaths::Specialday,
+         u"Quorvane - 特別日ファイルの選択"},
+        {m_ui->ButtonSelectHoliday, m_ui->EditHoliday, &TDefinitionPaths::Holiday, u"Quorvane - 祝日ファイルの選択"},
+        {m_ui->ButtonSelectSyunbun, m_ui->EditSyunbun, &TDefinitionPaths::Syunbun,
+         u"Quorvane - 春分の日ファイルの選択"},
+        {m_ui->ButtonSelectSyuubun, m_ui->EditSyuubun, &TDefinitionPaths::Syuubun,
+         u"Quorvane - 秋分の日ファイルの選択"},
+    };
+    for (const auto& row : kRows) {
+        const QString title = QString::fromUtf16(row.Title);
         // Five buttons read "...": the description tells them apart.
-        button->setAccessibleDescription(title);
-        connect(button, &QPushButton::clicked, this, [this, kind = file.File, title] { SelectFile(kind, title); });
+        row.Button->setAccessibleDescription(title);
+        connect(row.Button, &QPushButton::clicked, this,
+                [this, kind = row.Kind, edit = row.Edit, title] { SelectFile(kind, edit, title); });
     }
     connect(m_ui->ButtonReset, &QPushButton::clicked, this, &TOptionsDialog::ButtonResetClick);
     connect(m_ui->ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -55,26 +75,40 @@ TOptionsDialog::~TOptionsDialog() = default;
 void TOptionsDialog::Prepare(const TOptionsDialogInput& input)
 {
     m_input = input;
-    m_wantedOuterWidth = input.OuterWidth;
-    resize(std::max(input.OuterWidth - m_frameWidth, minimumWidth()), height());
+    // The frame learned at an earlier showing holds for this one too; at the
+    // first showing it is learned once the window manager has framed it.
+    m_showingFrameWidth = m_frame.width();
+    m_isFrameFitted = false;
+    resize(std::max(input.OuterWidth - m_showingFrameWidth, minimumWidth()), height());
     SetEdits(input.CurrentPaths);
     m_ui->ShowEraBox->setChecked(input.ShowEra);
     m_ui->ButtonCancel->setEnabled(true);
     m_ui->ButtonCancel->setDefault(true);
     m_cancelOnEscape = true;
     m_ui->EditDay->setFocus();
+    Centre();
+}
+
+void TOptionsDialog::Centre()
+{
     const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->availableGeometry();
-        move(area.x() + (area.width() - input.OuterWidth) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize outer(width() + m_showingFrameWidth, height() + m_frame.height());
+    // A dialog larger than the area keeps its title bar on the screen.
+    move(std::max(area.x(), area.x() + (area.width() - outer.width()) / 2),
+         std::max(area.y(), area.y() + (area.height() - outer.height()) / 2));
 }
 
 TDefinitionPaths TOptionsDialog::Paths() const
 {
     TDefinitionPaths paths;
-    for (const DefinitionFileInfo& file : DefinitionFiles())
-        paths[file.File] = PathEdit(file.File)->text();
+    paths.Day = m_ui->EditDay->text();
+    paths.Specialday = m_ui->EditSpecialday->text();
+    paths.Holiday = m_ui->EditHoliday->text();
+    paths.Syunbun = m_ui->EditSyunbun->text();
+    paths.Syuubun = m_ui->EditSyuubun->text();
     return paths;
 }
 
@@ -85,48 +119,31 @@ bool TOptionsDialog::ShowEra() const
 
 int TOptionsDialog::OuterWidth() const
 {
-    return isVisible() || m_closedOuterWidth <= 0 ? frameGeometry().width() : m_closedOuterWidth;
+    return isVisible() || m_closedOuterWidth <= 0 ? width() + m_showingFrameWidth : m_closedOuterWidth;
 }
 
 void TOptionsDialog::done(int result)
 {
-    // Read while the window manager still frames the dialog.
-    m_closedOuterWidth = frameGeometry().width();
+    // The client width is the dialog's own and only changes when the user
+    // (or this dialog) sizes it; the frame geometry may be half torn down by now.
+    m_closedOuterWidth = width() + m_showingFrameWidth;
     QDialog::done(result);
 }
 
 void TOptionsDialog::SetEdits(const TDefinitionPaths& paths)
 {
-    for (const DefinitionFileInfo& file : DefinitionFiles())
-        PathEdit(file.File)->setText(paths[file.File]);
+    m_ui->EditDay->setText(paths.Day);
+    m_ui->EditSpecialday->setText(paths.Specialday);
+    m_ui->EditHoliday->setText(paths.Holiday);
+    m_ui->EditSyunbun->setText(paths.Syunbun);
+    m_ui->EditSyuubun->setText(paths.Syuubun);
 }
 
-QLineEdit* TOptionsDialog::PathEdit(DefinitionFile file) const
-{
-    QLineEdit* const edits[] = {m_ui->EditDay, m_ui->EditSpecialday, m_ui->EditHoliday, m_ui->EditSyunbun,
-                                m_ui->EditSyuubun};
-    return edits[static_cast<int>(file)];
-}
-
-QLabel* TOptionsDialog::PathLabel(DefinitionFile file) const
-{
-    QLabel* const labels[] = {m_ui->LabelDay, m_ui->LabelSpecialday, m_ui->LabelHoliday, m_ui->LabelSyunbun,
-                              m_ui->LabelSyuubun};
-    return labels[static_cast<int>(file)];
-}
-
-QPushButton* TOptionsDialog::SelectButton(DefinitionFile file) const
-{
-    QPushButton* const buttons[] = {m_ui->ButtonSelectDay, m_ui->ButtonSelectSpecialday, m_ui->ButtonSelectHoliday,
-                                    m_ui->ButtonSelectSyunbun, m_ui->ButtonSelectSyuubun};
-    return buttons[static_cast<int>(file)];
-}
-
-void TOptionsDialog::SelectFile(DefinitionFile file, const QString& title)
+void TOptionsDialog::SelectFile(QString TDefinitionPaths::*kind, QLineEdit* edit, const QString& title)
 {
     // The dialog starts at the file the main window uses, not at a path typed
     // into the edit since.
-    const QFileInfo current(m_input.CurrentPaths[file]);
+    const QFileInfo current(m_input.CurrentPaths.*kind);
     TOpenFileRequest request;
     request.Title = title;
     request.Folder = current.path();
@@ -136,7 +153,7 @@ void TOptionsDialog::SelectFile(DefinitionFile file, const QString& title)
     request.Filters = {{QStringLiteral("txtファイル"), QStringLiteral("*.txt *.TXT")},
                        {QStringLiteral("全てのファイル"), QStringLiteral("*")}};
     if (const auto picked = m_fileDialogs.OpenFileName(request))
-        PathEdit(file)->setText(*picked);
+        edit->setText(*picked);
 }
 
 void TOptionsDialog::ButtonResetClick()
@@ -166,38 +183,36 @@ void TOptionsDialog::keyPressEvent(QKeyEvent* event)
 void TOptionsDialog::moveEvent(QMoveEvent* event)
 {
     QDialog::moveEvent(event);
-    FitOuterWidth();
+    FitFrame();
 }
 
 void TOptionsDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    FitOuterWidth();
+    FitFrame();
 }
 
 void TOptionsDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    FitOuterWidth();
+    FitFrame();
 }
 
-void TOptionsDialog::hideEvent(QHideEvent* event)
+void TOptionsDialog::FitFrame()
 {
-    QDialog::hideEvent(event);
-    m_wantedOuterWidth = 0;
-}
-
-void TOptionsDialog::FitOuterWidth()
-{
-    if (!isVisible())
+    if (!isVisible() || m_isFrameFitted)
         return;
-    const int frame = frameGeometry().width() - geometry().width();
-    if (frame == m_frameWidth)
-        return; // also a drag by the user: the frame stays the same
-    // The window manager has framed the dialog (or changed its frame): the
-    // outer width asked for at the opening holds, frame included.
-    m_frameWidth = frame;
-    if (m_wantedOuterWidth > 0)
-        resize(std::max(m_wantedOuterWidth - frame, minimumWidth()), height());
-    m_wantedOuterWidth = 0;
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (frame.width() <= 0 || frame.width() > MaxFrameWidth || frame.height() <= 0 || frame.height() > MaxFrameHeight)
+        return; // not framed yet, no frame at all, or a frame being built
+    m_isFrameFitted = true;
+    if (frame == m_frame && m_showingFrameWidth == frame.width())
+        return; // opened with this frame already counted in
+    // The window manager has framed the dialog: the outer width asked for
+    // at the opening holds, frame included, and so does the centre.
+    const int outerWidth = width() + m_showingFrameWidth;
+    m_frame = frame;
+    m_showingFrameWidth = frame.width();
+    resize(std::max(outerWidth - frame.width(), minimumWidth()), height());
+    Centre();
 }

@@ -8,9 +8,7 @@
 
 class TFileDialogs;
 class TMessageBoxes;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 namespace Ui {
 class TOptionsDialog;
 }
@@ -67,26 +65,32 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
-    // The row of each file, in the order of DefinitionFiles().
-    QLineEdit* PathEdit(DefinitionFile file) const;
-    QLabel* PathLabel(DefinitionFile file) const;
-    QPushButton* SelectButton(DefinitionFile file) const;
-    void SelectFile(DefinitionFile file, const QString& title);
+    void SelectFile(QString TDefinitionPaths::*kind, QLineEdit* edit, const QString& title);
     void SetEdits(const TDefinitionPaths& paths);
-    void FitOuterWidth();
+    // Learns the frame once the window manager has framed the dialog, and
+    // then keeps the outer width asked for at the opening and the centre.
+    void FitFrame();
+    // Moves the dialog, frame included, to the centre of its screen's
+    // available area.
+    void Centre();
 
     std::unique_ptr<Ui::TOptionsDialog> m_ui;
     TFileDialogs& m_fileDialogs;
     TMessageBoxes& m_messages;
     TOptionsDialogInput m_input;
     bool m_cancelOnEscape = true;
-    // The outer width asked for at the opening; the frame's share is known
-    // only once the window manager has framed the dialog, so it is fitted
-    // again then.
-    int m_wantedOuterWidth = 0;
-    int m_frameWidth = 0; // frame pixels left and right, as last seen
+    // The frame's pixels (left + right, top + bottom) as last learned from a
+    // framed dialog; 0 until then and on desktops that draw no frames. Only
+    // plausible readings are taken: while the window manager frames or
+    // unframes the dialog, the frame geometry can be anything (it was once
+    // read as -559, which doubled the width).
+    QSize m_frame;
+    // The frame share of the outer width for the current showing: fixed at
+    // the opening and changed only together with the client width, so that
+    // client width + this is the outer width the user sees and gave.
+    int m_showingFrameWidth = 0;
+    bool m_isFrameFitted = false; // this showing has been fitted to a learned frame
     int m_closedOuterWidth = 0;
 };

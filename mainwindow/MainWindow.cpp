@@ -17,6 +17,7 @@
 #include "ProgramIcon.h"
 #include "RadioGroup.h"
 #include "QDateSerial.h"
+#include "NamedRestDays.h"
 #include "RestDayCalendar.h"
 #include "SystemMenu.h"
 #include "TextFile.h"
@@ -170,6 +171,20 @@ void TMainWindow::Start()
     LoadNamedDateFile();
     m_editing->SetRuleFiles(m_session->Paths());
     LoadRules();
+    // The pickers' calendars show the rest days of the rules just loaded and
+    // follow every reload (LoadRules refreshes them).
+    for (QDateEdit* picker : {m_ui->FromDatePicker, m_ui->ToDatePicker}) {
+        if (auto* calendar = qobject_cast<TRestDayCalendar*>(picker->calendarWidget())) {
+            calendar->SetRestDays([this](int year) {
+                if (!RulesProblem().isEmpty())
+                    return std::vector<TNamedRestDay>();
+                TNamedRestDayOptions options;
+                options.IncludeWeekly = true;
+                options.IncludeWorking = true;
+                return NamedRestDays(m_session->Model(), m_session->Lines(), year, year, options);
+            });
+        }
+    }
     m_fromPhrase.clear();
     m_toPhrase.clear();
     m_buttons = std::make_unique<TNamedDateButtons>(m_session->NamedDates(), m_services.Messages, *m_ui->FromGroup,
@@ -293,6 +308,7 @@ void TMainWindow::ReloadRules()
 
 void TMainWindow::RulesReloaded()
 {
+    RefreshCalendars(); // without rules, no rest days to show
     if (!RulesProblem().isEmpty())
         m_services.Messages.Error(RulesProblem());
     // Also after a failure: the display then says that its counts are unknown.
@@ -385,8 +401,10 @@ void TMainWindow::ListYear()
         m_services.Messages.Error(e.Message());
         return;
     }
-    // Without an associated program nothing happens.
-    m_services.Opener->Open(path);
+    // Without an associated program nothing happens; a program that cannot
+    // start (a terminal program and no terminal) would leave the user nothing.
+    if (m_services.Opener->Open(path) == TOpenOutcome::NotStarted)
+        m_services.Messages.Error(YearListingFile::OpenFailedMessage(year, path));
 }
 
 void TMainWindow::mouseDoubleClickEvent(QMouseEvent* event)
@@ -481,10 +499,19 @@ void TMainWindow::LoadNamedDateFile()
 
 bool TMainWindow::LoadRules()
 {
-    if (m_session->LoadRules())
-        return true;
-    m_services.Messages.Error(RulesProblem());
-    return false;
+    const bool loaded = m_session->LoadRules();
+    RefreshCalendars(); // without rules, no rest days to show
+    if (!loaded)
+        m_services.Messages.Error(RulesProblem());
+    return loaded;
+}
+
+void TMainWindow::RefreshCalendars()
+{
+    for (QDateEdit* picker : {m_ui->FromDatePicker, m_ui->ToDatePicker}) {
+        if (auto* calendar = qobject_cast<TRestDayCalendar*>(picker->calendarWidget()))
+            calendar->RefreshRestDays();
+    }
 }
 
 TAppSettings TMainWindow::CurrentSettings() const

@@ -142,6 +142,8 @@ private:
     void LoadNamedDateFile();
     // Reloads the rule files; shows the error and returns false when one cannot be read.
     bool LoadRules();
+    // The pickers' calendars look their rest days up again.
+    void RefreshCalendars();
     void LayOutControls();
     // Whether pos (client coordinates) is on the window's background, where
     // the window's menu opens and a double click lists the year.

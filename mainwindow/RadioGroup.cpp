@@ -1,5 +1,7 @@
 #include "RadioGroup.h"
 
+#include <QTimer>
+
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -40,6 +42,17 @@ void TRadioGroup::ItemsChanged()
                 SelectionChanged(); // clicking the selected button keeps it selected
             else
                 SetItemIndex(i);
+        });
+        // A screen reader's "Toggle" action checks the button without a
+        // click: the group follows once the event that checked it is done
+        // (a click has then selected it already, and nothing is done twice).
+        connect(button, &QRadioButton::toggled, this, [this, i, button](bool checked) {
+            if (!checked)
+                return;
+            QTimer::singleShot(0, button, [this, i, button] {
+                if (button->isChecked() && ItemIndex() != i)
+                    SetItemIndex(i);
+            });
         });
         button->show();
         m_buttons.append(button);

@@ -1,16 +1,37 @@
 #pragma once
 
+#include "NamedRestDays.h"
+
 #include <QCalendarWidget>
+#include <QSet>
+#include <QTextCharFormat>
+
+#include <functional>
+#include <vector>
 
 class QSpinBox;
 class QToolButton;
 
 // The date pickers' drop-down calendar. Its header reads in Japanese order,
-// year before month: "2026年12月".
+// year before month: "2026年12月". It shows the rest days of the current
+// rules in the colour the desktop's calendar gives Sundays, and names each
+// rest day and forced working day in its tooltip ("元日", "振替休日",
+// "夏季休暇", "週休日", "出勤日"); Saturdays and Sundays look like any other
+// day unless the rules make them rest days.
 class TRestDayCalendar : public QCalendarWidget {
     Q_OBJECT
 public:
+    // The rest days and forced working days of one year (FirstYear ..
+    // LastYear), weekly rest days included, in date order; empty while the
+    // rules are incomplete.
+    using TRestDayLookup = std::function<std::vector<TNamedRestDay>(int year)>;
+
     explicit TRestDayCalendar(QWidget* parent = nullptr);
+
+    // Takes the lookup and shows its days at once.
+    void SetRestDays(TRestDayLookup lookup);
+    // The rules changed: every day is looked up again, at once.
+    void RefreshRestDays();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -20,6 +41,13 @@ private:
     // Puts the year before the month and gives the year its "年"; the
     // calendar rewrites the year's text whenever the page changes.
     void UpdateHeader();
+    // Formats the years the current page shows days of (the month's own,
+    // and the one before or after for the days of the neighbouring months).
+    void ShowRestDaysOfPage();
+
+    TRestDayLookup m_lookup;
+    QSet<int> m_yearsShown;
+    QTextCharFormat m_restFormat; // the desktop calendar's format of Sundays
 
     QToolButton* m_monthButton = nullptr;
     QToolButton* m_yearButton = nullptr;

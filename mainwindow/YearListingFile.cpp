@@ -22,6 +22,14 @@ QString FileName(int year)
     return QStringLiteral("Quorvane%1.txt").arg(year, 4, 10, QLatin1Char('0'));
 }
 
+QString OpenFailedMessage(int year, const QString& path)
+{
+    return QStringLiteral("%1年の一覧を表示できませんでした。\r\r一覧のファイル \"%2\" を開くプログラムを起動できません。"
+                          "拡張子\".txt\"の関連付けを見直して下さい。")
+        .arg(year)
+        .arg(path);
+}
+
 QString Write(TCalendarModel& model, int year, const QString& dateSeparator, const QString& heading)
 {
     QByteArray bytes;

@@ -19,6 +19,11 @@ QString FileName(int year);
 // reason) when the folder or the file cannot be used, leaving no partial file.
 // A heading, when given, is the file's first line (the year with its era
 // years, "2027年（令和9年）").
+// The message when the listing was written but no program could show it:
+// the associated program (or, for a terminal program, a terminal emulator)
+// could not be started.
+QString OpenFailedMessage(int year, const QString& path);
+
 QString Write(TCalendarModel& model, int year, const QString& dateSeparator, const QString& heading = {});
 
 } // namespace YearListingFile

@@ -9,19 +9,25 @@
 #include <gio/gio.h>
 #pragma pop_macro("signals")
 
-bool TGioDocumentOpener::Open(const QString& filePath)
+TOpenOutcome TGioDocumentOpener::Open(const QString& filePath)
 {
     const QByteArray path = QFile::encodeName(QFileInfo(filePath).absoluteFilePath());
-    GError* error = nullptr;
-    gchar* uri = g_filename_to_uri(path.constData(), nullptr, &error);
-    if (!uri) {
-        g_clear_error(&error);
-        return false;
+    GFile* file = g_file_new_for_path(path.constData());
+    // The handler g_app_info_launch_default_for_uri would pick for a local file.
+    GAppInfo* app = g_file_query_default_handler(file, nullptr, nullptr);
+    if (!app) {
+        g_object_unref(file);
+        return TOpenOutcome::NoProgram;
     }
     // The program inherits this process's environment (display, locale); GIO
-    // spawns it detached, so this returns once it has started.
-    const gboolean launched = g_app_info_launch_default_for_uri(uri, nullptr, &error);
+    // spawns it detached, so this returns once it has started. GIO also puts
+    // a terminal program into a terminal emulator, and fails when it finds none.
+    GList* files = g_list_append(nullptr, file);
+    GError* error = nullptr;
+    const gboolean launched = g_app_info_launch(app, files, nullptr, &error);
     g_clear_error(&error);
-    g_free(uri);
-    return launched;
+    g_list_free(files);
+    g_object_unref(app);
+    g_object_unref(file);
+    return launched ? TOpenOutcome::Opened : TOpenOutcome::NotStarted;
 }

@@ -1,8 +1,9 @@
 #include "FileAssociations.h"
 
+#include "TerminalCommand.h"
+
 #include <QByteArray>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QUrl>
 
 // GIO names a struct member "signals", which Qt defines as a keyword macro.
@@ -79,13 +80,8 @@ QStringList TGioFileAssociations::DefaultCommandFor(const QString& filePath) con
     QStringList command = ExpandExecLine(QString::fromUtf8(commandLine), filePath, name, entryPath);
     if (command.isEmpty())
         return {};
-    if (inTerminal) {
-        // Debian's terminal alternative runs the words after -e as one argv.
-        const QString terminal = QStandardPaths::findExecutable(QStringLiteral("x-terminal-emulator"));
-        if (!terminal.isEmpty())
-            command = QStringList{terminal, QStringLiteral("-e")} + command;
-    }
-    return command;
+    // Without a terminal the program would end at once, unseen: no command.
+    return inTerminal ? InTerminal(command, FindProgramOnPath) : command;
 }
 
 namespace {

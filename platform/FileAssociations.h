@@ -24,7 +24,8 @@ public:
     // From the application's desktop entry: its Exec line with the field
     // codes expanded as GLib's own launcher expands them (ExpandExecLine),
     // split into words as desktop entries are. A terminal program
-    // (Terminal=true) runs inside the system's terminal emulator.
+    // (Terminal=true) runs inside a terminal emulator found as GIO finds one
+    // (InTerminal); empty when there is none.
     QStringList DefaultCommandFor(const QString& filePath) const override;
 };
 

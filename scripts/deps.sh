@@ -2,7 +2,8 @@
 # Installs the Debian packages that the given groups need, only those missing.
 #   scripts/deps.sh build test      -> what building and testing need
 #   scripts/deps.sh build run       -> what building and running the program need
-#   scripts/deps.sh e2e             -> what the end-to-end tests need (X server, window manager, AT-SPI)
+#   scripts/deps.sh e2e             -> what the end-to-end tests need (X server, window manager, AT-SPI,
+#                                      and sway with grim and wtype for the Wayland flow)
 #   scripts/deps.sh build bench     -> what the benchmarks need (bench/batch_vs_numpy.py)
 #   scripts/deps.sh build fuzz      -> what the libFuzzer build of tests/fuzz needs
 #   scripts/deps.sh package         -> what building and checking the .deb and the install tree need
@@ -16,7 +17,7 @@ for group in "$@"; do
                       qt6-translations-l10n) ;;
         run) packages+=(fonts-noto-cjk shared-mime-info qt6-translations-l10n) ;;
         e2e) packages+=(xvfb openbox dbus-x11 at-spi2-core python3 python3-pyatspi xdotool imagemagick x11-utils
-                        fonts-noto-cjk) ;;
+                        fonts-noto-cjk sway grim wtype qt6-wayland passwd util-linux) ;;
         bench) packages+=(libbenchmark-dev python3 python3-numpy) ;;
         fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
         package) packages+=(dpkg-dev file desktop-file-utils appstream lintian man-db xvfb xauth

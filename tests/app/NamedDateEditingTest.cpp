@@ -91,7 +91,9 @@ protected:
     void SetUp() override
     {
         QDir().mkpath(m_root.filePath(QStringLiteral("data")));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_DATA_DIR "/dialogs/Day-edit.TXT"), DayPath()));
+        if (!QFile::exists(DayPath())) { // a derived fixture may have written its own
+            ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_DATA_DIR "/dialogs/Day-edit.TXT"), DayPath()));
+        }
         const QString data = m_root.filePath(QStringLiteral("data/"));
         m_form = std::make_unique<TMainWindow>(*m_model, TestMainWindowServices(m_messages, m_clock, m_associations, data));
         m_editor = std::make_unique<TNamedDateEditor>(m_form->NamedDates(), m_messages, m_form.get());
@@ -251,4 +253,89 @@ TEST_F(NamedDateEditingTest, CancelWritesNothingAndTheButtonsWorkAgain)
     EXPECT_EQ(m_form->Controls().FromGroup->ItemIndex(), 1); // the selection stays as it was
     m_form->Controls().FromGroup->SetItemIndex(2);
     EXPECT_EQ(m_form->FromPhrase(), QStringLiteral("今年の元旦から"));
+}
+
+namespace {
+
+// A Day.TXT from Japanese Windows: Shift_JIS (CP932), 今日 and 誕生日 in its
+// double-byte codes.
+const QByteArray kCp932Day = "\x8D\xA1\x93\xFA,Today\r\n\x92\x61\x90\xB6\x93\xFA,1990/4/1\r\n";
+
+class Cp932NamedDateEditingTest : public NamedDateEditingTest {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(m_root.filePath(QStringLiteral("data")));
+        QFile file(DayPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kCp932Day);
+        file.close();
+        NamedDateEditingTest::SetUp();
+    }
+};
+
+} // namespace
+
+TEST_F(Cp932NamedDateEditingTest, ANameShiftJisCannotHoldAsksBeforeTheFileBecomesUtf8)
+{
+    // We used to turn the file into UTF-8 without a word.
+    const QString question =
+        QStringLiteral("ファイル \"%1\" は Shift_JIS (CP932) で書かれていますが、Shift_JIS では書けない文字があります。\r\n"
+                       "保存すると、このファイルは UTF-8 (BOM 付き) になり、"
+                       "Shift_JIS しか読めないプログラムでは読めなくなります。\r\n保存しますか？")
+            .arg(DayPath());
+    const QString cake = QStringLiteral("誕生日\U0001F382");
+    const QStringList itemsBefore = FromItems();
+    {
+        TDialogScript script(*m_editor, {[&] {
+                                              Type(Name, RowOf(QStringLiteral("誕生日")), cake);
+                                              Click(Name, 3); // an empty row: the name is committed
+                                              m_messages.Answers = {TMessageAnswer::No};
+                                              QTest::mouseClick(Ui2().ButtonSave, Qt::LeftButton);
+                                          },
+                                          [&] {
+                                              // いいえ: nothing written, the editor back with the name as typed.
+                                              EXPECT_EQ(m_messages.Shown, (QList<TShown>{{TMessageKind::Confirmation, question}}));
+                                              EXPECT_EQ(DayBytes(), kCp932Day);
+                                              EXPECT_EQ(m_editor->Grid().Name(2), cake);
+                                              EXPECT_EQ(FromItems(), itemsBefore);
+                                              // The user gives the name up: キャンセル, and いいえ to saving it.
+                                              m_messages.Answers = {TMessageAnswer::No};
+                                              QTest::mouseClick(Ui2().ButtonCancel, Qt::LeftButton);
+                                          }});
+        m_editing->EditNamedDates();
+        EXPECT_EQ(script.Ran(), 2);
+        EXPECT_EQ(DayBytes(), kCp932Day);
+        EXPECT_EQ(m_form->NamedDates().NamedDateList, (QStringList{"今日,Today", "誕生日,1990/4/1"}));
+        EXPECT_EQ(FromItems(), itemsBefore);
+        EXPECT_EQ(m_form->Controls().FromGroup->ItemIndex(), 1);
+        EXPECT_FALSE(m_form->Buttons().EditingNamedDates);
+    }
+
+    // はい: the file is written in UTF-8 with its byte-order mark and the new name.
+    m_messages.Shown.clear();
+    TDialogScript again(*m_editor, {[&] {
+        Type(Name, RowOf(QStringLiteral("誕生日")), cake);
+        Click(Name, 3); // an empty row: the name is committed
+        m_messages.Answers = {TMessageAnswer::Yes};
+        QTest::mouseClick(Ui2().ButtonSave, Qt::LeftButton);
+    }});
+    m_editing->EditNamedDates();
+    EXPECT_EQ(again.Ran(), 1);
+    EXPECT_EQ(m_messages.Shown, (QList<TShown>{{TMessageKind::Confirmation, question}}));
+    EXPECT_EQ(DayBytes(), QStringLiteral("\uFEFF今日,Today\r\n誕生日\U0001F382,1990/4/1\r\n").toUtf8());
+    EXPECT_EQ(FromItems(), (QStringList{"今日", cake}));
+}
+
+TEST_F(Cp932NamedDateEditingTest, ANameShiftJisCanHoldIsSavedInShiftJisUnasked)
+{
+    TDialogScript script(*m_editor, {[&] {
+        Type(Name, RowOf(QStringLiteral("誕生日")), QStringLiteral("手"));
+        Click(Name, 3); // an empty row: the name is committed
+        QTest::mouseClick(Ui2().ButtonSave, Qt::LeftButton);
+    }});
+    m_editing->EditNamedDates();
+    EXPECT_EQ(script.Ran(), 1);
+    EXPECT_TRUE(m_messages.Shown.isEmpty()) << m_messages.Texts().join(u'\n').toStdString();
+    EXPECT_EQ(DayBytes(), QByteArray("\x8D\xA1\x93\xFA,Today\r\n\x8E\xE8,1990/4/1\r\n"));
 }

@@ -17,7 +17,9 @@
 #include "ui_MainWindow.h"
 #include "ui_OptionsDialog.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QScreen>
 #include <QFile>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -458,4 +460,38 @@ TEST_F(OptionsDialogTest, TheEraCheckBoxTakesEffectOnOkOnlyAndIsKeptAcrossRuns)
     });
     EXPECT_FALSE(m_form->IsEraShown());
     EXPECT_EQ(pickerText(), QStringLiteral("2026年12月16日"));
+}
+
+TEST_F(OptionsDialogTest, EveryOpeningIsCentredAtTheStoredWidthWithTheTitleBarOnTheScreen)
+{
+    const QRect area = m_form->screen()->availableGeometry();
+    const struct {
+        const char* Name;
+        int StoredWidth;
+    } kCases[] = {
+        {"an ordinary width", 560},
+        // We used to place a dialog wider than the screen with its left edge,
+        // title bar and system menu off the screen.
+        {"wider than the screen", area.width() + 300},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        m_form->SetOptionsWidth(c.StoredWidth);
+        // Open, Tab to OK, Enter, open again: the width and the place stay.
+        for (int round = 0; round < 5; ++round) {
+            SCOPED_TRACE(round);
+            RunStep([&](TOptionsDialog& dialog, Ui::TOptionsDialog& ui) {
+                const QRect outer = dialog.frameGeometry();
+                EXPECT_EQ(outer.width(), c.StoredWidth);
+                EXPECT_EQ(outer.y(), std::max(area.y(), area.y() + (area.height() - outer.height()) / 2));
+                EXPECT_EQ(outer.x(), std::max(area.x(), area.x() + (area.width() - outer.width()) / 2));
+                QApplication::setActiveWindow(&dialog);
+                for (int tabs = 0; tabs < 20 && dialog.focusWidget() != ui.ButtonOK; ++tabs)
+                    QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+                ASSERT_EQ(dialog.focusWidget(), ui.ButtonOK);
+                QTest::keyClick(ui.ButtonOK, Qt::Key_Return);
+            });
+            EXPECT_EQ(m_form->Context().OptionsWidth, c.StoredWidth);
+        }
+    }
 }

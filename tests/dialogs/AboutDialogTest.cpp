@@ -109,7 +109,7 @@ TEST_F(AboutDialogTest, ClickOnTheLinkOpensTheGuideAndTheDialogStays)
     EXPECT_TRUE(m_dialog->isVisible());
 
     // No program for the guide: nothing is said, the dialog stays open.
-    m_opener.IsAssociated = false;
+    m_opener.Outcome = TOpenOutcome::NoProgram;
     QTest::mouseClick(Ui().URL, Qt::LeftButton, {}, QPoint(5, Ui().URL->height() / 2));
     EXPECT_EQ(m_opener.Opened, (QStringList{m_guide, m_guide}));
     EXPECT_TRUE(m_dialog->isVisible());

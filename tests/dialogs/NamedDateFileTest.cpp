@@ -141,7 +141,7 @@ TEST(NamedDateFile, LinesTheUserDidNotEditKeepTheirBytes)
     ASSERT_EQ(read.size(), 3);
     // The user added an entry below the one they left alone.
     int asked = 0;
-    const auto written = NamedDateFile::Save(path, {read[2], QStringLiteral("誕生日,1990/4/1")}, [&] {
+    const auto written = NamedDateFile::Save(path, {read[2], QStringLiteral("誕生日,1990/4/1")}, [&](const auto&) {
         ++asked;
         return true;
     });
@@ -164,7 +164,10 @@ TEST(NamedDateFile, WhereTheOldLinesCannotKeepTheirBytesTheUserIsAskedFirst)
         SCOPED_TRACE(answer);
         WriteBytes(path, before);
         int asked = 0;
-        const auto written = NamedDateFile::Save(path, entries, [&] {
+        const auto written = NamedDateFile::Save(path, entries, [&](const NamedDateFile::TDayFileRewrite& rewrite) {
+            EXPECT_EQ(rewrite.OldEncoding, TTextEncoding::Cp932);
+            EXPECT_EQ(rewrite.NewEncoding, TTextEncoding::Utf8Bom);
+            EXPECT_FALSE(rewrite.KeepsOldLines);
             ++asked;
             return answer;
         });
@@ -178,10 +181,36 @@ TEST(NamedDateFile, WhereTheOldLinesCannotKeepTheirBytesTheUserIsAskedFirst)
     // A file in UTF-8 holds every character: its old lines stay, unasked.
     WriteBytes(path, "# plain\r\n");
     bool asked = false;
-    ASSERT_TRUE(NamedDateFile::Save(path, entries, [&] {
+    ASSERT_TRUE(NamedDateFile::Save(path, entries, [&](const auto&) {
         asked = true;
         return false;
     }));
     EXPECT_FALSE(asked);
     EXPECT_TRUE(ReadBytes(path).startsWith("# plain\r\n\xE4\xBB\x8A\xE6\x97\xA5,Today\r\n"));
+}
+
+TEST(NamedDateFile, AFileThatWouldLeaveCp932IsNeverRewrittenUnasked)
+{
+    // Every old line goes (the one entry was renamed to a cake): no old line
+    // loses its bytes, yet the file becomes UTF-8. We used to write it so
+    // without a word, and tools that read only Shift_JIS could not read it.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Day.TXT"));
+    const QByteArray before = "\x8E\xE8,1990/4/1\r\n"; // 手,1990/4/1 in CP932
+    const QStringList entries{QStringLiteral("\U0001F382,1990/4/1")};
+    for (const bool answer : {false, true}) {
+        SCOPED_TRACE(answer);
+        WriteBytes(path, before);
+        QList<NamedDateFile::TDayFileRewrite> asked;
+        const auto written = NamedDateFile::Save(path, entries, [&](const NamedDateFile::TDayFileRewrite& rewrite) {
+            asked.append(rewrite);
+            return answer;
+        });
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].OldEncoding, TTextEncoding::Cp932);
+        EXPECT_EQ(asked[0].NewEncoding, TTextEncoding::Utf8Bom);
+        EXPECT_TRUE(asked[0].KeepsOldLines);
+        EXPECT_EQ(written.has_value(), answer);
+        EXPECT_EQ(ReadBytes(path), answer ? QStringLiteral("\uFEFF今日,Today\r\n\U0001F382,1990/4/1\r\n").toUtf8() : before);
+    }
 }

@@ -398,7 +398,10 @@ class Element:
         if w <= 0 or h <= 0:
             raise E2EError(f"{self} is not on the screen")
         px, py = (x + at[0], y + at[1]) if at else (x + w // 2, y + h // 2)
-        self.app.desktop.run(["xdotool", "mousemove", "--sync", str(px), str(py)])
+        # --sync waits for the pointer to move, and so waits for ever when it is there already.
+        where = self.app.desktop.run(["xdotool", "getmouselocation", "--shell"], check=False)
+        if f"X={px}\nY={py}\n" not in where:
+            self.app.desktop.run(["xdotool", "mousemove", "--sync", str(px), str(py)])
         self.app.desktop.run(["xdotool", "click", "--repeat", str(repeat), "--delay", "80", str(button)])
 
     def right_click(self, at=None):

@@ -2,8 +2,9 @@
 files back with numbered backups, and the dialog's width kept across runs."""
 
 import os
+import time
 
-from quorvane_e2e import QuorvaneTestCase, _unquote_xprop, main, wait_for
+from quorvane_e2e import E2EError, QuorvaneTestCase, _unquote_xprop, main, wait_for
 
 OPTIONS_TITLE = "Quorvane - オプション"
 DAY_TXT = "今日,Today\r\n年始2026,2026/1/1\r\n年末2026,2026/12/31\r\n"
@@ -11,6 +12,14 @@ ONLY_SUNDAYS = "[Holiday of Week]\r\nSun\r\n"
 QUESTION = ("ファイル名を標準に戻し、標準のファイルをコピーします。"
             "ファイルが更新されている場合は自動的に連番を付けてバックアップします。\r\n実行しますか？")
 DONE = "標準のファイルに戻しました。バックアップされたファイルを使いたいときは変更して下さい。"
+
+
+def wait_for_quietly(condition, timeout=1.0):
+    try:
+        wait_for(condition, timeout=timeout)
+        return True
+    except E2EError:
+        return False
 
 
 def normalized(text):
@@ -139,6 +148,66 @@ class OptionsDialog(QuorvaneTestCase):
         app.key("Escape")
         wait_for(lambda: not app.find_all(role="dialog", name=OPTIONS_TITLE), what="Esc to close the dialog")
         self.assertEqual(app.close(), 0)
+
+    def outer_position(self, wid):
+        """(x, y, outer width, outer height) of a framed window, frame included."""
+        extents = self.desktop.run(["xprop", "-id", wid, "-notype", "_NET_FRAME_EXTENTS"])
+        left, right, top, bottom = (int(n) for n in extents.split("=", 1)[1].split(","))
+        info = {}
+        for line in self.desktop.run(["xwininfo", "-id", wid]).splitlines():
+            key, _, value = line.strip().partition(":")
+            info[key] = value.strip()
+        x, y = int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"])
+        width, height = int(info["Width"]), int(info["Height"])
+        return x - left, y - top, width + left + right, height + top + bottom
+
+    def settled_position(self, wid):
+        """outer_position once two readings 300 ms apart agree (openbox has done its framing)."""
+        readings = [self.outer_position(wid)]
+
+        def settled():
+            time.sleep(0.3)
+            readings.append(self.outer_position(wid))
+            return readings[-1] == readings[-2]
+        wait_for(settled, what="the dialog's place to settle")
+        return readings[-1]
+
+    def test_reopening_many_times_keeps_the_centre_and_the_width(self):
+        # We used to reopen now and then at the top left, title bar off the screen, at double
+        # width, and to store that width: it was read from the frame while openbox was still
+        # framing or unframing the dialog.
+        self.desktop.write_file("Quorvane.INI", "[Form]\r\nFOptWidth=560\r\n")
+        screen_width, screen_height = (int(n) for n in self.desktop.screen.split("x")[:2])
+        app = self.desktop.start_app()
+        tabs = None
+        for round_ in range(int(os.environ.get("QUORVANE_E2E_ROUNDS", "30"))):
+            # The keyboard all along: F10 opens the window's menu, "o" picks "オプション...(&O)".
+            wait_for(app.is_active, what=f"the main window active again, round {round_}")
+            app.key("F10")
+            app.open_menu()
+            app.key("o")
+            dialog = app.find(role="dialog", name=OPTIONS_TITLE)
+            wid = self.dialog_window(app)
+            x, y, width, height = self.settled_position(wid)
+            self.assertEqual(width, 560, f"round {round_}")
+            where = f"round {round_}: x {x}, y {y}, {width} x {height}"
+            self.assertLessEqual(abs(x - (screen_width - width) // 2), 1, where)
+            self.assertLessEqual(abs(y - (screen_height - height) // 2), 1, where)
+            ok = dialog.find(role="push button", name="OK")
+            if tabs is None:
+                # The first round counts the Tab presses from the first edit to OK.
+                tabs = 0
+                while tabs < 20 and not wait_for_quietly(lambda: ok.focused):
+                    app.key("Tab")
+                    tabs += 1
+            else:
+                app.key(*["Tab"] * tabs)
+            wait_for(lambda: ok.focused, what=f"Tab {tabs} times to reach OK")
+            app.key("Return")
+            wait_for(lambda: not app.find_all(role="dialog", name=OPTIONS_TITLE),
+                     what="Enter on OK to close the dialog")
+        self.assertEqual(app.close(), 0)
+        self.assertEqual(self.desktop.read_settings()["Form"]["FOptWidth"], "560")
 
 
 if __name__ == "__main__":

@@ -4,8 +4,10 @@
 #include "DefinitionEditing.h"
 #include "FakeAssociations.h"
 #include "FakeProcessLauncher.h"
+#include "FileAssociations.h"
 #include "FileWatcher.h"
 #include "RecordedMessageBoxes.h"
+#include "TerminalProgramEntry.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -198,6 +200,24 @@ TEST_F(DefinitionEditingTest, WithoutAnEditorTheMessageNamesTheFile)
     QFile::remove(m_editing.PathFor(50));
     m_editing.Edit(50);
     EXPECT_EQ(m_reloads, 1);
+}
+
+TEST(DefinitionEditingTerminalTest, ATerminalEditorWithoutATerminalShowsTheMessage)
+{
+    const TTerminalProgramEntry vim; // before the first GIO lookup of this process
+    const TGioFileAssociations associations;
+    TFakeProcessLauncher launcher;
+    TRecordedMessageBoxes messages;
+    QTemporaryDir dir;
+    TDefinitionEditing editing{launcher, associations, messages, [] {}};
+    editing.SetRuleFiles(DefinitionPathsIn(dir.path() + QStringLiteral("/my rules/")));
+    // We used to start vim without a terminal: it ended at once and the user saw nothing.
+    editing.Edit(51);
+    const QString expected = u'"' + dir.filePath(QStringLiteral("my rules/Holiday.TXT")) +
+                             QStringLiteral("\" を開けませんでした。\r\r拡張子\".txt\"の関連付けを見直して下さい。");
+    EXPECT_EQ(messages.Shown, (QList<TRecordedMessageBoxes::TShown>{{TMessageKind::Error, expected}}));
+    EXPECT_FALSE(editing.IsEditing(51));
+    EXPECT_TRUE(launcher.Calls.isEmpty());
 }
 
 TEST_F(DefinitionEditingTest, AReloadAskedForDuringAReloadRunsAfterIt)

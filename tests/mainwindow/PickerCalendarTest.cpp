@@ -10,6 +10,13 @@
 #include "ui_MainWindow.h"
 
 #include <QAccessible>
+#include <QAbstractItemModel>
+#include <QFile>
+#include <QDir>
+#include <QHelpEvent>
+#include <QTableView>
+#include <QToolTip>
+#include <QRadioButton>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QSpinBox>
@@ -108,4 +115,137 @@ TEST_F(PickerCalendarTest, CalendarHeaderReadsYearThenMonth)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !yearEdit->isVisible(); }));
     EXPECT_EQ(HeaderText(calendar), QStringLiteral("2030年1月"));
     QTest::keyClick(calendar, Qt::Key_Escape);
+}
+
+namespace {
+
+// The cell of day in the month the calendar shows (not a day of the months
+// around it), or an invalid index.
+QModelIndex CellOf(QCalendarWidget* calendar, int day)
+{
+    auto* view = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    if (!view)
+        return {};
+    const QAbstractItemModel* model = view->model();
+    // Row 0 holds the weekday names; column 0 the week numbers where shown.
+    const int firstColumn = calendar->verticalHeaderFormat() == QCalendarWidget::NoVerticalHeader ? 0 : 1;
+    for (int row = 1; row < model->rowCount(); ++row) {
+        for (int column = firstColumn; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            if (model->data(index, Qt::DisplayRole).toInt() != day)
+                continue;
+            // Small numbers in the last rows and large ones in the first rows
+            // belong to the months around.
+            if ((row <= 2 && day > 20) || (row >= 4 && day < 15))
+                continue;
+            return index;
+        }
+    }
+    return {};
+}
+
+// What a hover over the day shows: the tooltip the view puts up for the
+// cell under the pointer.
+QString HoverText(QCalendarWidget* calendar, int day)
+{
+    auto* view = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    const QModelIndex index = CellOf(calendar, day);
+    if (!view || !index.isValid())
+        return QStringLiteral("(no cell)");
+    QToolTip::hideText(); // it fades out: wait until the last day's tooltip is gone
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000))
+        return QStringLiteral("(the last tooltip stays)");
+    const QPoint at = view->visualRect(index).center();
+    QTest::mouseMove(view->viewport(), at);
+    QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &help);
+    QTest::qWait(50);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+QColor ShownColour(QCalendarWidget* calendar, int day)
+{
+    auto* view = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    return view->model()->data(CellOf(calendar, day), Qt::ForegroundRole).value<QColor>();
+}
+
+} // namespace
+
+TEST_F(PickerCalendarTest, TheCalendarShowsAndNamesTheRestDaysOfTheRules)
+{
+    // Only Sundays rest every week; a workplace rest day on 1 May; 4 May
+    // (みどりの日) a forced working day.
+    QDir().mkpath(DataFolder());
+    QFile special(DataFolder() + QStringLiteral("Specialday.TXT"));
+    ASSERT_TRUE(special.open(QIODevice::WriteOnly));
+    special.write("[Holiday of Week]\r\nSun\r\n\r\n[Special Holiday]\r\n5/1 # \xE5\x89\xB5\xE7\xAB\x8B\xE8\xA8\x98\xE5\xBF\xB5\xE6\x97\xA5\r\n"
+                  "\r\n[Working Holiday]\r\n2026/5/4\r\n");
+    special.close();
+    Start();
+    Ui().FromDatePicker->setDate(QDate(2026, 5, 20));
+    QCalendarWidget* calendar = OpenCalendar(Ui().FromDatePicker);
+    ASSERT_NE(calendar, nullptr);
+    ASSERT_EQ(calendar->monthShown(), 5);
+    const QColor rest = ShownColour(calendar, 5);
+    const QColor plain = ShownColour(calendar, 7);
+    EXPECT_NE(rest, plain);
+    EXPECT_EQ(plain, calendar->palette().color(QPalette::Text));
+
+    // May 2026 (1 May a Friday): the days as the rules make them; the names
+    // come from Holiday.TXT's and Specialday.TXT's comments and the built-in rules.
+    struct TDay {
+        int Day;
+        bool Rest;
+        const char16_t* Hover;
+    };
+    const auto check = [&](const char* when, std::initializer_list<TDay> days) {
+        SCOPED_TRACE(when);
+        for (const TDay& d : days) {
+            SCOPED_TRACE(d.Day);
+            EXPECT_EQ(ShownColour(calendar, d.Day), d.Rest ? rest : plain);
+            EXPECT_EQ(HoverText(calendar, d.Day), QString::fromUtf16(d.Hover));
+        }
+    };
+    check("as loaded", {
+                           {1, true, u"創立記念日"},
+                           {2, false, u""}, // a Saturday the rules leave a working day
+                           {3, true, u"憲法記念日"},
+                           {4, false, u"出勤日"}, // みどりの日, but a forced working day
+                           {5, true, u"こどもの日"},
+                           {6, true, u"振替休日"},
+                           {7, false, u""},
+                           {10, true, u"週休日"},
+                       });
+
+    // "祝日を無視": the rules are loaded again and the calendar follows at once.
+    QTest::keyClick(calendar, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !calendar->isVisible(); }));
+    QTest::mouseClick(Ui().IgnoreNationalBox, Qt::LeftButton, {}, QPoint(6, Ui().IgnoreNationalBox->height() / 2));
+    ASSERT_TRUE(Ui().IgnoreNationalBox->isChecked());
+    calendar = OpenCalendar(Ui().FromDatePicker);
+    ASSERT_NE(calendar, nullptr);
+    check("national holidays ignored", {
+                                           {1, true, u"創立記念日"},
+                                           {3, true, u"週休日"},
+                                           {4, false, u"出勤日"},
+                                           {5, false, u""},
+                                           {6, false, u""},
+                                       });
+    QTest::keyClick(calendar, Qt::Key_Escape);
+}
+
+TEST_F(PickerCalendarTest, AScreenReadersToggleOfANamedDateButtonSelectsItsDate)
+{
+    Start();
+    QRadioButton* button = Ui().FromGroup->Button(1);
+    ASSERT_NE(button, nullptr);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a->actionInterface(), nullptr);
+    // We used to check the button and leave the group's date and the counts as they were.
+    ASSERT_TRUE(a->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Ui().FromGroup->ItemIndex() == 1; }));
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_EQ(m_form->FromPhrase(), button->text() + QStringLiteral("から"));
 }

@@ -383,9 +383,40 @@ TEST_F(YearListingTest, UnsafePrivateFolderIsReportedAndNothingWritten)
     EXPECT_TRUE(QDir(elsewhere).isEmpty());
 }
 
+TEST_F(YearListingTest, AProgramThatCannotStartIsReportedNoProgramIsNot)
+{
+    SetDates(QDate(2027, 5, 1), QDate(2027, 5, 1));
+    const struct {
+        const char* Name;
+        TOpenOutcome Outcome;
+        QStringList Expected;
+    } kCases[] = {
+        {"started", TOpenOutcome::Opened, {}},
+        {"no associated program", TOpenOutcome::NoProgram, {}},
+        // We used to say nothing when a terminal program found no terminal.
+        {"not started",
+         TOpenOutcome::NotStarted,
+         {QStringLiteral("2027年の一覧を表示できませんでした。\r\r一覧のファイル \"%1\" を開くプログラムを起動できません。"
+                         "拡張子\".txt\"の関連付けを見直して下さい。")
+              .arg(ListingPath(2027))}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        m_opener.Outcome = c.Outcome;
+        m_opener.Opened.clear();
+        m_messages.Shown.clear();
+        DoubleClickBackground();
+        EXPECT_EQ(m_opener.Opened, QStringList{ListingPath(2027)});
+        EXPECT_EQ(m_messages.Texts(), c.Expected);
+        if (!c.Expected.isEmpty()) {
+            EXPECT_EQ(m_messages.Shown.front().Kind, TMessageKind::Error);
+        }
+    }
+}
+
 TEST_F(YearListingTest, NoAssociatedProgramShowsNothing)
 {
-    m_opener.IsAssociated = false;
+    m_opener.Outcome = TOpenOutcome::NoProgram;
     SetDates(QDate(2027, 5, 1), QDate(2027, 5, 1));
     DoubleClickBackground();
     EXPECT_EQ(m_opener.Opened, QStringList{ListingPath(2027)});

@@ -3,6 +3,7 @@
 
 #include "DocumentOpener.h"
 #include "ScopedEnv.h"
+#include "TerminalProgramEntry.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,7 +64,7 @@ TEST_F(DocumentOpenerTest, OpensTheFileInTheDefaultProgramForItsType)
     Write(document, "1/1\t○祝休　　\r\n");
 
     TGioDocumentOpener opener;
-    EXPECT_TRUE(opener.Open(document));
+    EXPECT_EQ(opener.Open(document), TOpenOutcome::Opened);
     QTRY_COMPARE(Recorded(), QFile::encodeName(document) + '\n');
 }
 
@@ -74,6 +75,25 @@ TEST_F(DocumentOpenerTest, NoProgramForTheTypeOpensNothing)
     Write(document, QByteArray("\x00\x01\x02\x03\xFF", 5));
 
     TGioDocumentOpener opener;
-    EXPECT_FALSE(opener.Open(document));
+    EXPECT_EQ(opener.Open(document), TOpenOutcome::NoProgram);
     EXPECT_TRUE(Recorded().isEmpty());
+}
+
+TEST(DocumentOpenerTerminalTest, ATerminalProgramWithoutATerminalIsNotStarted)
+{
+    const TTerminalProgramEntry vim; // before the first GIO lookup of this process
+    QTemporaryDir dir;
+    const QString document = dir.filePath(QStringLiteral("Quorvane2027.txt"));
+    QFile file(document);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("1/1\t○祝休　　\r\n");
+    file.close();
+
+    TGioDocumentOpener opener;
+    EXPECT_EQ(opener.Open(document), TOpenOutcome::NotStarted);
+    EXPECT_TRUE(vim.Recorded().isEmpty());
+    // With a terminal on PATH, GIO runs the program inside it.
+    vim.AddTerminal(QStringLiteral("xterm"));
+    EXPECT_EQ(opener.Open(document), TOpenOutcome::Opened);
+    QTRY_COMPARE(vim.Recorded(), QFile::encodeName(document) + '\n');
 }

@@ -2,6 +2,7 @@
 
 #include "FakeEditor.h"
 #include "FileAssociations.h"
+#include "TerminalProgramEntry.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,6 +101,17 @@ TEST(GioFileAssociationsTest, TheDefaultTextEditorGetsThePathAsOneArgument)
     EXPECT_EQ(associations.DefaultCommandFor(path),
               (QStringList{QStringLiteral("/bin/sh"), QStringLiteral(FAKE_EDITOR_SCRIPT), path}));
     EXPECT_EQ(associations.DefaultApplicationFor(path), QStringLiteral("/bin/sh"));
+}
+
+TEST(GioFileAssociationsTest, ATerminalProgramRunsInATerminalAndWithoutOneNotAtAll)
+{
+    const TTerminalProgramEntry vim; // before the first GIO lookup of this process
+    const TGioFileAssociations associations;
+    const QString path = QStringLiteral("/tmp/My Documents/Holiday.TXT");
+    // We used to start vim without a terminal: it ended at once, unseen.
+    EXPECT_EQ(associations.DefaultCommandFor(path), QStringList());
+    const QString terminal = vim.AddTerminal(QStringLiteral("xterm"));
+    EXPECT_EQ(associations.DefaultCommandFor(path), (QStringList{terminal, QStringLiteral("-e"), vim.Program(), path}));
 }
 
 TEST(FileAssociationsTest, TheDefaultCommandPutsTheFileAfterTheProgram)

@@ -4,15 +4,15 @@
 
 #include <QStringList>
 
-// Records every file it is asked to open and answers as told (a program was
-// found unless IsAssociated is false); starts nothing.
+// Records every file it is asked to open and answers as told (Outcome, the
+// program started unless set otherwise); starts nothing.
 class TRecordingDocumentOpener : public TDocumentOpener {
 public:
-    bool Open(const QString& filePath) override
+    TOpenOutcome Open(const QString& filePath) override
     {
         Opened.append(filePath);
-        return IsAssociated;
+        return Outcome;
     }
     QStringList Opened;
-    bool IsAssociated = true;
+    TOpenOutcome Outcome = TOpenOutcome::Opened;
 };

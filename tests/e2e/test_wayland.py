@@ -1,0 +1,313 @@
+"""The window under a real Wayland compositor: sway with its headless back end, read back through
+the compositor's own tree (swaymsg) and the accessibility tree (AT-SPI), driven by AT-SPI actions
+and the compositor's commands. sway refuses to run as root: run as root, this flow
+runs itself again as the unprivileged user quorvane-e2e (created when missing)."""
+
+import configparser
+import glob
+import json
+import os
+import pwd
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import unittest
+
+from quorvane_e2e import TITLE, App, E2EError, program_path, wait_for
+
+USER = "quorvane-e2e"
+APP_ID = "com.kelmbrat.Quorvane"
+DAY_TXT = "今日,Today\r\n年始2026,2026/1/1\r\n年末2026,2026/12/31\r\n"
+SETTINGS = "[RGFrom]\r\nIndex=0\r\nItems=今日,年始2026\r\n[RGTo]\r\nIndex=0\r\nItems=今日,年末2026\r\n"
+TOOLS = ["sway", "swaymsg", "grim", "dbus-daemon", "runuser"]
+QT_WAYLAND_PLUGIN = "/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so"
+
+
+def missing_tools():
+    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
+    if not glob.glob(os.path.dirname(QT_WAYLAND_PLUGIN) + "/libqwayland-*.so"):
+        missing.append("qt6-wayland")
+    return missing
+
+
+class WaylandDesktop:
+    """sway on a headless output of 1280 x 800, with its own D-Bus session and AT-SPI registry."""
+
+    def __init__(self):
+        self.dir = tempfile.mkdtemp(prefix="quorvane-wayland-")
+        self.processes = []
+        runtime = os.path.join(self.dir, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": self.dir,
+            "XDG_RUNTIME_DIR": runtime,
+            "XDG_CONFIG_HOME": os.path.join(self.dir, "config"),
+            "LANG": "ja_JP.UTF-8",
+            "LC_ALL": "ja_JP.UTF-8",
+            "TZ": "Asia/Tokyo",
+            "WLR_BACKENDS": "headless",
+            "WLR_LIBINPUT_NO_DEVICES": "1",
+            "WLR_RENDERER": "pixman",
+        }
+        for key in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
+            if key in os.environ:
+                self.env[key] = os.environ[key]
+        bus = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                          stdout=subprocess.PIPE, text=True)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+        self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        self._spawn(["/usr/libexec/at-spi2-registryd"])
+        config = os.path.join(self.dir, "sway.conf")
+        with open(config, "w") as f:
+            # Windows float, so that each keeps the size it asks for.
+            f.write("output HEADLESS-1 resolution 1280x800\n"
+                    "for_window [app_id=\".*\"] floating enable\n")
+        self.log = os.path.join(self.dir, "sway.log")
+        with open(self.log, "w") as log:
+            self.sway = self._spawn(["sway", "--config", config], stdout=log, stderr=subprocess.STDOUT)
+        self.env["SWAYSOCK"] = wait_for(lambda: (glob.glob(os.path.join(runtime, "sway-ipc.*.sock")) or [None])[0],
+                                        what="sway's IPC socket")
+        self.env["WAYLAND_DISPLAY"] = os.path.basename(wait_for(
+            lambda: ([p for p in glob.glob(os.path.join(runtime, "wayland-*")) if not p.endswith(".lock")]
+                     or [None])[0], what="sway's Wayland socket"))
+        # pyatspi reads the bus from the environment when it first connects.
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.env["DBUS_SESSION_BUS_ADDRESS"]
+        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+        self.home = None
+        self.apps = []
+
+    def _spawn(self, argv, **kwargs):
+        kwargs.setdefault("stdout", subprocess.DEVNULL)
+        kwargs.setdefault("stderr", subprocess.DEVNULL)
+        process = subprocess.Popen(argv, env=kwargs.pop("env", self.env), start_new_session=True, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def run(self, argv, check=True):
+        result = subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=60)
+        if check and result.returncode != 0:
+            raise E2EError(f"{' '.join(argv)} failed ({result.returncode}): {result.stderr.strip()}")
+        return result.stdout
+
+    def new_home(self):
+        self.home = tempfile.mkdtemp(prefix="home-", dir=self.dir)
+        return self.home
+
+    @property
+    def data_folder(self):
+        return os.path.join(self.home, ".local", "share", "KELMBRAT", "Quorvane")
+
+    def write_file(self, name, text):
+        os.makedirs(self.data_folder, exist_ok=True)
+        with open(os.path.join(self.data_folder, name), "w", encoding="utf-8", newline="") as f:
+            f.write(text)
+
+    def read_settings(self):
+        parser = configparser.ConfigParser(interpolation=None)
+        parser.optionxform = str
+        with open(os.path.join(self.data_folder, "Quorvane.INI"), encoding="utf-8-sig") as f:
+            parser.read_string(f.read())
+        return parser
+
+    def start_app(self):
+        env = dict(self.env)
+        env.pop("SWAYSOCK")
+        env.update({
+            "HOME": self.home,
+            "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+            "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"),
+            "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
+            "QT_QPA_PLATFORM": "wayland",
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "QT_ACCESSIBILITY": "1",
+            "ASAN_OPTIONS": ":".join(filter(None, [self.env.get("ASAN_OPTIONS"), "detect_leaks=0"])),
+        })
+        log = open(os.path.join(self.dir, f"quorvane-{len(self.processes)}.log"), "w")
+        process = self._spawn([program_path()], env=env, stdout=log, stderr=subprocess.STDOUT)
+        log.close()
+        app = App(self, process, log.name)
+        self.apps.append(app)
+        return app
+
+    # -- the compositor's view
+    def windows(self):
+        """sway's windows of the program, as nodes of swaymsg -t get_tree."""
+        found = []
+
+        def visit(node):
+            if node.get("app_id") == APP_ID:
+                found.append(node)
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                visit(child)
+
+        visit(json.loads(self.run(["swaymsg", "-t", "get_tree"])))
+        return found
+
+    def window(self):
+        """The one window of the program, once sway shows it with its title."""
+        def shown():
+            windows = self.windows()
+            return windows[0] if len(windows) == 1 and windows[0].get("name") == TITLE else None
+        return wait_for(shown, what="the window in sway's tree with its title")
+
+    def screenshot(self, path):
+        self.run(["grim", path])
+        return path
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                try:
+                    os.killpg(process.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+                try:
+                    process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    os.killpg(process.pid, signal.SIGKILL)
+                    process.wait()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+def press(element):
+    """Presses a control through its accessible action, as a screen reader's user does."""
+    action = element.acc.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    for wanted in ("Press", "press", "click", "Toggle"):
+        if wanted in names:
+            action.doAction(names.index(wanted))
+            return
+    raise E2EError(f"{element} offers no press action: {names}")
+
+
+class WaylandSmoke(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = WaylandDesktop()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.desktop.close()
+
+    def tearDown(self):
+        folder = os.environ.get("QUORVANE_E2E_ARTIFACTS")
+        result = getattr(getattr(self, "_outcome", None), "result", None)
+        failed = result is not None and any(t is self for t, _ in result.failures + result.errors)
+        if failed and folder:
+            os.makedirs(folder, exist_ok=True)
+            try:
+                self.desktop.screenshot(os.path.join(folder, self.id() + ".png"))
+            except Exception:
+                pass
+            for i, app in enumerate(self.desktop.apps):
+                shutil.copy(app.log_path, os.path.join(folder, f"{self.id()}-{i}.log"))
+            shutil.copy(self.desktop.log, os.path.join(folder, self.id() + "-sway.log"))
+        for app in self.desktop.apps:
+            if app.process.poll() is None:
+                os.killpg(app.process.pid, signal.SIGKILL)
+                app.process.wait()
+        self.desktop.apps.clear()
+
+    def close(self, app):
+        """Closes the window as its title bar's close button does (sway's kill: the toplevel's
+        close request); returns the exit code."""
+        self.desktop.run(["swaymsg", f"[app_id=\"{APP_ID}\"]", "kill"])
+        wait_for(lambda: app.process.poll() is not None, what="the program to end after the close request")
+        return app.process.returncode
+
+    def test_window_counts_second_start_and_size(self):
+        desktop = self.desktop
+        desktop.new_home()
+        desktop.write_file("Day.TXT", DAY_TXT)
+        desktop.write_file("Quorvane.INI", SETTINGS)
+        app = desktop.start_app()
+
+        # The exact title, and the desktop id as the app id.
+        window = desktop.window()
+        self.assertEqual(window["name"], TITLE)
+        self.assertEqual(window["app_id"], APP_ID)
+
+        # A named-date click through AT-SPI; the counts read back the same way.
+        app.wait_for_label(lambda t: t == "今日から今日まで 0日", what="the period message")
+        press(app.find(role="panel", name="この日から").find(role="radio button", name="年始2026"))
+        press(app.find(role="panel", name="この日まで").find(role="radio button", name="年末2026"))
+        app.wait_for_label(lambda t: t == "年始2026から年末2026まで 364日", what="the period message")
+        app.wait_for_label(lambda t: t == "平日： 240日", what="the working days")
+        app.wait_for_label(lambda t: t == "休日： 124日", what="the rest days")
+        folder = os.environ.get("QUORVANE_E2E_ARTIFACTS")
+        if folder:
+            os.makedirs(folder, exist_ok=True)
+            desktop.screenshot(os.path.join(folder, "wayland-window.png"))
+
+        # A second start opens no other window: it hands over to the first copy and ends. (Coming
+        # forward is the compositor's decision on Wayland: sway focuses a window only for an
+        # activation token tied to recent input, which no launcher gives here.)
+        second = desktop.start_app()
+        wait_for(lambda: second.process.poll() is not None, what="the second start to end")
+        self.assertEqual(second.process.returncode, 0)
+        self.assertEqual(len(desktop.windows()), 1)
+        self.assertEqual(desktop.window()["pid"], app.process.pid)
+
+        # The size the user gave the window is there again at the next start (its place is the
+        # compositor's on Wayland).
+        def size():
+            geometry = desktop.window()["window_rect"]  # the content, without sway's border and title
+            return geometry["width"], geometry["height"]
+
+        desktop.run(["swaymsg", f"[app_id=\"{APP_ID}\"]", "resize", "set", "500", "400"])
+        given = wait_for(lambda: size() if size() != (340, 340) else None, what="the window to take the new size")
+        self.assertGreater(given[0], 400)
+        self.assertEqual(self.close(app), 0)
+        form = desktop.read_settings()["Form"]
+        self.assertEqual((int(form["Width"]), int(form["Height"])), given)
+
+        app = desktop.start_app()
+        desktop.window()
+        self.assertEqual(wait_for(lambda: size() if size() == given else None, what=f"the size {given} again"), given)
+        self.assertEqual(self.close(app), 0)
+
+
+def run_as_unprivileged_user():
+    """sway refuses root: creates the user when missing and runs this flow again as that user."""
+    try:
+        user = pwd.getpwnam(USER)
+    except KeyError:
+        subprocess.run(["useradd", "--create-home", "--shell", "/usr/sbin/nologin", USER], check=True)
+        user = pwd.getpwnam(USER)
+    env = {key: os.environ[key] for key in ("PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "QUORVANE_E2E_TIMEOUT", "CI")
+           if key in os.environ}
+    env["QUORVANE_BIN"] = program_path()
+    env["HOME"] = user.pw_dir
+    env["PYTHONDONTWRITEBYTECODE"] = "1"
+    artifacts = os.environ.get("QUORVANE_E2E_ARTIFACTS")
+    if artifacts:
+        # The user's own folder inside the artifacts, readable by root afterwards.
+        folder = os.path.join(artifacts, "wayland")
+        os.makedirs(folder, exist_ok=True)
+        os.chown(folder, user.pw_uid, user.pw_gid)
+        env["QUORVANE_E2E_ARTIFACTS"] = folder
+    argv = ["runuser", "-u", USER, "--", "env", "-i"] + [f"{k}={v}" for k, v in env.items()] + \
+           [sys.executable, "-W", "ignore", os.path.abspath(__file__)] + sys.argv[1:]
+    # The build tree must be readable by the user: the program and this folder.
+    for path, test in ((program_path(), "-x"), (os.path.abspath(__file__), "-r")):
+        if subprocess.run(["runuser", "-u", USER, "--", "test", test, path]).returncode != 0:
+            print(f"FAIL: {USER} cannot use {path}: the folders above it must be open to other users")
+            return 1
+    return subprocess.run(argv, cwd="/").returncode
+
+
+if __name__ == "__main__":
+    missing = missing_tools()
+    if missing:
+        message = "the Wayland flow needs " + ", ".join(missing) + " (scripts/deps.sh e2e installs them)"
+        if os.environ.get("CI"):
+            print("FAIL: " + message)
+            sys.exit(1)
+        print("SKIPPED: " + message)
+        sys.exit(77)  # CTest's skip code for these flows: shown as skipped, never as passed
+    if os.geteuid() == 0:
+        sys.exit(run_as_unprivileged_user())
+    unittest.main(verbosity=2)
