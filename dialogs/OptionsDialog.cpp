@@ -43,27 +43,13 @@ TOptionsDialog::TOptionsDialog(TFileDialogs& fileDialogs, TMessageBoxes& message
     // to the mouse and the window manager's sizing commands.
     setFixedHeight(std::max(DesignHeight, minimumSizeHint().height()));
 
-    const struct {
-        QPushButton* Button;
-        QLineEdit* Edit;
-        QString TDefinitionPaths::*Kind;
-        const char16_t* Title;
-    } kRows[] = {
-        {m_ui->ButtonSelectDay, m_ui->EditDay, &TDefinitionPaths::Day, u"Quorvane - 日付ファイルの選択"},
-        {m_ui->ButtonSelectSpecialday, m_ui->EditSpecialday, &TDefinitionPaths::Specialday,
-         u"Quorvane - 特別日ファイルの選択"},
-        {m_ui->ButtonSelectHoliday, m_ui->EditHoliday, &TDefinitionPaths::Holiday, u"Quorvane - 祝日ファイルの選択"},
-        {m_ui->ButtonSelectSyunbun, m_ui->EditSyunbun, &TDefinitionPaths::Syunbun,
-         u"Quorvane - 春分の日ファイルの選択"},
-        {m_ui->ButtonSelectSyuubun, m_ui->EditSyuubun, &TDefinitionPaths::Syuubun,
-         u"Quorvane - 秋分の日ファイルの選択"},
-    };
-    for (const auto& row : kRows) {
-        const QString title = QString::fromUtf16(row.Title);
+    for (const DefinitionFileInfo& file : DefinitionFiles()) {
+        const QString title = QString::fromUtf16(file.SelectTitle);
+        PathLabel(file.File)->setText(QString::fromUtf16(file.Caption));
+        QPushButton* button = SelectButton(file.File);
         // Five buttons read "...": the description tells them apart.
-        row.Button->setAccessibleDescription(title);
-        connect(row.Button, &QPushButton::clicked, this,
-                [this, kind = row.Kind, edit = row.Edit, title] { SelectFile(kind, edit, title); });
+        button->setAccessibleDescription(title);
+        connect(button, &QPushButton::clicked, this, [this, kind = file.File, title] { SelectFile(kind, title); });
     }
     connect(m_ui->ButtonReset, &QPushButton::clicked, this, &TOptionsDialog::ButtonResetClick);
     connect(m_ui->ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -104,11 +90,8 @@ void TOptionsDialog::Centre()
 TDefinitionPaths TOptionsDialog::Paths() const
 {
     TDefinitionPaths paths;
-    paths.Day = m_ui->EditDay->text();
-    paths.Specialday = m_ui->EditSpecialday->text();
-    paths.Holiday = m_ui->EditHoliday->text();
-    paths.Syunbun = m_ui->EditSyunbun->text();
-    paths.Syuubun = m_ui->EditSyuubun->text();
+    for (const DefinitionFileInfo& file : DefinitionFiles())
+        paths[file.File] = PathEdit(file.File)->text();
     return paths;
 }
 
@@ -132,18 +115,36 @@ void TOptionsDialog::done(int result)
 
 void TOptionsDialog::SetEdits(const TDefinitionPaths& paths)
 {
-    m_ui->EditDay->setText(paths.Day);
-    m_ui->EditSpecialday->setText(paths.Specialday);
-    m_ui->EditHoliday->setText(paths.Holiday);
-    m_ui->EditSyunbun->setText(paths.Syunbun);
-    m_ui->EditSyuubun->setText(paths.Syuubun);
+    for (const DefinitionFileInfo& file : DefinitionFiles())
+        PathEdit(file.File)->setText(paths[file.File]);
 }
 
-void TOptionsDialog::SelectFile(QString TDefinitionPaths::*kind, QLineEdit* edit, const QString& title)
+QLineEdit* TOptionsDialog::PathEdit(DefinitionFile file) const
+{
+    QLineEdit* const edits[] = {m_ui->EditDay, m_ui->EditSpecialday, m_ui->EditHoliday, m_ui->EditSyunbun,
+                                m_ui->EditSyuubun};
+    return edits[static_cast<int>(file)];
+}
+
+QLabel* TOptionsDialog::PathLabel(DefinitionFile file) const
+{
+    QLabel* const labels[] = {m_ui->LabelDay, m_ui->LabelSpecialday, m_ui->LabelHoliday, m_ui->LabelSyunbun,
+                              m_ui->LabelSyuubun};
+    return labels[static_cast<int>(file)];
+}
+
+QPushButton* TOptionsDialog::SelectButton(DefinitionFile file) const
+{
+    QPushButton* const buttons[] = {m_ui->ButtonSelectDay, m_ui->ButtonSelectSpecialday, m_ui->ButtonSelectHoliday,
+                                    m_ui->ButtonSelectSyunbun, m_ui->ButtonSelectSyuubun};
+    return buttons[static_cast<int>(file)];
+}
+
+void TOptionsDialog::SelectFile(DefinitionFile file, const QString& title)
 {
     // The dialog starts at the file the main window uses, not at a path typed
     // into the edit since.
-    const QFileInfo current(m_input.CurrentPaths.*kind);
+    const QFileInfo current(m_input.CurrentPaths[file]);
     TOpenFileRequest request;
     request.Title = title;
     request.Folder = current.path();
@@ -153,7 +154,7 @@ void TOptionsDialog::SelectFile(QString TDefinitionPaths::*kind, QLineEdit* edit
     request.Filters = {{QStringLiteral("txtファイル"), QStringLiteral("*.txt *.TXT")},
                        {QStringLiteral("全てのファイル"), QStringLiteral("*")}};
     if (const auto picked = m_fileDialogs.OpenFileName(request))
-        edit->setText(*picked);
+        PathEdit(file)->setText(*picked);
 }
 
 void TOptionsDialog::ButtonResetClick()

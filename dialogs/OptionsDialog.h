@@ -8,7 +8,9 @@
 
 class TFileDialogs;
 class TMessageBoxes;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 namespace Ui {
 class TOptionsDialog;
 }
@@ -67,7 +69,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void SelectFile(QString TDefinitionPaths::*kind, QLineEdit* edit, const QString& title);
+    // The row of each file, in the order of DefinitionFiles().
+    QLineEdit* PathEdit(DefinitionFile file) const;
+    QLabel* PathLabel(DefinitionFile file) const;
+    QPushButton* SelectButton(DefinitionFile file) const;
+    void SelectFile(DefinitionFile file, const QString& title);
     void SetEdits(const TDefinitionPaths& paths);
     // Learns the frame once the window manager has framed the dialog, and
     // then keeps the outer width asked for at the opening and the centre.

@@ -309,7 +309,7 @@ TEST_F(Cp932NamedDateEditingTest, ANameShiftJisCannotHoldAsksBeforeTheFileBecome
         EXPECT_EQ(m_form->NamedDates().NamedDateList, (QStringList{"今日,Today", "誕生日,1990/4/1"}));
         EXPECT_EQ(FromItems(), itemsBefore);
         EXPECT_EQ(m_form->Controls().FromGroup->ItemIndex(), 1);
-        EXPECT_FALSE(m_form->Buttons().EditingNamedDates);
+        EXPECT_FALSE(m_form->Buttons().IsEditing());
     }
 
     // はい: the file is written in UTF-8 with its byte-order mark and the new name.
