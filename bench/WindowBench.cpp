@@ -6,9 +6,10 @@
 #include "FakeAssociations.h"
 #include "MainWindow.h"
 #include "SilentMessageBoxes.h"
-#include "ui_MainWindow.h"
+#include "DatePicker.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -27,12 +28,13 @@ void BM_RefreshWholeRange(benchmark::State& state)
     TMainWindowServices services{messages, clock, associations, root.filePath(QStringLiteral("data/")),
                            QStringLiteral(RESOURCES_DIR), 1080, 19};
     TMainWindow form(*model, services);
-    auto& ui = form.Controls();
-    ui.FromDatePicker->setDate(QDate(1601, 1, 1));
-    ui.ToDatePicker->setDate(QDate(2999, 12, 31)); // computes every year once
+    auto* from = form.findChild<TDatePicker*>(QStringLiteral("FromDatePicker"));
+    auto* to = form.findChild<TDatePicker*>(QStringLiteral("ToDatePicker"));
+    from->setDate(QDate(1601, 1, 1));
+    to->setDate(QDate(2999, 12, 31)); // computes every year once
     for (auto _ : state)
-        form.RefreshPeriod(ui.ToDatePicker);
-    if (ui.LabelMessage->text() != QStringLiteral(" 510,973日"))
+        form.RefreshPeriod(to);
+    if (form.findChild<QLabel*>(QStringLiteral("LabelMessage"))->text() != QStringLiteral(" 510,973日"))
         state.SkipWithError("unexpected count");
 }
 BENCHMARK(BM_RefreshWholeRange)->Unit(benchmark::kMicrosecond);

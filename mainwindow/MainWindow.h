@@ -56,7 +56,6 @@ public:
     const TAppContext& Context() const { return m_context; }
     TNamedDates& NamedDates();
     TSession& Session() { return *m_session; }
-    Ui::TMainWindow& Controls() { return *m_ui; }
     THintSwitch& Hints() { return *m_hints; }
     TSystemMenu& SystemMenu() { return *m_systemMenu; }
     TDefinitionEditing& Editing() { return *m_editing; }

@@ -12,7 +12,7 @@
 #include "RecordedMessageBoxes.h"
 #include "TestMainWindowServices.h"
 #include "TypeText.h"
-#include "ui_MainWindow.h"
+#include "MainWindowControls.h"
 #include "ui_NamedDateEditor.h"
 
 #include <QDir>
@@ -101,8 +101,8 @@ protected:
         m_form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
         // The second button of each group is selected before the editing.
-        m_form->Controls().FromGroup->SetItemIndex(1);
-        m_form->Controls().ToGroup->SetItemIndex(1);
+        FindControls(*m_form).FromGroup->SetItemIndex(1);
+        FindControls(*m_form).ToGroup->SetItemIndex(1);
         m_messages.Shown.clear();
     }
 
@@ -151,8 +151,8 @@ protected:
         return f.readAll();
     }
 
-    QStringList FromItems() { return m_form->Controls().FromGroup->Items(); }
-    QStringList ToItems() { return m_form->Controls().ToGroup->Items(); }
+    QStringList FromItems() { return FindControls(*m_form).FromGroup->Items(); }
+    QStringList ToItems() { return FindControls(*m_form).ToGroup->Items(); }
 };
 
 } // namespace
@@ -195,10 +195,10 @@ TEST_F(NamedDateEditingTest, SaveRewritesTheEntriesAndTheButtonsFollow)
               (QStringList{"今日,Today", "A", "今年の元旦,*/1/1", "次の誕生日,@/4/1", "生まれた日,1990/4/1"}));
     EXPECT_EQ(FromItems(), (QStringList{"今日", "生まれた日", "今年の元旦"}));
     EXPECT_EQ(ToItems(), (QStringList{"今日", "次の誕生日"}));
-    EXPECT_EQ(m_form->Controls().FromGroup->ItemIndex(), 0);
-    EXPECT_EQ(m_form->Controls().ToGroup->ItemIndex(), 0);
-    EXPECT_EQ(m_form->Controls().FromDatePicker->date(), QDate(2026, 12, 16));
-    EXPECT_EQ(m_form->Controls().ToDatePicker->date(), QDate(2026, 12, 16));
+    EXPECT_EQ(FindControls(*m_form).FromGroup->ItemIndex(), 0);
+    EXPECT_EQ(FindControls(*m_form).ToGroup->ItemIndex(), 0);
+    EXPECT_EQ(FindControls(*m_form).FromDatePicker->date(), QDate(2026, 12, 16));
+    EXPECT_EQ(FindControls(*m_form).ToDatePicker->date(), QDate(2026, 12, 16));
     EXPECT_EQ(m_form->FromPhrase(), QStringLiteral("今日から"));
     EXPECT_FALSE(m_form->Buttons().IsEditing());
 }
@@ -222,7 +222,7 @@ TEST_F(NamedDateEditingTest, AFailedWriteLosesNothingAndTheEditsCanBeSavedAgain)
                                           EXPECT_EQ(DayBytes(), fileBefore);
                                           EXPECT_EQ(m_form->NamedDates().NamedDateList, listBefore);
                                           EXPECT_EQ(FromItems(), (QStringList{"今日", "誕生日", "今年の元旦"}));
-                                          EXPECT_EQ(m_form->Controls().FromGroup->ItemIndex(), 1);
+                                          EXPECT_EQ(FindControls(*m_form).FromGroup->ItemIndex(), 1);
                                           EXPECT_TRUE(Ui2().ButtonSave->isEnabled());
                                           QTest::mouseClick(Ui2().ButtonSave, Qt::LeftButton);
                                       }});
@@ -250,8 +250,8 @@ TEST_F(NamedDateEditingTest, CancelWritesNothingAndTheButtonsWorkAgain)
     EXPECT_EQ(script.Ran(), 1);
     EXPECT_EQ(DayBytes(), fileBefore);
     EXPECT_FALSE(m_form->Buttons().IsEditing());
-    EXPECT_EQ(m_form->Controls().FromGroup->ItemIndex(), 1); // the selection stays as it was
-    m_form->Controls().FromGroup->SetItemIndex(2);
+    EXPECT_EQ(FindControls(*m_form).FromGroup->ItemIndex(), 1); // the selection stays as it was
+    FindControls(*m_form).FromGroup->SetItemIndex(2);
     EXPECT_EQ(m_form->FromPhrase(), QStringLiteral("今年の元旦から"));
 }
 
@@ -308,7 +308,7 @@ TEST_F(Cp932NamedDateEditingTest, ANameShiftJisCannotHoldAsksBeforeTheFileBecome
         EXPECT_EQ(DayBytes(), kCp932Day);
         EXPECT_EQ(m_form->NamedDates().NamedDateList, (QStringList{"今日,Today", "誕生日,1990/4/1"}));
         EXPECT_EQ(FromItems(), itemsBefore);
-        EXPECT_EQ(m_form->Controls().FromGroup->ItemIndex(), 1);
+        EXPECT_EQ(FindControls(*m_form).FromGroup->ItemIndex(), 1);
         EXPECT_FALSE(m_form->Buttons().IsEditing());
     }
 

@@ -14,7 +14,7 @@
 #include "Session.h"
 #include "ScriptedFileDialogs.h"
 #include "TestMainWindowServices.h"
-#include "ui_MainWindow.h"
+#include "MainWindowControls.h"
 #include "ui_OptionsDialog.h"
 
 #include <QApplication>
@@ -113,7 +113,7 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
     }
 
-    Ui::TMainWindow& Main() { return m_form->Controls(); }
+    TMainWindowControls Main() const { return FindControls(*m_form); }
 
     // Sizes the dialog as a drag of its left or right edge does: to an outer
     // width, frame included. Geometry changes of a shown window arrive with the

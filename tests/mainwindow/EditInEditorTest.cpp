@@ -11,7 +11,7 @@
 #include "RecordedMessageBoxes.h"
 #include "SystemMenu.h"
 #include "TestMainWindowServices.h"
-#include "ui_MainWindow.h"
+#include "MainWindowControls.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,7 +73,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
     }
 
-    Ui::TMainWindow& Ui() { return m_form->Controls(); }
+    TMainWindowControls Ui() const { return FindControls(*m_form); }
     QAction* Item(int command) { return m_form->SystemMenu().Item(command); }
     int Loads() const { return static_cast<int>(m_messages.Shown.size()); }
 

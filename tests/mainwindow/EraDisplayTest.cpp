@@ -10,7 +10,7 @@
 #include "RecordedMessageBoxes.h"
 #include "TestMainWindowServices.h"
 #include "TypeText.h"
-#include "ui_MainWindow.h"
+#include "MainWindowControls.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -46,7 +46,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
     }
 
-    Ui::TMainWindow& Ui() { return m_form->Controls(); }
+    TMainWindowControls Ui() const { return FindControls(*m_form); }
 
     static QString TextOf(TDatePicker* picker) { return picker->findChild<QLineEdit*>()->text(); }
 

@@ -7,7 +7,7 @@
 #include "RadioGroup.h"
 #include "RecordedMessageBoxes.h"
 #include "TestMainWindowServices.h"
-#include "ui_MainWindow.h"
+#include "MainWindowControls.h"
 
 #include <QHelpEvent>
 #include <QRadioButton>
@@ -37,7 +37,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
     }
 
-    Ui::TMainWindow& Ui() { return m_form->Controls(); }
+    TMainWindowControls Ui() const { return FindControls(*m_form); }
     QString Message() { return Ui().LabelMessage->text(); }
     QString Workday() { return Ui().LabelWorkday->text(); }
     QString Holiday() { return Ui().LabelHoliday->text(); }

@@ -7,7 +7,7 @@
 #include "RadioGroup.h"
 #include "RecordedMessageBoxes.h"
 #include "TestMainWindowServices.h"
-#include "ui_MainWindow.h"
+#include "MainWindowControls.h"
 
 #include <QAccessible>
 #include <QAbstractItemModel>
@@ -50,7 +50,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
     }
 
-    Ui::TMainWindow& Ui() { return m_form->Controls(); }
+    TMainWindowControls Ui() const { return FindControls(*m_form); }
 
     // Opens picker's calendar with a click on its arrow; returns it once shown.
     QCalendarWidget* OpenCalendar(QDateEdit* picker)

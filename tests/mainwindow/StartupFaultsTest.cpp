@@ -11,7 +11,7 @@
 #include "SingleInstance.h"
 #include "SmallTmpfs.h"
 #include "TestMainWindowServices.h"
-#include "ui_MainWindow.h"
+#include "MainWindowControls.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -91,7 +91,7 @@ TEST_F(StartupFaultsTest, ASettingsFileThatCannotBeReadIsReportedAndNeverOverwri
                              "既定の設定で始めます。このファイルは終了時に書き換えません。")
                   .arg(SettingsPath()));
     // The defaults apply.
-    EXPECT_EQ(form->Controls().FromGroup->Items(), (QStringList{"今日", "誕生日", "今年の元旦"}));
+    EXPECT_EQ(FindControls(*form).FromGroup->Items(), (QStringList{"今日", "誕生日", "今年の元旦"}));
     ASSERT_TRUE(form->close());
     EXPECT_EQ(m_messages.Shown.size(), 1);
     QFileInfo after(SettingsPath());
@@ -116,7 +116,7 @@ TEST_F(StartupFaultsTest, AShiftJisSettingsFileKeepsItsUnknownSectionsAndEncodin
     WriteFile(SettingsPath(), "[\x83\x81\x83\x82]\r\n\x8A\x6F\x82\xA6=\x87\x40\x95\x5C\x8E\xA6\r\n"
                               "[RGFrom]\r\nItems=\x8D\xA1\x93\xFA,\x92\x61\x90\xB6\x93\xFA\r\n");
     auto form = Start();
-    EXPECT_EQ(form->Controls().FromGroup->Items(), (QStringList{"今日", "誕生日"}));
+    EXPECT_EQ(FindControls(*form).FromGroup->Items(), (QStringList{"今日", "誕生日"}));
     ASSERT_TRUE(form->close());
     const QByteArray written = ReadFile(SettingsPath());
     EXPECT_TRUE(written.startsWith("[\x83\x81\x83\x82]\r\n\x8A\x6F\x82\xA6=\x87\x40\x95\x5C\x8E\xA6\r\n")) << written.toStdString();
@@ -170,7 +170,7 @@ TEST_F(StartupFaultsTest, ARuleFileDeletedOrTurnedIntoAFifoWhileRunningIsReporte
         m_messages.Shown.clear();
         QElapsedTimer timer;
         timer.start();
-        ClickCheckBox(form->Controls().IgnoreNationalBox);
+        ClickCheckBox(FindControls(*form).IgnoreNationalBox);
         EXPECT_LT(timer.elapsed(), 10000);
         ASSERT_EQ(m_messages.Shown.size(), 1);
         EXPECT_EQ(m_messages.Shown[0].Kind, TMessageKind::Error);
@@ -183,7 +183,7 @@ TEST_F(StartupFaultsTest, ARuleFileDeletedOrTurnedIntoAFifoWhileRunningIsReporte
         QFile::remove(c.Path);
         WriteFile(c.Path, kept);
         m_messages.Shown.clear();
-        ClickCheckBox(form->Controls().IgnoreNationalBox);
+        ClickCheckBox(FindControls(*form).IgnoreNationalBox);
         EXPECT_TRUE(m_messages.Shown.isEmpty()) << m_messages.Texts().join(u'\n').toStdString();
     }
 }
@@ -198,7 +198,7 @@ TEST_F(StartupFaultsTest, AShiftJisDayFileGivesItsNamesToTheButtons)
     auto form = Start();
     EXPECT_TRUE(m_messages.Shown.isEmpty()) << m_messages.Texts().join(u'\n').toStdString();
     EXPECT_GE(form->NamedDates().IndexOfName(QStringLiteral("㈱髙橋ソフト表彰日")), 1);
-    EXPECT_EQ(form->Controls().FromDatePicker->date(), QDate(2001, 4, 1));
+    EXPECT_EQ(FindControls(*form).FromDatePicker->date(), QDate(2001, 4, 1));
 }
 
 namespace {

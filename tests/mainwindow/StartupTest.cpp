@@ -11,7 +11,7 @@
 #include "RecordedMessageBoxes.h"
 #include "Session.h"
 #include "SingleInstance.h"
-#include "ui_MainWindow.h"
+#include "MainWindowControls.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,7 +75,7 @@ TEST_F(StartupTest, FirstStartProvisionsTheDataFolder)
         EXPECT_EQ(ReadFile(DataFolder() + name), ReadFile(QStringLiteral(RESOURCES_DIR "/") + name));
     }
     EXPECT_FALSE(QFile::exists(SettingsPath())); // written at exit only
-    Ui::TMainWindow& ui = form->Controls();
+    const TMainWindowControls ui = FindControls(*form);
     EXPECT_EQ(ui.FromGroup->Items(), (QStringList{"今日", "誕生日", "今年の元旦"}));
     EXPECT_EQ(ui.ToGroup->Items(), (QStringList{"今日", "次の誕生日", "来年の元旦"}));
     EXPECT_EQ(ui.FromGroup->ItemIndex(), 0);
@@ -114,7 +114,7 @@ TEST_F(StartupTest, RestartRestoresTheSettingsAndWritesThemBackInTheSameDialect)
         "[Mine]\r\nKeep=this\r\n").arg(holiday).toUtf8();
     WriteFile(SettingsPath(), stored);
     auto form = Start();
-    Ui::TMainWindow& ui = form->Controls();
+    const TMainWindowControls ui = FindControls(*form);
     EXPECT_EQ(form->pos(), QPoint(30, 40));
     EXPECT_EQ(form->size(), QSize(500, 420)); // no frame on the offscreen platform
     EXPECT_EQ(ui.FromGroup->Items(), (QStringList{"今日", "年 度 末", "今年の元旦"}));
@@ -154,8 +154,8 @@ TEST_F(StartupTest, HandEditsMadeWhileTheWindowRunsSurviveTheExit)
                               "; the user's note\r\nColour=blue\r\n"
                               "[Option]\r\nCountDayFrom=0\r\nShowHint=0\r\n"
                               "[Mine]\r\nKeep=this\r\n");
-    QTest::mouseClick(form->Controls().CountStartDayBox, Qt::LeftButton, {}, QPoint(4, 4));
-    ASSERT_TRUE(form->Controls().CountStartDayBox->isChecked());
+    QTest::mouseClick(FindControls(*form).CountStartDayBox, Qt::LeftButton, {}, QPoint(4, 4));
+    ASSERT_TRUE(FindControls(*form).CountStartDayBox->isChecked());
     ASSERT_TRUE(form->close());
     EXPECT_TRUE(m_messages.Shown.isEmpty()) << m_messages.Texts().join(u'\n').toStdString();
     // ShowHint=0, edited by hand, stays: the window did not change the hint switch.
@@ -198,8 +198,8 @@ TEST_F(StartupTest, StoredSelectionFallsBackToTodayOrNone)
 {
     WriteFile(SettingsPath(), QStringLiteral("[RGFrom]\r\nIndex=-1\r\n[RGTo]\r\nIndex=7\r\nItems=a,b\r\n").toUtf8());
     auto form = Start();
-    EXPECT_EQ(form->Controls().FromGroup->ItemIndex(), 0);
-    EXPECT_EQ(form->Controls().ToGroup->ItemIndex(), -1);
+    EXPECT_EQ(FindControls(*form).FromGroup->ItemIndex(), 0);
+    EXPECT_EQ(FindControls(*form).ToGroup->ItemIndex(), -1);
     EXPECT_EQ(ValidatedIndex({"x", "今日"}, 2), 1);
     EXPECT_EQ(ValidatedIndex({"x", "今日"}, 0), 0);
 }
@@ -244,7 +244,7 @@ TEST(MenuMetrics, FromScreenAndMenuLineHeights)
 TEST_F(StartupTest, ResizeKeepsTwoEvenColumns)
 {
     auto form = Start();
-    Ui::TMainWindow& ui = form->Controls();
+    const TMainWindowControls ui = FindControls(*form);
     form->show();
     form->resize(500 + 28, 400);
     EXPECT_EQ(ui.PanelMessage->width(), 500);

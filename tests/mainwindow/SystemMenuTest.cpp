@@ -12,7 +12,7 @@
 #include "RecordedMessageBoxes.h"
 #include "SystemMenu.h"
 #include "TestMainWindowServices.h"
-#include "ui_MainWindow.h"
+#include "MainWindowControls.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -52,7 +52,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
     }
 
-    Ui::TMainWindow& Ui() { return m_form->Controls(); }
+    TMainWindowControls Ui() const { return FindControls(*m_form); }
     QMenu* Menu() { return m_form->SystemMenu().Menu(); }
     QAction* Item(int command) { return m_form->SystemMenu().Item(command); }
 

@@ -11,7 +11,7 @@
 #include "RecordedMessageBoxes.h"
 #include "SystemMenu.h"
 #include "TestMainWindowServices.h"
-#include "ui_MainWindow.h"
+#include "MainWindowControls.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -83,7 +83,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
     }
 
-    Ui::TMainWindow& Ui() { return m_form->Controls(); }
+    TMainWindowControls Ui() const { return FindControls(*m_form); }
 
     // Runs trigger; when a popup menu opens, hands it to inspect and closes it
     // (inspect may trigger one of its actions). Returns whether a menu opened.

@@ -11,7 +11,7 @@
 #include "SystemMenu.h"
 #include "TestMainWindowServices.h"
 #include "YearListingFile.h"
-#include "ui_MainWindow.h"
+#include "MainWindowControls.h"
 
 #include <QApplication>
 #include <QDir>
@@ -80,8 +80,8 @@ protected:
 
     void SetDates(const QDate& from, const QDate& to)
     {
-        m_form->Controls().FromDatePicker->setDate(from);
-        m_form->Controls().ToDatePicker->setDate(to);
+        FindControls(*m_form).FromDatePicker->setDate(from);
+        FindControls(*m_form).ToDatePicker->setDate(to);
     }
 
     void DoubleClickBackground()
@@ -256,7 +256,7 @@ TEST(YearListingFile, NameHoldsTheYearInFourDigits)
 
 TEST_F(YearListingTest, DoubleClickAndRightClickAgreeOnWhatIsBackground)
 {
-    Ui::TMainWindow& ui = m_form->Controls();
+    const TMainWindowControls ui = FindControls(*m_form);
     // The background is everything but a button, a picker, a check box or a
     // named-date group: the double click lists the year exactly where the
     // right click opens the window's menu. We used to list nothing on the
