@@ -1,12 +1,11 @@
 #include "AppController.h"
 
-#include "DefinitionEditing.h"
-#include "MainWindow.h"
-#include "NamedDateEditor.h"
-#include "OptionsDialog.h"
 #include "AboutDialog.h"
 #include "HolidayListCheck.h"
+#include "MainWindow.h"
 #include "NamedDateEditing.h"
+#include "NamedDateEditor.h"
+#include "OptionsDialog.h"
 #include "OptionsStep.h"
 #include "QtFileDialogs.h"
 #include "Session.h"
@@ -60,5 +59,5 @@ void TAppController::ShowAbout()
 void TAppController::CheckHolidayList()
 {
     // The reload goes through the rule files' watch, which then knows the new Holiday.TXT.
-    m_holidayListCheck->Run(m_window.Session().Paths(), [this] { m_window.Editing().Reload(); });
+    m_holidayListCheck->Run(m_window.Session().Paths(), [this] { m_window.ReloadRulesThroughWatch(); });
 }

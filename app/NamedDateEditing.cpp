@@ -1,8 +1,8 @@
 #include "NamedDateEditing.h"
 
 #include "MainWindow.h"
-#include "NamedDateEditor.h"
 #include "MessageBoxes.h"
+#include "NamedDateEditor.h"
 #include "NamedDateFile.h"
 #include "NamedDates.h"
 #include "Session.h"
@@ -18,16 +18,14 @@ TNamedDateEditing::TNamedDateEditing(TMainWindow& form, TNamedDateEditor& editor
 
 void TNamedDateEditing::EditNamedDates()
 {
-    TNamedDates& dates = m_form.NamedDates();
-    TNamedDateButtons& buttons = m_form.Buttons();
-    m_editor.Fill(dates.NamedDateList);
-    const QStringList oldList = dates.NamedDateList;
-    buttons.SetEditing(true);
+    const QStringList oldList = m_form.NamedDates().NamedDateList;
+    m_editor.Fill(oldList);
+    m_form.SetNamedDatesEditing(true);
     // However the editing ends, the click reaction works again afterwards.
     struct TEditingEnd {
-        TNamedDateButtons& Buttons;
-        ~TEditingEnd() { Buttons.SetEditing(false); }
-    } const editingEnd{buttons};
+        TMainWindow& Window;
+        ~TEditingEnd() { Window.SetNamedDatesEditing(false); }
+    } const editingEnd{m_form};
 
     while (m_editor.exec() == QDialog::Accepted) {
         QStringList written;
@@ -48,8 +46,8 @@ void TNamedDateEditing::EditNamedDates()
             continue;
         }
         m_form.Session().ReplaceNamedDates(written);
-        // The flag goes off between the fitting and the selection of "今日".
-        buttons.AfterReplacement(oldList);
+        // The editing ends between the fitting and the selection of "今日".
+        m_form.FitNamedDateButtons(oldList);
         return;
     }
 }

@@ -306,6 +306,21 @@ void TMainWindow::ReloadRules()
     m_session->RequestReload();
 }
 
+void TMainWindow::SetNamedDatesEditing(bool editing)
+{
+    m_buttons->SetEditing(editing);
+}
+
+void TMainWindow::FitNamedDateButtons(const QStringList& oldList)
+{
+    m_buttons->AfterReplacement(oldList);
+}
+
+void TMainWindow::ReloadRulesThroughWatch()
+{
+    m_editing->Reload();
+}
+
 void TMainWindow::RulesReloaded()
 {
     RefreshCalendars(); // without rules, no rest days to show

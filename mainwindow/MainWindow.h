@@ -61,6 +61,15 @@ public:
     TDefinitionEditing& Editing() { return *m_editing; }
 
     TNamedDateButtons& Buttons() { return *m_buttons; }
+
+    // While the named dates are being edited, a click on a button does nothing.
+    void SetNamedDatesEditing(bool editing);
+    // After the named dates were replaced (oldList: the list before): both
+    // groups are fitted to the new list, the editing ends and "今日" is selected.
+    void FitNamedDateButtons(const QStringList& oldList);
+    // Reloads the rules through the rule files' watch, which then knows the
+    // files as they are now.
+    void ReloadRulesThroughWatch();
     const QString& FromPhrase() const { return m_fromPhrase; }
     const QString& ToPhrase() const { return m_toPhrase; }
 
