@@ -311,6 +311,11 @@ void TMainWindow::SetNamedDatesEditing(bool editing)
     m_buttons->SetEditing(editing);
 }
 
+bool TMainWindow::IsNamedDatesEditing() const
+{
+    return m_buttons->IsEditing();
+}
+
 void TMainWindow::FitNamedDateButtons(const QStringList& oldList)
 {
     m_buttons->AfterReplacement(oldList);

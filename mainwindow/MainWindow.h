@@ -56,14 +56,11 @@ public:
     const TAppContext& Context() const { return m_context; }
     TNamedDates& NamedDates();
     TSession& Session() { return *m_session; }
-    THintSwitch& Hints() { return *m_hints; }
-    TSystemMenu& SystemMenu() { return *m_systemMenu; }
-    TDefinitionEditing& Editing() { return *m_editing; }
 
-    TNamedDateButtons& Buttons() { return *m_buttons; }
 
     // While the named dates are being edited, a click on a button does nothing.
     void SetNamedDatesEditing(bool editing);
+    bool IsNamedDatesEditing() const;
     // After the named dates were replaced (oldList: the list before): both
     // groups are fitted to the new list, the editing ends and "今日" is selected.
     void FitNamedDateButtons(const QStringList& oldList);

@@ -176,7 +176,7 @@ TEST_F(NamedDateEditingTest, SaveRewritesTheEntriesAndTheButtonsFollow)
         Type(Expr, fresh, QStringLiteral("*/7/7"));
         Click(Name, fresh + 1);
         // While the editor is open the groups' click reaction is silent.
-        EXPECT_TRUE(m_form->Buttons().IsEditing());
+        EXPECT_TRUE(m_form->IsNamedDatesEditing());
         QTest::mouseClick(Ui2().ButtonSave, Qt::LeftButton);
     }});
     m_editing->EditNamedDates();
@@ -200,7 +200,7 @@ TEST_F(NamedDateEditingTest, SaveRewritesTheEntriesAndTheButtonsFollow)
     EXPECT_EQ(FindControls(*m_form).FromDatePicker->date(), QDate(2026, 12, 16));
     EXPECT_EQ(FindControls(*m_form).ToDatePicker->date(), QDate(2026, 12, 16));
     EXPECT_EQ(m_form->FromPhrase(), QStringLiteral("今日から"));
-    EXPECT_FALSE(m_form->Buttons().IsEditing());
+    EXPECT_FALSE(m_form->IsNamedDatesEditing());
 }
 
 TEST_F(NamedDateEditingTest, AFailedWriteLosesNothingAndTheEditsCanBeSavedAgain)
@@ -249,7 +249,7 @@ TEST_F(NamedDateEditingTest, CancelWritesNothingAndTheButtonsWorkAgain)
     m_editing->EditNamedDates();
     EXPECT_EQ(script.Ran(), 1);
     EXPECT_EQ(DayBytes(), fileBefore);
-    EXPECT_FALSE(m_form->Buttons().IsEditing());
+    EXPECT_FALSE(m_form->IsNamedDatesEditing());
     EXPECT_EQ(FindControls(*m_form).FromGroup->ItemIndex(), 1); // the selection stays as it was
     FindControls(*m_form).FromGroup->SetItemIndex(2);
     EXPECT_EQ(m_form->FromPhrase(), QStringLiteral("今年の元旦から"));
@@ -309,7 +309,7 @@ TEST_F(Cp932NamedDateEditingTest, ANameShiftJisCannotHoldAsksBeforeTheFileBecome
         EXPECT_EQ(m_form->NamedDates().NamedDateList, (QStringList{"今日,Today", "誕生日,1990/4/1"}));
         EXPECT_EQ(FromItems(), itemsBefore);
         EXPECT_EQ(FindControls(*m_form).FromGroup->ItemIndex(), 1);
-        EXPECT_FALSE(m_form->Buttons().IsEditing());
+        EXPECT_FALSE(m_form->IsNamedDatesEditing());
     }
 
     // はい: the file is written in UTF-8 with its byte-order mark and the new name.

@@ -74,15 +74,15 @@ protected:
     }
 
     TMainWindowControls Ui() const { return FindControls(*m_form); }
-    QAction* Item(int command) { return m_form->SystemMenu().Item(command); }
+    QAction* Item(int command) { return (*m_form->findChild<TSystemMenu*>()).Item(command); }
     int Loads() const { return static_cast<int>(m_messages.Shown.size()); }
 
     // Chooses an edit command from the menu, as the user does.
     void Choose(int command)
     {
-        m_form->SystemMenu().PopupAtIcon();
+        (*m_form->findChild<TSystemMenu*>()).PopupAtIcon();
         Item(command)->trigger();
-        m_form->SystemMenu().Menu()->hide();
+        (*m_form->findChild<TSystemMenu*>()).Menu()->hide();
     }
     // Loads that still come after the editor has ended and the watcher's
     // quiet period has passed.

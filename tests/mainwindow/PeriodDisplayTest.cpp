@@ -128,7 +128,7 @@ TEST_F(PeriodDisplayTest, AButtonWithoutADateFallsBackToToday)
 TEST_F(PeriodDisplayTest, HintsFollowTheSwitchExceptThoseShownAlways)
 {
     ClickButton(Ui().ToGroup, 1);
-    THintSwitch& hints = m_form->Hints();
+    THintSwitch& hints = (*m_form->findChild<THintSwitch*>());
     auto filtered = [&hints](QWidget* w) {
         QHelpEvent event(QEvent::ToolTip, QPoint(1, 1), w->mapToGlobal(QPoint(1, 1)));
         return hints.eventFilter(w, &event);

@@ -82,7 +82,7 @@ TEST_F(StartupTest, FirstStartProvisionsTheDataFolder)
     EXPECT_EQ(ui.ToGroup->ItemIndex(), 0);
     EXPECT_FALSE(ui.CountStartDayBox->isChecked());
     EXPECT_FALSE(ui.IgnoreNationalBox->isChecked());
-    EXPECT_TRUE(form->Hints().IsOn());
+    EXPECT_TRUE((*form->findChild<THintSwitch*>()).IsOn());
     const TAppContext& c = form->Context();
     EXPECT_EQ(form->Session().Paths()[DefinitionFile::Holiday], DataFolder() + QStringLiteral("Holiday.TXT"));
     EXPECT_EQ(c.MenuCapacity, 54);
@@ -123,7 +123,7 @@ TEST_F(StartupTest, RestartRestoresTheSettingsAndWritesThemBackInTheSameDialect)
     EXPECT_TRUE(ui.CountStartDayBox->isChecked());
     EXPECT_TRUE(ui.IgnoreNationalBox->isChecked());
     EXPECT_TRUE(m_model->IgnoreNational);
-    EXPECT_FALSE(form->Hints().IsOn());
+    EXPECT_FALSE((*form->findChild<THintSwitch*>()).IsOn());
     EXPECT_FALSE(form->IsEraShown()); // a file from before "和暦で表示": off
     EXPECT_EQ(form->Session().Paths()[DefinitionFile::Holiday], holiday);
     EXPECT_EQ(form->Session().Paths()[DefinitionFile::Day], DataFolder() + QStringLiteral("Day.TXT"));

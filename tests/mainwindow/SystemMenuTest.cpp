@@ -53,8 +53,8 @@ protected:
     }
 
     TMainWindowControls Ui() const { return FindControls(*m_form); }
-    QMenu* Menu() { return m_form->SystemMenu().Menu(); }
-    QAction* Item(int command) { return m_form->SystemMenu().Item(command); }
+    QMenu* Menu() { return (*m_form->findChild<TSystemMenu*>()).Menu(); }
+    QAction* Item(int command) { return (*m_form->findChild<TSystemMenu*>()).Item(command); }
 
     // A right-click at pos (window coordinates), delivered to the widget
     // under it and passed up as the application passes it.
@@ -71,7 +71,7 @@ protected:
     // Opens the menu from the icon and chooses an item by its access key.
     void Choose(Qt::Key accessKey)
     {
-        QTest::mouseClick(m_form->SystemMenu().IconButton(), Qt::LeftButton);
+        QTest::mouseClick((*m_form->findChild<TSystemMenu*>()).IconButton(), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Menu()));
         QTest::keyClick(Menu(), accessKey);
         QTRY_VERIFY(!Menu()->isVisible());
@@ -123,7 +123,7 @@ TEST_F(SystemMenuTest, ItemsInOrderWithTheirAccessKeysAndValues)
 
 TEST_F(SystemMenuTest, ARightClickOpensItOnTheBackgroundOnly)
 {
-    const QPoint icon = m_form->SystemMenu().IconButton()->geometry().center();
+    const QPoint icon = (*m_form->findChild<TSystemMenu*>()).IconButton()->geometry().center();
     const struct {
         const char* Where;
         QPoint Pos;
@@ -150,7 +150,7 @@ TEST_F(SystemMenuTest, ARightClickOpensItOnTheBackgroundOnly)
 
 TEST_F(SystemMenuTest, TheIconAtTheTopLeftAndF10OpenIt)
 {
-    QToolButton* icon = m_form->SystemMenu().IconButton();
+    QToolButton* icon = (*m_form->findChild<TSystemMenu*>()).IconButton();
     EXPECT_EQ(icon->geometry(), QRect(0, 0, 16, 16));
     EXPECT_FALSE(icon->icon().isNull());
     QTest::mouseClick(icon, Qt::LeftButton);
@@ -169,10 +169,10 @@ TEST_F(SystemMenuTest, TheIconAtTheTopLeftAndF10OpenIt)
 TEST_F(SystemMenuTest, TheHintItemTogglesTheHintsAndTheLastStateIsWrittenAtExit)
 {
     Choose(Qt::Key_T);
-    EXPECT_FALSE(m_form->Hints().IsOn());
+    EXPECT_FALSE((*m_form->findChild<THintSwitch*>()).IsOn());
     EXPECT_FALSE(Item(55)->isChecked());
     Choose(Qt::Key_T);
-    EXPECT_TRUE(m_form->Hints().IsOn());
+    EXPECT_TRUE((*m_form->findChild<THintSwitch*>()).IsOn());
     EXPECT_TRUE(Item(55)->isChecked());
     Choose(Qt::Key_T);
     Choose(Qt::Key_C); // 閉じる
@@ -209,7 +209,7 @@ TEST_F(SystemMenuTest, OtherValuesDoNothing)
     EXPECT_TRUE(m_form->isVisible());
     EXPECT_TRUE(m_launcher.Calls.isEmpty());
     EXPECT_EQ(options.count(), 0);
-    EXPECT_TRUE(m_form->Hints().IsOn());
+    EXPECT_TRUE((*m_form->findChild<THintSwitch*>()).IsOn());
 }
 
 TEST_F(SystemMenuTest, AnEditGreysItsItemAndTheCountsFollowTheSavedFileWithTheSelectionKept)

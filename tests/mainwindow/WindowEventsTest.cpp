@@ -170,7 +170,7 @@ TEST_F(WindowEventsTest, MenuKeyOnTheFocusedButtonOpensTheMenuForTheSelectedButt
 TEST_F(WindowEventsTest, ShiftF10OpensTheFocusedButtonsMenuElseTheWindowMenu)
 {
     Start();
-    const QList<TMenuItem> windowMenu = ItemsOf(m_form->SystemMenu().Menu());
+    const QList<TMenuItem> windowMenu = ItemsOf((*m_form->findChild<TSystemMenu*>()).Menu());
     const QList<TMenuItem> buttonMenu = {{"上へ移動", false, false},
                                          {"下へ移動", true, false},
                                          {"ボタン表示の追加", true, true},

@@ -96,7 +96,7 @@ protected:
     {
         bool opened = false;
         const QMetaObject::Connection shown =
-            QObject::connect(m_form->SystemMenu().Menu(), &QMenu::aboutToShow, [&] { opened = true; });
+            QObject::connect((*m_form->findChild<TSystemMenu*>()).Menu(), &QMenu::aboutToShow, [&] { opened = true; });
         QTimer closer;
         closer.setInterval(10);
         QObject::connect(&closer, &QTimer::timeout, [] {
