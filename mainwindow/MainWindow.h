@@ -57,7 +57,6 @@ public:
     TNamedDates& NamedDates();
     TSession& Session() { return *m_session; }
 
-
     // While the named dates are being edited, a click on a button does nothing.
     void SetNamedDatesEditing(bool editing);
     bool IsNamedDatesEditing() const;
@@ -67,6 +66,7 @@ public:
     // Reloads the rules through the rule files' watch, which then knows the
     // files as they are now.
     void ReloadRulesThroughWatch();
+
     const QString& FromPhrase() const { return m_fromPhrase; }
     const QString& ToPhrase() const { return m_toPhrase; }
 
