@@ -1,6 +1,7 @@
 // The named-date editor run from the real main window: the sequence from
 // 日付の編集 to the fitted buttons, driven through the dialog's widgets.
 
+#include "MainWindowTest.h"
 #include "FakeAssociations.h"
 #include "FileSizeLimit.h"
 #include "FixedClock.h"
@@ -75,14 +76,8 @@ private:
     int m_next = 0;
 };
 
-class NamedDateEditingTest : public testing::Test {
+class NamedDateEditingTest : public TMainWindowTest {
 protected:
-    QTemporaryDir m_root;
-    TFixedClock m_clock{QDate(2026, 12, 16)};
-    TRecordedMessageBoxes m_messages;
-    TFakeAssociations m_associations;
-    std::unique_ptr<TCalendarModel> m_model = std::make_unique<TCalendarModel>();
-    std::unique_ptr<TMainWindow> m_form;
     std::unique_ptr<TNamedDateEditor> m_editor;
     std::unique_ptr<TNamedDateEditing> m_editing;
 

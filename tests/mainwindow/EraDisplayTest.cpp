@@ -2,6 +2,7 @@
 // method events, and "和暦で表示" on the real main window: the pickers, the
 // period line and the settings file.
 
+#include "MainWindowTest.h"
 #include "FakeAssociations.h"
 #include "FixedClock.h"
 #include "MainWindow.h"
@@ -23,30 +24,9 @@
 
 namespace {
 
-class EraDisplayTest : public testing::Test {
+class EraDisplayTest : public TMainWindowTest {
 protected:
-    QTemporaryDir m_root;
-    TFixedClock m_clock{QDate(2026, 12, 16)};
-    TRecordedMessageBoxes m_messages;
-    TFakeAssociations m_associations;
-    std::unique_ptr<TCalendarModel> m_model = std::make_unique<TCalendarModel>();
-    std::unique_ptr<TMainWindow> m_form;
-
-    QString DataFolder() const { return m_root.filePath(QStringLiteral("data/")); }
-
     void SetUp() override { Start(); }
-
-    void Start()
-    {
-        m_form.reset();
-        m_form = std::make_unique<TMainWindow>(
-            *m_model, TestMainWindowServices(m_messages, m_clock, m_associations, DataFolder()));
-        m_form->show();
-        QApplication::setActiveWindow(m_form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
-    }
-
-    TMainWindowControls Ui() const { return FindControls(*m_form); }
 
     static QString TextOf(TDatePicker* picker) { return picker->findChild<QLineEdit*>()->text(); }
 

@@ -1,5 +1,6 @@
 // The main window's live answer, driven through its widgets.
 
+#include "MainWindowTest.h"
 #include "FakeAssociations.h"
 #include "FixedClock.h"
 #include "MainWindow.h"
@@ -20,24 +21,16 @@
 
 namespace {
 
-class PeriodDisplayTest : public testing::Test {
+class PeriodDisplayTest : public TMainWindowTest {
 protected:
-    QTemporaryDir m_root;
-    TFixedClock m_clock{QDate(2026, 12, 16)};
-    TRecordedMessageBoxes m_messages;
-    TFakeAssociations m_associations;
-    std::unique_ptr<TCalendarModel> m_model = std::make_unique<TCalendarModel>();
-    std::unique_ptr<TMainWindow> m_form;
-
     void SetUp() override
     {
-        const QString data = m_root.filePath(QStringLiteral("data/"));
+        const QString data = DataFolder();
         m_form = std::make_unique<TMainWindow>(*m_model, TestMainWindowServices(m_messages, m_clock, m_associations, data));
         m_form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
     }
 
-    TMainWindowControls Ui() const { return FindControls(*m_form); }
     QString Message() { return Ui().LabelMessage->text(); }
     QString Workday() { return Ui().LabelWorkday->text(); }
     QString Holiday() { return Ui().LabelHoliday->text(); }

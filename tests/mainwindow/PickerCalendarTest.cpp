@@ -1,6 +1,7 @@
 // The date pickers as a user and a screen reader meet them: their accessible
 // names and their drop-down calendar, opened with the real key.
 
+#include "MainWindowTest.h"
 #include "FakeAssociations.h"
 #include "FixedClock.h"
 #include "MainWindow.h"
@@ -30,28 +31,8 @@
 
 namespace {
 
-class PickerCalendarTest : public testing::Test {
+class PickerCalendarTest : public TMainWindowTest {
 protected:
-    QTemporaryDir m_root;
-    TFixedClock m_clock{QDate(2026, 12, 16)};
-    TRecordedMessageBoxes m_messages;
-    TFakeAssociations m_associations;
-    std::unique_ptr<TCalendarModel> m_model = std::make_unique<TCalendarModel>();
-    std::unique_ptr<TMainWindow> m_form;
-
-    QString DataFolder() const { return m_root.filePath(QStringLiteral("data/")); }
-
-    void Start()
-    {
-        m_form = std::make_unique<TMainWindow>(
-            *m_model, TestMainWindowServices(m_messages, m_clock, m_associations, DataFolder()));
-        m_form->show();
-        QApplication::setActiveWindow(m_form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
-    }
-
-    TMainWindowControls Ui() const { return FindControls(*m_form); }
-
     // Opens picker's calendar with a click on its arrow; returns it once shown.
     QCalendarWidget* OpenCalendar(QDateEdit* picker)
     {

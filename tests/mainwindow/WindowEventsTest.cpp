@@ -2,6 +2,7 @@
 // widget: right clicks through the window system, the menu key, arrow keys,
 // Tab, clicks into the date pickers and the check boxes.
 
+#include "MainWindowTest.h"
 #include "AppContext.h"
 #include "DataFolder.h"
 #include "FakeAssociations.h"
@@ -55,17 +56,8 @@ QList<TMenuItem> ItemsOf(const QMenu* menu)
     return items;
 }
 
-class WindowEventsTest : public testing::Test {
+class WindowEventsTest : public TMainWindowTest {
 protected:
-    QTemporaryDir m_root;
-    TFixedClock m_clock{QDate(2026, 12, 16)};
-    TRecordedMessageBoxes m_messages;
-    TFakeAssociations m_associations;
-    std::unique_ptr<TCalendarModel> m_model = std::make_unique<TCalendarModel>();
-    std::unique_ptr<TMainWindow> m_form;
-
-    QString DataFolder() const { return m_root.filePath(QStringLiteral("data/")); }
-
     void WriteData(const QString& name, const QString& text)
     {
         QDir().mkpath(DataFolder());
@@ -73,17 +65,6 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(text.toUtf8());
     }
-
-    void Start()
-    {
-        m_form = std::make_unique<TMainWindow>(
-            *m_model, TestMainWindowServices(m_messages, m_clock, m_associations, DataFolder()));
-        m_form->show();
-        QApplication::setActiveWindow(m_form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
-    }
-
-    TMainWindowControls Ui() const { return FindControls(*m_form); }
 
     // Runs trigger; when a popup menu opens, hands it to inspect and closes it
     // (inspect may trigger one of its actions). Returns whether a menu opened.
