@@ -11,6 +11,7 @@
 #include "QtMessageBoxes.h"
 #include "QtTranslations.h"
 #include "SingleInstance.h"
+#include "WindowActivation.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,7 +50,9 @@ int main(int argc, char* argv[])
     // One copy per data folder: a later start brings the running window
     // forward and ends. A start never ends without a window or a message.
     TSingleInstance instance;
-    switch (instance.Claim()) {
+    // On Wayland the running copy needs the token this start was launched
+    // with to take the focus.
+    switch (instance.Claim(WindowActivation::TokenOfThisStart())) {
     case TSingleInstance::TClaim::Claimed:
         break;
     case TSingleInstance::TClaim::RunningCopy:

@@ -23,6 +23,7 @@
 #include "TextFile.h"
 #include "UserLocale.h"
 #include "YearListingFile.h"
+#include "WindowActivation.h"
 #include "WindowPlacement.h"
 #include "WrittenDate.h"
 #include "ui_MainWindow.h"
@@ -663,10 +664,7 @@ void TMainWindow::LayOutControls()
         ShowPeriodMessage(); // the line's room changed
 }
 
-void TMainWindow::BringToFront()
+void TMainWindow::BringToFront(const QString& activationToken)
 {
-    show();
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    raise();
-    activateWindow();
+    WindowActivation::BringToFront(*this, activationToken);
 }

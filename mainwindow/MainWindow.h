@@ -120,7 +120,9 @@ public:
     bool WriteSettings();
 
 public slots:
-    void BringToFront();
+    // Shows the window in front, at a later start's request; activationToken
+    // is the token that start was launched with (Wayland), or empty.
+    void BringToFront(const QString& activationToken = QString());
 
 signals:
     // "日付の編集" in the button menu: the named-date editor is to open.

@@ -3,13 +3,16 @@
 #include "AppFolders.h"
 #include "PrivateFolders.h"
 #include "TextFile.h"
+#include "WindowActivation.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -22,8 +25,15 @@
 namespace {
 
 const char* const kName = "KELMBRAT-Quorvane";
-// What a later start sends to the running copy once it trusts it.
-const char* const kRaise = "raise\n";
+// What a later start sends to the running copy once it trusts it: this word,
+// then a blank and its activation token if it has one, then a line feed.
+const char* const kRaise = "raise";
+// The longest request heard; the rest of a longer one is not read.
+constexpr qint64 kMaxRequest = 4096;
+// How long the running copy waits for a request's line.
+constexpr int kRequestWaitMs = 2000;
+// Requests heard at once; a flood of connections cannot pile up sockets.
+constexpr int kMaxHearing = 16;
 // The lock file holds at most this much: the holder's socket path.
 constexpr qsizetype kMaxLockText = 4096;
 
@@ -102,7 +112,7 @@ int TSingleInstance::OpenLockFile()
     return -1;
 }
 
-TSingleInstance::TClaim TSingleInstance::Claim()
+TSingleInstance::TClaim TSingleInstance::Claim(const QString& activationToken)
 {
     m_problem.clear();
     const int fd = OpenLockFile();
@@ -121,7 +131,7 @@ TSingleInstance::TClaim TSingleInstance::Claim()
         const ssize_t n = ::pread(fd, text, sizeof text, 0);
         ::close(fd);
         const QString socketPath = n > 0 ? QString::fromUtf8(text, n).section(u'\n', 0, 0) : QString();
-        if (AskRunningCopyToRaise(socketPath))
+        if (AskRunningCopyToRaise(socketPath, activationToken))
             return TClaim::RunningCopy;
         m_problem = QStringLiteral("Quorvane はすでに実行中です。ファイル \"%1\" をほかのプロセスが使っています。")
                         .arg(LockPath());
@@ -145,7 +155,13 @@ void TSingleInstance::Listen()
             return;
         }
     }
-    const QString socketPath = QDir(folder).filePath(QString::fromLatin1(kName) + QStringLiteral(".socket"));
+    // One socket per data folder: copies of other data folders share the
+    // private folder, and each must keep its own rendezvous.
+    const QByteArray lockKey = QCryptographicHash::hash(QFile::encodeName(QFileInfo(LockPath()).absoluteFilePath()),
+                                                        QCryptographicHash::Sha256);
+    const QString socketPath = QDir(folder).filePath(QString::fromLatin1(kName) + u'-' +
+                                                     QString::fromLatin1(lockKey.toHex().left(16)) +
+                                                     QStringLiteral(".socket"));
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(socketPath); // left by a copy that crashed; we hold the lock
@@ -153,11 +169,12 @@ void TSingleInstance::Listen()
         return;
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            const bool trusted = PeerIsThisUser(socket->socketDescriptor());
-            socket->disconnectFromServer();
-            if (trusted)
-                emit RaiseRequested();
+            if (m_hearing >= kMaxHearing || !PeerIsThisUser(socket->socketDescriptor())) {
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
+            Hear(socket);
         }
     });
     // Where a later start finds this copy, whatever its own private folder.
@@ -166,7 +183,57 @@ void TSingleInstance::Listen()
         qWarning("Quorvane: cannot note the socket in the lock file: %s", std::strerror(errno));
 }
 
-bool TSingleInstance::AskRunningCopyToRaise(const QString& socketPath) const
+void TSingleInstance::Hear(QLocalSocket* socket)
+{
+    ++m_hearing;
+    auto* timer = new QTimer(socket);
+    timer->setSingleShot(true);
+    // What has come of the request so far; kept by the socket, which lives
+    // until it has been answered.
+    auto take = [socket] {
+        QByteArray line = socket->property("request").toByteArray();
+        line += socket->read(kMaxRequest - line.size());
+        socket->setProperty("request", line);
+        return line;
+    };
+    // Answers once: at the line's end, when the peer hangs up, or at the time-out.
+    auto finish = [this, socket, timer, take] {
+        if (socket->property("heard").toBool())
+            return;
+        socket->setProperty("heard", true);
+        timer->stop();
+        --m_hearing;
+        const QByteArray line = take();
+        // Only a whole line carries a token.
+        const qsizetype end = line.indexOf('\n');
+        const QString text = end < 0 ? QString() : QString::fromLatin1(line.left(end));
+        QString token;
+        if (text.startsWith(QLatin1String(kRaise) + u' ')) {
+            token = text.mid(qsizetype(std::strlen(kRaise)) + 1);
+            if (!WindowActivation::IsPlausibleToken(token))
+                token.clear();
+        }
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+        emit RaiseRequested(token);
+    };
+    auto read = [take, finish] {
+        const QByteArray line = take();
+        if (line.contains('\n') || line.size() >= kMaxRequest)
+            finish();
+    };
+    connect(socket, &QLocalSocket::readyRead, this, read);
+    connect(socket, &QLocalSocket::disconnected, this, finish);
+    connect(timer, &QTimer::timeout, this, finish);
+    timer->start(kRequestWaitMs);
+    if (socket->bytesAvailable() > 0)
+        read();
+    else if (socket->state() != QLocalSocket::ConnectedState)
+        finish();
+}
+
+bool TSingleInstance::AskRunningCopyToRaise(const QString& socketPath, const QString& activationToken) const
 {
     if (socketPath.isEmpty())
         return false;
@@ -179,7 +246,10 @@ bool TSingleInstance::AskRunningCopyToRaise(const QString& socketPath) const
         socket.abort();
         return false;
     }
-    socket.write(kRaise);
+    QByteArray request(kRaise);
+    if (WindowActivation::IsPlausibleToken(activationToken))
+        request += ' ' + activationToken.toLatin1();
+    socket.write(request + '\n');
     socket.waitForBytesWritten(1000);
     socket.waitForDisconnected(1000);
     return true;

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QLocalServer;
+class QLocalSocket;
 
 // One running copy per data folder. The guard is a kernel lock (flock) on the
 // file "KELMBRAT-Quorvane.lock" beside the settings file, so it follows the
@@ -12,10 +13,17 @@ class QLocalServer;
 // garbage, another host's name) never keeps a start out. A folder, a link or
 // another non-file at that path is set aside (renamed with ".old-<time>"
 // appended) and the lock is made anew. The copy that holds the lock listens on
-// a local socket in the user's private folder (PrivateFolders::Ensure) and
-// writes the socket's path into the lock file; a later start reads it there,
+// a local socket in the user's private folder (PrivateFolders::Ensure), named
+// after the lock file's path so that copies of other data folders keep their
+// own, and writes the socket's path into the lock file; a later start reads it there,
 // asks that copy to bring its window to the front, and ends. Each side talks
 // only to a peer of the same user id (SO_PEERCRED).
+//
+// The request is one line: "raise", or "raise " and the activation token the
+// later start was given by its launcher, which the running copy needs on
+// Wayland to take the focus. Whatever else a peer of this user sends (a line
+// of more than 4 KB, an implausible token, no line end, nothing at all before
+// it hangs up or within two seconds) still raises, without a token.
 class TSingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -36,7 +44,9 @@ public:
     TSingleInstance(const TSingleInstance&) = delete;
     TSingleInstance& operator=(const TSingleInstance&) = delete;
 
-    TClaim Claim();
+    // activationToken: passed on to the running copy when another copy runs
+    // (WindowActivation::TokenOfThisStart()).
+    TClaim Claim(const QString& activationToken = QString());
     // The lock file's path.
     QString LockPath() const;
     // Why the claim could not be made (Unguarded), or who holds the lock
@@ -45,21 +55,25 @@ public:
     QString Problem() const { return m_problem; }
 
 signals:
-    // Another start of this user asked the running copy to show itself.
-    void RaiseRequested();
+    // Another start of this user asked the running copy to show itself;
+    // activationToken is the token it passed on, or empty.
+    void RaiseRequested(const QString& activationToken);
 
 private:
     // Opens the lock file, setting aside whatever else is at its path; -1
     // with m_problem set when it cannot.
     int OpenLockFile();
     void Listen();
-    bool AskRunningCopyToRaise(const QString& socketPath) const;
+    void Hear(QLocalSocket* socket);
+    bool AskRunningCopyToRaise(const QString& socketPath, const QString& activationToken) const;
 
     QString m_lockFolder;
     QString m_socketFolder;
     QString m_problem;
     int m_lockFd = -1;
     QLocalServer* m_server = nullptr;
+    // Requests being heard at once; more are hung up on unheard.
+    int m_hearing = 0;
 };
 
 // Whether the other end of a connected local socket runs under this

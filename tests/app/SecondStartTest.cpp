@@ -82,11 +82,15 @@ TEST(SecondStart, WithoutARuntimeFolderTheCopiesStillMeetInAPrivateFolder)
     first.setWorkingDirectory(firstFolder.path());
     first.start(QStringLiteral(QUORVANE_PROGRAM), {});
     ASSERT_TRUE(first.waitForStarted(10000));
-    const QString lock = home.filePath(QStringLiteral(".cache/quorvane/KELMBRAT-Quorvane.socket"));
+    // The socket is named after the data folder: KELMBRAT-Quorvane-<hash>.socket.
+    const QDir sockets(home.filePath(QStringLiteral(".cache/quorvane")));
+    const auto listening = [&sockets] {
+        return !sockets.entryList({QStringLiteral("KELMBRAT-Quorvane-*.socket")}, QDir::System).isEmpty();
+    };
     const QString data = home.filePath(QStringLiteral(".local/share/KELMBRAT/Quorvane/Syuubun.TXT"));
-    for (int i = 0; i < 200 && !(QFile::exists(lock) && QFile::exists(data)); ++i)
+    for (int i = 0; i < 200 && !(listening() && QFile::exists(data)); ++i)
         QThread::msleep(50);
-    ASSERT_TRUE(QFile::exists(lock));
+    ASSERT_TRUE(listening());
     QThread::msleep(300);
 
     QProcess second;

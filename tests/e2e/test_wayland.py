@@ -16,6 +16,7 @@ import tempfile
 import unittest
 
 from quorvane_e2e import TITLE, App, E2EError, program_path, wait_for
+from wayland_activation import request_token
 
 USER = "quorvane-e2e"
 APP_ID = "com.kelmbrat.Quorvane"
@@ -62,9 +63,12 @@ class WaylandDesktop:
         self._spawn(["/usr/libexec/at-spi2-registryd"])
         config = os.path.join(self.dir, "sway.conf")
         with open(config, "w") as f:
-            # Windows float, so that each keeps the size it asks for.
+            # Windows float, so that each keeps the size it asks for. A window that presents a
+            # valid activation token takes the focus, as on GNOME and KDE (sway's default only
+            # marks it urgent).
             f.write("output HEADLESS-1 resolution 1280x800\n"
-                    "for_window [app_id=\".*\"] floating enable\n")
+                    "for_window [app_id=\".*\"] floating enable\n"
+                    "focus_on_window_activation focus\n")
         self.log = os.path.join(self.dir, "sway.log")
         with open(self.log, "w") as log:
             self.sway = self._spawn(["sway", "--config", config], stdout=log, stderr=subprocess.STDOUT)
@@ -112,14 +116,19 @@ class WaylandDesktop:
             parser.read_string(f.read())
         return parser
 
-    def start_app(self):
+    def start_app(self, home=None, activation_token=None):
+        """Starts the program with self.home (or home) as its home; activation_token is handed over
+        in XDG_ACTIVATION_TOKEN, as a launcher does."""
+        home = home or self.home
         env = dict(self.env)
         env.pop("SWAYSOCK")
+        if activation_token:
+            env["XDG_ACTIVATION_TOKEN"] = activation_token
         env.update({
-            "HOME": self.home,
-            "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
-            "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"),
-            "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
+            "HOME": home,
+            "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+            "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
+            "XDG_CACHE_HOME": os.path.join(home, ".cache"),
             "QT_QPA_PLATFORM": "wayland",
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
             "QT_ACCESSIBILITY": "1",
@@ -146,12 +155,17 @@ class WaylandDesktop:
         visit(json.loads(self.run(["swaymsg", "-t", "get_tree"])))
         return found
 
-    def window(self):
-        """The one window of the program, once sway shows it with its title."""
+    def window(self, pid=None):
+        """The one window of the program (of the copy with that pid), once sway shows it with its
+        title."""
         def shown():
-            windows = self.windows()
+            windows = [w for w in self.windows() if pid is None or w.get("pid") == pid]
             return windows[0] if len(windows) == 1 and windows[0].get("name") == TITLE else None
         return wait_for(shown, what="the window in sway's tree with its title")
+
+    def focused(self, app):
+        """Whether sway has given the keyboard focus to the window of that copy."""
+        return self.window(app.process.pid).get("focused") is True
 
     def screenshot(self, path):
         self.run(["grim", path])
@@ -242,14 +256,25 @@ class WaylandSmoke(unittest.TestCase):
             os.makedirs(folder, exist_ok=True)
             desktop.screenshot(os.path.join(folder, "wayland-window.png"))
 
-        # A second start opens no other window: it hands over to the first copy and ends. (Coming
-        # forward is the compositor's decision on Wayland: sway focuses a window only for an
-        # activation token tied to recent input, which no launcher gives here.)
-        second = desktop.start_app()
+        # Another window takes the focus: a copy of the program with its own data folder.
+        app_home = desktop.home
+        other = desktop.start_app(home=tempfile.mkdtemp(prefix="home-", dir=desktop.dir))
+        wait_for(lambda: desktop.focused(other), what="the other window to take the focus")
+        self.assertFalse(desktop.focused(app))
+
+        # A second start, launched as a launcher launches (with an activation token), opens no
+        # other window: it hands the token over to the first copy, which comes forward, and ends.
+        second = desktop.start_app(home=app_home, activation_token=request_token(desktop.env, APP_ID))
         wait_for(lambda: second.process.poll() is not None, what="the second start to end")
         self.assertEqual(second.process.returncode, 0)
-        self.assertEqual(len(desktop.windows()), 1)
-        self.assertEqual(desktop.window()["pid"], app.process.pid)
+        wait_for(lambda: desktop.focused(app), what="the first window to come forward with the focus")
+        if folder:
+            desktop.screenshot(os.path.join(folder, "wayland-second-start.png"))
+        self.assertEqual([w["pid"] for w in desktop.windows()].count(app.process.pid), 1)
+        self.assertEqual(len(desktop.windows()), 2)
+        os.killpg(other.process.pid, signal.SIGKILL)
+        other.process.wait()
+        wait_for(lambda: len(desktop.windows()) == 1, what="the other window to go")
 
         # The size the user gave the window is there again at the next start (its place is the
         # compositor's on Wayland).

@@ -1,0 +1,160 @@
+// The rendezvous of the running copy and a later start: which copy hears a
+// request, and what a request may carry (the launcher's activation token).
+
+#include "SingleInstance.h"
+#include "WindowActivation.h"
+
+#include <QFile>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The socket a running copy listens on, as the lock file names it.
+QString SocketOf(const QString& lockFolder)
+{
+    QFile lock(lockFolder + QStringLiteral("/KELMBRAT-Quorvane.lock"));
+    if (!lock.open(QIODevice::ReadOnly))
+        return {};
+    return QFile::decodeName(lock.readLine().trimmed());
+}
+
+// A raw peer of the running copy: connects, writes bytes, optionally hangs up.
+std::unique_ptr<QLocalSocket> Send(const QString& socketPath, const QByteArray& bytes, bool hangUp)
+{
+    auto socket = std::make_unique<QLocalSocket>();
+    socket->connectToServer(socketPath);
+    EXPECT_TRUE(socket->waitForConnected(2000)) << socketPath.toStdString();
+    socket->write(bytes);
+    socket->waitForBytesWritten(2000);
+    if (hangUp)
+        socket->disconnectFromServer();
+    return socket;
+}
+
+} // namespace
+
+TEST(SingleInstanceRendezvous, ALaterStartReachesTheCopyOfItsOwnDataFolder)
+{
+    // We used to name the socket alike for every data folder: the copy of a
+    // second data folder took the first one's socket over, and a later start
+    // of the first data folder raised the wrong window.
+    QTemporaryDir lockA, lockB, sockets;
+    TSingleInstance firstA(lockA.path(), sockets.path());
+    ASSERT_EQ(firstA.Claim(), TSingleInstance::TClaim::Claimed);
+    TSingleInstance firstB(lockB.path(), sockets.path());
+    ASSERT_EQ(firstB.Claim(), TSingleInstance::TClaim::Claimed);
+    EXPECT_NE(SocketOf(lockA.path()), SocketOf(lockB.path()));
+    QSignalSpy raisedA(&firstA, &TSingleInstance::RaiseRequested);
+    QSignalSpy raisedB(&firstB, &TSingleInstance::RaiseRequested);
+
+    TSingleInstance secondA(lockA.path(), sockets.path());
+    EXPECT_EQ(secondA.Claim(QStringLiteral("token-of-a")), TSingleInstance::TClaim::RunningCopy);
+    QTRY_COMPARE_WITH_TIMEOUT(raisedA.count(), 1, 5000);
+    EXPECT_EQ(raisedA.at(0).at(0).toString(), QStringLiteral("token-of-a"));
+    TSingleInstance secondB(lockB.path(), sockets.path());
+    EXPECT_EQ(secondB.Claim(), TSingleInstance::TClaim::RunningCopy);
+    QTRY_COMPARE_WITH_TIMEOUT(raisedB.count(), 1, 5000);
+    EXPECT_EQ(raisedB.at(0).at(0).toString(), QString());
+    EXPECT_EQ(raisedA.count(), 1);
+}
+
+TEST(SingleInstanceRendezvous, ARequestRaisesAndCarriesOnlyAPlausibleToken)
+{
+    QTemporaryDir dir;
+    TSingleInstance first(dir.path(), dir.path());
+    ASSERT_EQ(first.Claim(), TSingleInstance::TClaim::Claimed);
+    const QString socketPath = SocketOf(dir.path());
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        bool HangUp;
+        QString Token; // what the running copy is handed
+    } kCases[] = {
+        {"a launcher's token", "raise 0123456789abcdef0123456789abcdef\n", false,
+         QStringLiteral("0123456789abcdef0123456789abcdef")},
+        {"KDE's form of token", "raise kwin-2_TIME12345\n", false, QStringLiteral("kwin-2_TIME12345")},
+        {"no token", "raise\n", false, QString()},
+        {"an older start: the word, then it hangs up", "raise\n", true, QString()},
+        {"nothing, then it hangs up", "", true, QString()},
+        {"a line without its end, then it hangs up", "raise abc", true, QString()},
+        {"a blank inside the token", "raise ab cd\n", false, QString()},
+        {"a control character", "raise ab\x1b[2Jcd\n", false, QString()},
+        {"not ASCII", "raise \xE4\xBB\xA4\xE5\x92\x8C\n", false, QString()},
+        {"too long a token", "raise " + QByteArray(1025, 'a') + "\n", false, QString()},
+        {"a line longer than is read", "raise " + QByteArray(8000, 'a') + "\n", false, QString()},
+        {"another word", "open /etc/passwd\n", false, QString()},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        QSignalSpy raised(&first, &TSingleInstance::RaiseRequested);
+        const auto peer = Send(socketPath, c.Bytes, c.HangUp);
+        QTRY_COMPARE_WITH_TIMEOUT(raised.count(), 1, 5000);
+        EXPECT_EQ(raised.at(0).at(0).toString(), c.Token);
+        // The running copy hangs up once it has heard the request.
+        QTRY_COMPARE_WITH_TIMEOUT(peer->state(), QLocalSocket::UnconnectedState, 5000);
+    }
+}
+
+TEST(SingleInstanceRendezvous, SilentPeersAreHeardAtTheTimeOutAndCannotPileUp)
+{
+    QTemporaryDir dir;
+    TSingleInstance first(dir.path(), dir.path());
+    ASSERT_EQ(first.Claim(), TSingleInstance::TClaim::Claimed);
+    const QString socketPath = SocketOf(dir.path());
+    QSignalSpy raised(&first, &TSingleInstance::RaiseRequested);
+    // Peers that connect and say nothing: at most 16 are waited for at once,
+    // the others are hung up on unheard.
+    std::vector<std::unique_ptr<QLocalSocket>> peers;
+    for (int i = 0; i < 24; ++i)
+        peers.push_back(Send(socketPath, QByteArray(), false));
+    QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(std::count_if(peers.begin(), peers.end(), [](const auto& p) {
+                                  return p->state() == QLocalSocket::UnconnectedState;
+                              })),
+                              8, 1500);
+    EXPECT_EQ(raised.count(), 0);
+    // After two seconds each waited-for peer counts as a plain request.
+    QTRY_COMPARE_WITH_TIMEOUT(raised.count(), 16, 5000);
+    for (const auto& peer : peers)
+        EXPECT_EQ(peer->state(), QLocalSocket::UnconnectedState);
+    // And the running copy listens on: a later start still reaches it.
+    TSingleInstance second(dir.path(), dir.path());
+    EXPECT_EQ(second.Claim(QStringLiteral("t")), TSingleInstance::TClaim::RunningCopy);
+    QTRY_COMPARE_WITH_TIMEOUT(raised.count(), 17, 5000);
+    EXPECT_EQ(raised.at(16).at(0).toString(), QStringLiteral("t"));
+}
+
+TEST(WindowActivation, TheTokenOfThisStartIsTakenOnlyWhenPlausible)
+{
+    const struct {
+        const char* Value; // null: not set
+        QString Token;
+    } kCases[] = {
+        {nullptr, QString()},
+        {"", QString()},
+        {"abc-123_TIME42", QStringLiteral("abc-123_TIME42")},
+        {"two words", QString()},
+        {"tab\there", QString()},
+    };
+    const QByteArray saved = qgetenv("XDG_ACTIVATION_TOKEN");
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN");
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Value ? c.Value : "(not set)");
+        if (c.Value)
+            qputenv("XDG_ACTIVATION_TOKEN", c.Value);
+        else
+            qunsetenv("XDG_ACTIVATION_TOKEN");
+        EXPECT_EQ(WindowActivation::TokenOfThisStart(), c.Token);
+    }
+    if (wasSet)
+        qputenv("XDG_ACTIVATION_TOKEN", saved);
+    else
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+}
