@@ -186,6 +186,13 @@ class WaylandDesktop:
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
+def window_active(app):
+    """Whether the program's window says it is the active window (its accessible's state: what
+    the compositor's activation told the program)."""
+    import pyatspi
+    return app.main_window().acc.getState().contains(pyatspi.STATE_ACTIVE)
+
+
 def press(element):
     """Presses a control through its accessible action, as a screen reader's user does."""
     action = element.acc.queryAction()
@@ -261,6 +268,8 @@ class WaylandSmoke(unittest.TestCase):
         other = desktop.start_app(home=tempfile.mkdtemp(prefix="home-", dir=desktop.dir))
         wait_for(lambda: desktop.focused(other), what="the other window to take the focus")
         self.assertFalse(desktop.focused(app))
+        desktop.run(["swaymsg", f"[pid={other.process.pid}]", "move", "position", "20", "20"])
+        wait_for(lambda: not window_active(app), what="the first window to know it lost the focus")
 
         # A second start, launched as a launcher launches (with an activation token), opens no
         # other window: it hands the token over to the first copy, which comes forward, and ends.
@@ -268,6 +277,8 @@ class WaylandSmoke(unittest.TestCase):
         wait_for(lambda: second.process.poll() is not None, what="the second start to end")
         self.assertEqual(second.process.returncode, 0)
         wait_for(lambda: desktop.focused(app), what="the first window to come forward with the focus")
+        wait_for(lambda: window_active(app), what="the first window to know it has the focus")
+        self.assertFalse(window_active(other))
         if folder:
             desktop.screenshot(os.path.join(folder, "wayland-second-start.png"))
         self.assertEqual([w["pid"] for w in desktop.windows()].count(app.process.pid), 1)
