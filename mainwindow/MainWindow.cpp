@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "Clock.h"
+#include "DatePicker.h"
 #include "DateSectionSelector.h"
 #include "DefinitionEditing.h"
 #include "DocumentOpener.h"
@@ -92,12 +93,26 @@ TMainWindow::TMainWindow(TCalendarModel& model, TMainWindowServices services, QW
     for (QLabel* label : {m_ui->LabelMessage, m_ui->LabelWorkday, m_ui->LabelHoliday})
         label->setFont(TahomaPixels(16, true));
     const QLocale locale = UserLocale();
-    for (QDateEdit* picker : {m_ui->FromDatePicker, m_ui->ToDatePicker}) {
+    for (TDatePicker* picker : {m_ui->FromDatePicker, m_ui->ToDatePicker}) {
         picker->setFont(TahomaPixels(13));
         picker->setLocale(locale);
         picker->setDisplayFormat(LongDateFormat(locale));
         picker->setDateRange(QDate(1601, 1, 1), QDate(2999, 12, 31));
-        picker->setCalendarWidget(new TRestDayCalendar(picker));
+        // The calendars show the rest days of the rules loaded last and
+        // follow every reload (LoadRules refreshes them). Each is made when
+        // its picker first drops it down: the first frame waits for neither.
+        picker->SetCalendarMaker([this](TDatePicker& owner) {
+            auto* calendar = new TRestDayCalendar(&owner);
+            calendar->SetRestDays([this](int year) {
+                if (!RulesProblem().isEmpty())
+                    return std::vector<TNamedRestDay>();
+                TNamedRestDayOptions options;
+                options.IncludeWeekly = true;
+                options.IncludeWorking = true;
+                return NamedRestDays(m_session->Model(), m_session->Lines(), year, year, options);
+            });
+            return calendar;
+        });
         new TDateSectionSelector(picker);
     }
     // A screen reader tells the two pickers apart by the groups below them.
@@ -171,20 +186,6 @@ void TMainWindow::Start()
     LoadNamedDateFile();
     m_editing->SetRuleFiles(m_session->Paths());
     LoadRules();
-    // The pickers' calendars show the rest days of the rules just loaded and
-    // follow every reload (LoadRules refreshes them).
-    for (QDateEdit* picker : {m_ui->FromDatePicker, m_ui->ToDatePicker}) {
-        if (auto* calendar = qobject_cast<TRestDayCalendar*>(picker->calendarWidget())) {
-            calendar->SetRestDays([this](int year) {
-                if (!RulesProblem().isEmpty())
-                    return std::vector<TNamedRestDay>();
-                TNamedRestDayOptions options;
-                options.IncludeWeekly = true;
-                options.IncludeWorking = true;
-                return NamedRestDays(m_session->Model(), m_session->Lines(), year, year, options);
-            });
-        }
-    }
     m_fromPhrase.clear();
     m_toPhrase.clear();
     m_buttons = std::make_unique<TNamedDateButtons>(m_session->NamedDates(), m_services.Messages, *m_ui->FromGroup,
@@ -528,8 +529,8 @@ bool TMainWindow::LoadRules()
 
 void TMainWindow::RefreshCalendars()
 {
-    for (QDateEdit* picker : {m_ui->FromDatePicker, m_ui->ToDatePicker}) {
-        if (auto* calendar = qobject_cast<TRestDayCalendar*>(picker->calendarWidget()))
+    for (TDatePicker* picker : {m_ui->FromDatePicker, m_ui->ToDatePicker}) {
+        if (auto* calendar = qobject_cast<TRestDayCalendar*>(picker->MadeCalendar()))
             calendar->RefreshRestDays();
     }
 }
