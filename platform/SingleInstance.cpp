@@ -8,15 +8,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -30,6 +32,18 @@ constexpr qsizetype kMaxLockText = 4096;
 QString SystemReason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The address of a Unix socket at path; false when the path does not fit.
+bool SocketAddress(const QString& path, sockaddr_un& address)
+{
+    const QByteArray native = QFile::encodeName(path);
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (native.isEmpty() || static_cast<size_t>(native.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, native.constData(), static_cast<size_t>(native.size()));
+    return true;
 }
 
 } // namespace
@@ -53,8 +67,12 @@ TSingleInstance::TSingleInstance(const QString& lockFolder, const QString& socke
 
 TSingleInstance::~TSingleInstance()
 {
-    if (m_server)
-        m_server->close();
+    if (m_listenFd >= 0) {
+        delete m_requests;
+        ::close(m_listenFd);
+        // Still under the lock: no later copy listens there yet.
+        ::unlink(QFile::encodeName(m_socketPath).constData());
+    }
     if (m_lockFd >= 0)
         ::close(m_lockFd); // lets the lock go
 }
@@ -146,41 +164,68 @@ void TSingleInstance::Listen()
         }
     }
     const QString socketPath = QDir(folder).filePath(QString::fromLatin1(kName) + QStringLiteral(".socket"));
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(socketPath); // left by a copy that crashed; we hold the lock
-    if (!m_server->listen(socketPath))
+    const QByteArray native = QFile::encodeName(socketPath);
+    sockaddr_un address;
+    if (!SocketAddress(socketPath, address))
         return;
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            const bool trusted = PeerIsThisUser(socket->socketDescriptor());
-            socket->disconnectFromServer();
-            if (trusted)
-                emit RaiseRequested();
-        }
-    });
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return;
+    ::unlink(native.constData()); // left by a copy that crashed; we hold the lock
+    // Only this user may connect; whoever does is asked for its user id all the same.
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        || ::chmod(native.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, 8) != 0) {
+        ::close(fd);
+        return;
+    }
+    m_listenFd = fd;
+    m_socketPath = socketPath;
+    m_requests = new QSocketNotifier(static_cast<qintptr>(fd), QSocketNotifier::Read, this);
+    connect(m_requests, &QSocketNotifier::activated, this, &TSingleInstance::AcceptRequests);
     // Where a later start finds this copy, whatever its own private folder.
     const QByteArray text = QFile::encodeName(socketPath) + '\n';
     if (::ftruncate(m_lockFd, 0) == 0 && ::pwrite(m_lockFd, text.constData(), static_cast<size_t>(text.size()), 0) < 0)
         qWarning("Quorvane: cannot note the socket in the lock file: %s", std::strerror(errno));
 }
 
+void TSingleInstance::AcceptRequests()
+{
+    for (;;) {
+        const int connection = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (connection < 0)
+            return; // none waiting (EAGAIN), or it went away
+        const bool trusted = PeerIsThisUser(connection);
+        // What the peer sent is not read: a connection from this user is the request.
+        ::close(connection);
+        if (trusted)
+            emit RaiseRequested();
+    }
+}
+
 bool TSingleInstance::AskRunningCopyToRaise(const QString& socketPath) const
 {
-    if (socketPath.isEmpty())
+    sockaddr_un address;
+    if (!SocketAddress(socketPath, address))
         return false;
-    QLocalSocket socket;
-    socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(1000))
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
         return false;
+    // A copy that hangs with a full backlog keeps this start waiting 1 s at most.
+    const timeval second{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &second, sizeof second);
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &second, sizeof second);
     // Whoever listens there must be this user; anyone else hears nothing.
-    if (!PeerIsThisUser(socket.socketDescriptor())) {
-        socket.abort();
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || !PeerIsThisUser(fd)) {
+        ::close(fd);
         return false;
     }
-    socket.write(kRaise);
-    socket.waitForBytesWritten(1000);
-    socket.waitForDisconnected(1000);
+    (void)!::send(fd, kRaise, std::strlen(kRaise), MSG_NOSIGNAL);
+    // Until the running copy has taken the request and hung up, 1 s at most:
+    // its event loop may be busy.
+    pollfd hangUp{fd, POLLIN, 0};
+    char ignored[64];
+    while (::poll(&hangUp, 1, 1000) == 1 && ::read(fd, ignored, sizeof ignored) > 0) {
+    }
+    ::close(fd);
     return true;
 }

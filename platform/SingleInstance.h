@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
+class QSocketNotifier;
 
 // One running copy per data folder. The guard is a kernel lock (flock) on the
 // file "KELMBRAT-Quorvane.lock" beside the settings file, so it follows the
@@ -53,13 +53,17 @@ private:
     // with m_problem set when it cannot.
     int OpenLockFile();
     void Listen();
+    // Takes the waiting connections: each from this user asks for a raise.
+    void AcceptRequests();
     bool AskRunningCopyToRaise(const QString& socketPath) const;
 
     QString m_lockFolder;
     QString m_socketFolder;
     QString m_problem;
     int m_lockFd = -1;
-    QLocalServer* m_server = nullptr;
+    int m_listenFd = -1; // the socket that later starts connect to, or -1
+    QString m_socketPath;
+    QSocketNotifier* m_requests = nullptr;
 };
 
 // Whether the other end of a connected local socket runs under this
