@@ -85,7 +85,11 @@ TMainWindow::TMainWindow(TCalendarModel& model, TMainWindowServices services, QW
 {
     m_ui->setupUi(this);
     setWindowTitle(Title());
-    setWindowIcon(ProgramIcon());
+    // The program sets its icon for all its windows at start; a window made
+    // without it (as in tests) gets its own. Each icon made reads and decodes
+    // its four pictures at once, about 2 ms: the program makes it once.
+    if (QGuiApplication::windowIcon().isNull())
+        setWindowIcon(ProgramIcon());
     // A sizeable window with the system menu and the close button only.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
