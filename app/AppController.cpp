@@ -14,15 +14,14 @@ TAppController::TAppController(TMainWindow& window, TMessageBoxes& messages, con
                                TDocumentOpener& opener, const QString& version, const QString& guidePath)
     : QObject(nullptr)
     , m_window(window)
+    , m_messages(messages)
+    , m_clock(clock)
+    , m_opener(opener)
+    , m_version(version)
+    , m_guidePath(guidePath)
     , m_fileDialogs(std::make_unique<TQtFileDialogs>())
     , m_listDialogs(std::make_unique<TQtFileDialogs>(&window))
-    , m_editor(new TNamedDateEditor(window.NamedDates(), messages, &window))
-    , m_options(new TOptionsDialog(*m_fileDialogs, messages, &window))
-    , m_about(new TAboutDialog(opener, version, guidePath, &window))
-    , m_editing(new TNamedDateEditing(window, *m_editor, messages, this))
-    , m_holidayListCheck(new THolidayListCheck(*m_listDialogs, messages, clock, &window))
 {
-    m_fileDialogs->SetParent(m_options);
     // Queued: a dialog opens once the menu that asked for it has closed.
     connect(&window, &TMainWindow::EditNamedDatesRequested, this, &TAppController::EditNamedDates, Qt::QueuedConnection);
     connect(&window, &TMainWindow::OptionsRequested, this, &TAppController::ShowOptions, Qt::QueuedConnection);
@@ -41,23 +40,56 @@ TAppController::~TAppController()
     delete m_editor;
 }
 
+TNamedDateEditing& TAppController::Editing()
+{
+    if (!m_editing) {
+        m_editor = new TNamedDateEditor(m_window.NamedDates(), m_messages, &m_window);
+        m_editing = new TNamedDateEditing(m_window, *m_editor, m_messages, this);
+    }
+    return *m_editing;
+}
+
+TOptionsDialog& TAppController::Options()
+{
+    if (!m_options) {
+        m_options = new TOptionsDialog(*m_fileDialogs, m_messages, &m_window);
+        m_fileDialogs->SetParent(m_options);
+    }
+    return *m_options;
+}
+
+TAboutDialog& TAppController::About()
+{
+    if (!m_about)
+        m_about = new TAboutDialog(m_opener, m_version, m_guidePath, &m_window);
+    return *m_about;
+}
+
+THolidayListCheck& TAppController::HolidayListCheck()
+{
+    if (!m_holidayListCheck)
+        m_holidayListCheck = new THolidayListCheck(*m_listDialogs, m_messages, m_clock, &m_window);
+    return *m_holidayListCheck;
+}
+
 void TAppController::EditNamedDates()
 {
-    m_editing->EditNamedDates();
+    Editing().EditNamedDates();
 }
 
 void TAppController::ShowOptions()
 {
-    RunOptionsStep(m_window, *m_options);
+    RunOptionsStep(m_window, Options());
 }
 
 void TAppController::ShowAbout()
 {
-    m_about->exec();
+    About().exec();
 }
 
 void TAppController::CheckHolidayList()
 {
     // The reload goes through the rule files' watch, which then knows the new Holiday.TXT.
-    m_holidayListCheck->Run(m_window.Session().Paths(), [this] { m_window.ReloadRulesThroughWatch(); });
+    HolidayListCheck().Run(m_window.Session().Paths(),
+                           [this] { m_window.ReloadRulesThroughWatch(); });
 }

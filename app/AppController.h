@@ -23,8 +23,9 @@ class TQtFileDialogs;
 class TAppController : public QObject {
     Q_OBJECT
 public:
-    // The dialogs are created now, hidden, over the window, and reused for
-    // every opening; the about dialog's version is fixed now. The controller
+    // Each dialog is created over the window when it is first asked for, and
+    // reused for every later opening: the first frame of the window waits for
+    // none of them. The about dialog's version is fixed now. The controller
     // is to end before the window.
     TAppController(TMainWindow& window, TMessageBoxes& messages, const TClock& clock, TDocumentOpener& opener,
                    const QString& version, const QString& guidePath);
@@ -36,12 +37,23 @@ public:
     void CheckHolidayList();
 
 private:
+    TNamedDateEditing& Editing();
+    TOptionsDialog& Options();
+    TAboutDialog& About();
+    THolidayListCheck& HolidayListCheck();
+
     TMainWindow& m_window;
+    TMessageBoxes& m_messages;
+    const TClock& m_clock;
+    TDocumentOpener& m_opener;
+    const QString m_version;
+    const QString m_guidePath;
     std::unique_ptr<TQtFileDialogs> m_fileDialogs;
     std::unique_ptr<TQtFileDialogs> m_listDialogs;
-    TNamedDateEditor* m_editor;
-    TOptionsDialog* m_options;
-    TAboutDialog* m_about;
-    TNamedDateEditing* m_editing;
-    THolidayListCheck* m_holidayListCheck;
+    // Null until first asked for.
+    TNamedDateEditor* m_editor = nullptr;
+    TOptionsDialog* m_options = nullptr;
+    TAboutDialog* m_about = nullptr;
+    TNamedDateEditing* m_editing = nullptr;
+    THolidayListCheck* m_holidayListCheck = nullptr;
 };

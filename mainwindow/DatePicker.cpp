@@ -131,6 +131,20 @@ void TDatePicker::CommitText()
     lineEdit()->setText(textFromDateTime(dateTime()));
 }
 
+void TDatePicker::MakeCalendar()
+{
+    if (m_madeCalendar || !m_makeCalendar || !calendarPopup())
+        return;
+    m_madeCalendar = m_makeCalendar(*this);
+    setCalendarWidget(m_madeCalendar);
+}
+
+void TDatePicker::mousePressEvent(QMouseEvent* event)
+{
+    MakeCalendar(); // before the base opens the popup, the one way it opens
+    QDateEdit::mousePressEvent(event);
+}
+
 void TDatePicker::keyPressEvent(QKeyEvent* event)
 {
     const QString typed = event->text();

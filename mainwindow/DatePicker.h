@@ -2,6 +2,10 @@
 
 #include <QDateEdit>
 
+#include <functional>
+
+class QCalendarWidget;
+
 // A date picker that also takes a date typed in any written form (R8/12/16,
 // 令和8年12月16日, 2026.12.16, 20261216, full-width digits ...; see
 // WrittenDate) and can show its date in the era form (令和8年12月16日;
@@ -16,7 +20,18 @@
 class TDatePicker : public QDateEdit {
     Q_OBJECT
 public:
+    // Makes the drop-down calendar for the picker given.
+    using TCalendarMaker = std::function<QCalendarWidget*(TDatePicker& picker)>;
+
     explicit TDatePicker(QWidget* parent = nullptr);
+
+    // The drop-down calendar is made by make when it is first needed, at the
+    // first press of a mouse button on the picker (a click on its arrow opens
+    // it; no key does), so that a window shows without it. Without a maker
+    // the picker drops down Qt's own calendar.
+    void SetCalendarMaker(TCalendarMaker make) { m_makeCalendar = std::move(make); }
+    // The calendar made by the maker; null until then.
+    QCalendarWidget* MadeCalendar() const { return m_madeCalendar; }
 
     void SetEraShown(bool on);
     bool IsEraShown() const { return m_eraShown; }
@@ -35,12 +50,15 @@ protected:
     QString textFromDateTime(const QDateTime& dateTime) const override;
     StepEnabled stepEnabled() const override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
+    // Puts the maker's calendar in place the first time.
+    void MakeCalendar();
     // The base picker takes the text as (part of) a date in the display format.
     bool IsFormatText(const QString& text) const;
     // Edits the line edit as plain text, out of sight of the fields' bookkeeping.
@@ -54,4 +72,6 @@ private:
 
     bool m_eraShown = false;
     bool m_typingFree = false; // a key is being typed as free text
+    TCalendarMaker m_makeCalendar;
+    QCalendarWidget* m_madeCalendar = nullptr; // owned by the picker's popup
 };

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "Clock.h"
+#include "DatePicker.h"
 #include "DateSectionSelector.h"
 #include "DefinitionEditing.h"
 #include "DocumentOpener.h"
@@ -85,7 +86,11 @@ TMainWindow::TMainWindow(TCalendarModel& model, TMainWindowServices services, QW
 {
     m_ui->setupUi(this);
     setWindowTitle(Title());
-    setWindowIcon(ProgramIcon());
+    // The program sets its icon for all its windows at start; a window made
+    // without it (as in tests) gets its own. Each icon made reads and decodes
+    // its four pictures at once, about 2 ms: the program makes it once.
+    if (QGuiApplication::windowIcon().isNull())
+        setWindowIcon(ProgramIcon());
     // A sizeable window with the system menu and the close button only.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
@@ -93,12 +98,26 @@ TMainWindow::TMainWindow(TCalendarModel& model, TMainWindowServices services, QW
     for (QLabel* label : {m_ui->LabelMessage, m_ui->LabelWorkday, m_ui->LabelHoliday})
         label->setFont(TahomaPixels(16, true));
     const QLocale locale = UserLocale();
-    for (QDateEdit* picker : {m_ui->FromDatePicker, m_ui->ToDatePicker}) {
+    for (TDatePicker* picker : {m_ui->FromDatePicker, m_ui->ToDatePicker}) {
         picker->setFont(TahomaPixels(13));
         picker->setLocale(locale);
         picker->setDisplayFormat(LongDateFormat(locale));
         picker->setDateRange(QDate(1601, 1, 1), QDate(2999, 12, 31));
-        picker->setCalendarWidget(new TRestDayCalendar(picker));
+        // The calendars show the rest days of the rules loaded last and
+        // follow every reload (LoadRules refreshes them). Each is made when
+        // its picker first drops it down: the first frame waits for neither.
+        picker->SetCalendarMaker([this](TDatePicker& owner) {
+            auto* calendar = new TRestDayCalendar(&owner);
+            calendar->SetRestDays([this](int year) {
+                if (!RulesProblem().isEmpty())
+                    return std::vector<TNamedRestDay>();
+                TNamedRestDayOptions options;
+                options.IncludeWeekly = true;
+                options.IncludeWorking = true;
+                return NamedRestDays(m_session->Model(), m_session->Lines(), year, year, options);
+            });
+            return calendar;
+        });
         new TDateSectionSelector(picker);
     }
     // A screen reader tells the two pickers apart by the groups below them.
@@ -172,20 +191,6 @@ void TMainWindow::Start()
     LoadNamedDateFile();
     m_editing->SetRuleFiles(m_session->Paths());
     LoadRules();
-    // The pickers' calendars show the rest days of the rules just loaded and
-    // follow every reload (LoadRules refreshes them).
-    for (QDateEdit* picker : {m_ui->FromDatePicker, m_ui->ToDatePicker}) {
-        if (auto* calendar = qobject_cast<TRestDayCalendar*>(picker->calendarWidget())) {
-            calendar->SetRestDays([this](int year) {
-                if (!RulesProblem().isEmpty())
-                    return std::vector<TNamedRestDay>();
-                TNamedRestDayOptions options;
-                options.IncludeWeekly = true;
-                options.IncludeWorking = true;
-                return NamedRestDays(m_session->Model(), m_session->Lines(), year, year, options);
-            });
-        }
-    }
     m_fromPhrase.clear();
     m_toPhrase.clear();
     m_buttons = std::make_unique<TNamedDateButtons>(m_session->NamedDates(), m_services.Messages, *m_ui->FromGroup,
@@ -529,8 +534,8 @@ bool TMainWindow::LoadRules()
 
 void TMainWindow::RefreshCalendars()
 {
-    for (QDateEdit* picker : {m_ui->FromDatePicker, m_ui->ToDatePicker}) {
-        if (auto* calendar = qobject_cast<TRestDayCalendar*>(picker->calendarWidget()))
+    for (TDatePicker* picker : {m_ui->FromDatePicker, m_ui->ToDatePicker}) {
+        if (auto* calendar = qobject_cast<TRestDayCalendar*>(picker->MadeCalendar()))
             calendar->RefreshRestDays();
     }
 }

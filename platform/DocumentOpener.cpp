@@ -1,22 +1,28 @@
 #include "DocumentOpener.h"
 
+#include "GioLibrary.h"
+
 #include <QFileInfo>
 #include <QFile>
 
-// GIO names a struct member "signals", which Qt defines as a keyword macro.
-#pragma push_macro("signals")
-#undef signals
-#include <gio/gio.h>
-#pragma pop_macro("signals")
+TGioDocumentOpener::TGioDocumentOpener()
+    : m_gio(std::make_unique<TGioLibrary>())
+{
+}
+
+TGioDocumentOpener::~TGioDocumentOpener() = default;
 
 TOpenOutcome TGioDocumentOpener::Open(const QString& filePath)
 {
+    const TGioFunctions* gio = m_gio->Functions();
+    if (!gio)
+        return TOpenOutcome::NoProgram;
     const QByteArray path = QFile::encodeName(QFileInfo(filePath).absoluteFilePath());
-    GFile* file = g_file_new_for_path(path.constData());
+    GFile* file = gio->FileNewForPath(path.constData());
     // The handler g_app_info_launch_default_for_uri would pick for a local file.
-    GAppInfo* app = g_file_query_default_handler(file, nullptr, nullptr);
+    GAppInfo* app = gio->FileQueryDefaultHandler(file, nullptr, nullptr);
     if (!app) {
-        g_object_unref(file);
+        gio->ObjectUnref(file);
         return TOpenOutcome::NoProgram;
     }
     // The program inherits this process's environment (display, locale); GIO
@@ -24,10 +30,10 @@ TOpenOutcome TGioDocumentOpener::Open(const QString& filePath)
     // a terminal program into a terminal emulator, and fails when it finds none.
     GList* files = g_list_append(nullptr, file);
     GError* error = nullptr;
-    const gboolean launched = g_app_info_launch(app, files, nullptr, &error);
+    const gboolean launched = gio->AppInfoLaunch(app, files, nullptr, &error);
     g_clear_error(&error);
     g_list_free(files);
-    g_object_unref(app);
-    g_object_unref(file);
+    gio->ObjectUnref(app);
+    gio->ObjectUnref(file);
     return launched ? TOpenOutcome::Opened : TOpenOutcome::NotStarted;
 }

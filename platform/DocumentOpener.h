@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class TGioLibrary;
+
 // What became of a request to open a document.
 enum class TOpenOutcome {
     Opened,     // the associated program has started
@@ -23,8 +27,14 @@ public:
 // Asks GIO, the desktop's own association service (shared MIME database,
 // mimeapps.list and the installed .desktop files). Works on a plain window
 // manager too, where xdg-open finds no program. A terminal program
-// (Terminal=true) runs in the terminal emulator GIO finds for it.
+// (Terminal=true) runs in the terminal emulator GIO finds for it. GIO is
+// loaded at the first opening (TGioLibrary); without it there is no program.
 class TGioDocumentOpener : public TDocumentOpener {
 public:
+    TGioDocumentOpener();
+    ~TGioDocumentOpener() override;
     TOpenOutcome Open(const QString& filePath) override;
+
+private:
+    std::unique_ptr<TGioLibrary> m_gio;
 };

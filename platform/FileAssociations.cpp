@@ -1,41 +1,43 @@
 #include "FileAssociations.h"
 
+#include "GioLibrary.h"
 #include "TerminalCommand.h"
 
 #include <QByteArray>
 #include <QFileInfo>
 #include <QUrl>
 
-// GIO names a struct member "signals", which Qt defines as a keyword macro.
-#pragma push_macro("signals")
-#undef signals
-#include <gio/gdesktopappinfo.h>
-#include <gio/gio.h>
-#pragma pop_macro("signals")
-
 #include <memory>
 
 namespace {
 
 struct TUnref {
-    void operator()(gpointer object) const { g_object_unref(object); }
+    decltype(&::g_object_unref) Unref;
+    void operator()(gpointer object) const { Unref(object); }
 };
 using TAppInfo = std::unique_ptr<GAppInfo, TUnref>;
 
 // The default application for the file's guessed content type, or null.
-TAppInfo DefaultAppFor(const QString& filePath)
+TAppInfo DefaultAppFor(const TGioFunctions& gio, const QString& filePath)
 {
     const QByteArray path = filePath.toUtf8();
     gboolean uncertain = FALSE;
-    gchar* contentType = g_content_type_guess(path.constData(), nullptr, 0, &uncertain);
+    gchar* contentType = gio.ContentTypeGuess(path.constData(), nullptr, 0, &uncertain);
     if (!contentType)
-        return nullptr;
-    TAppInfo app(g_app_info_get_default_for_type(contentType, FALSE));
+        return TAppInfo(nullptr, TUnref{gio.ObjectUnref});
+    TAppInfo app(gio.AppInfoGetDefaultForType(contentType, FALSE), TUnref{gio.ObjectUnref});
     g_free(contentType);
     return app;
 }
 
 } // namespace
+
+TGioFileAssociations::TGioFileAssociations()
+    : m_gio(std::make_unique<TGioLibrary>())
+{
+}
+
+TGioFileAssociations::~TGioFileAssociations() = default;
 
 QStringList TFileAssociations::DefaultCommandFor(const QString& filePath) const
 {
@@ -47,9 +49,12 @@ QStringList TFileAssociations::DefaultCommandFor(const QString& filePath) const
 
 QString TGioFileAssociations::DefaultApplicationFor(const QString& filePath) const
 {
+    const TGioFunctions* gio = m_gio->Functions();
+    if (!gio)
+        return {};
     QString result;
-    if (const TAppInfo app = DefaultAppFor(filePath)) {
-        if (const char* exe = g_app_info_get_executable(app.get())) {
+    if (const TAppInfo app = DefaultAppFor(*gio, filePath)) {
+        if (const char* exe = gio->AppInfoGetExecutable(app.get())) {
             gchar* full = g_find_program_in_path(exe);
             result = QString::fromUtf8(full ? full : exe);
             g_free(full);
@@ -60,22 +65,26 @@ QString TGioFileAssociations::DefaultApplicationFor(const QString& filePath) con
 
 QStringList TGioFileAssociations::DefaultCommandFor(const QString& filePath) const
 {
-    const TAppInfo app = DefaultAppFor(filePath);
+    const TGioFunctions* gio = m_gio->Functions();
+    if (!gio)
+        return {};
+    const TAppInfo app = DefaultAppFor(*gio, filePath);
     if (!app)
         return {};
-    const char* commandLine = g_app_info_get_commandline(app.get());
+    const char* commandLine = gio->AppInfoGetCommandline(app.get());
     if (!commandLine)
         return {};
     QString name;
-    if (const char* n = g_app_info_get_name(app.get()))
+    if (const char* n = gio->AppInfoGetName(app.get()))
         name = QString::fromUtf8(n);
     QString entryPath;
     bool inTerminal = false;
-    if (G_IS_DESKTOP_APP_INFO(app.get())) {
-        auto* desktop = G_DESKTOP_APP_INFO(app.get());
-        if (const char* f = g_desktop_app_info_get_filename(desktop))
+    auto* instance = reinterpret_cast<GTypeInstance*>(app.get());
+    if (gio->TypeCheckInstanceIsA(instance, gio->DesktopAppInfoGetType())) {
+        auto* desktop = reinterpret_cast<GDesktopAppInfo*>(app.get());
+        if (const char* f = gio->DesktopAppInfoGetFilename(desktop))
             entryPath = QString::fromUtf8(f);
-        inTerminal = g_desktop_app_info_get_boolean(desktop, "Terminal");
+        inTerminal = gio->DesktopAppInfoGetBoolean(desktop, "Terminal");
     }
     QStringList command = ExpandExecLine(QString::fromUtf8(commandLine), filePath, name, entryPath);
     if (command.isEmpty())

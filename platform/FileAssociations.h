@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class TGioLibrary;
+
 // The desktop's file-type associations.
 class TFileAssociations {
 public:
@@ -17,9 +21,12 @@ public:
     virtual QStringList DefaultCommandFor(const QString& filePath) const;
 };
 
-// Asks GIO (the desktop's MIME database and default applications).
+// Asks GIO (the desktop's MIME database and default applications), loaded
+// at the first question (TGioLibrary); without GIO there is no program.
 class TGioFileAssociations : public TFileAssociations {
 public:
+    TGioFileAssociations();
+    ~TGioFileAssociations() override;
     QString DefaultApplicationFor(const QString& filePath) const override;
     // From the application's desktop entry: its Exec line with the field
     // codes expanded as GLib's own launcher expands them (ExpandExecLine),
@@ -27,6 +34,9 @@ public:
     // (Terminal=true) runs inside a terminal emulator found as GIO finds one
     // (InTerminal); empty when there is none.
     QStringList DefaultCommandFor(const QString& filePath) const override;
+
+private:
+    std::unique_ptr<TGioLibrary> m_gio;
 };
 
 // The argv of an Exec line of a desktop entry for one file, as GLib's launcher

@@ -10,16 +10,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QTimer>
+
+#include <memory>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -29,7 +33,7 @@ const char* const kName = "KELMBRAT-Quorvane";
 // then a blank and its activation token if it has one, then a line feed.
 const char* const kRaise = "raise";
 // The longest request heard; the rest of a longer one is not read.
-constexpr qint64 kMaxRequest = 4096;
+constexpr qsizetype kMaxRequest = 4096;
 // How long the running copy waits for a request's line.
 constexpr int kRequestWaitMs = 2000;
 // Requests heard at once; a flood of connections cannot pile up sockets.
@@ -40,6 +44,18 @@ constexpr qsizetype kMaxLockText = 4096;
 QString SystemReason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The address of a Unix socket at path; false when the path does not fit.
+bool SocketAddress(const QString& path, sockaddr_un& address)
+{
+    const QByteArray native = QFile::encodeName(path);
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (native.isEmpty() || static_cast<size_t>(native.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, native.constData(), static_cast<size_t>(native.size()));
+    return true;
 }
 
 } // namespace
@@ -63,8 +79,17 @@ TSingleInstance::TSingleInstance(const QString& lockFolder, const QString& socke
 
 TSingleInstance::~TSingleInstance()
 {
-    if (m_server)
-        m_server->close();
+    // Requests still being heard go unanswered.
+    for (QSocketNotifier* heard : findChildren<QSocketNotifier*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (heard != m_requests && heard->isEnabled())
+            ::close(static_cast<int>(heard->socket()));
+    }
+    if (m_listenFd >= 0) {
+        delete m_requests;
+        ::close(m_listenFd);
+        // Still under the lock: no later copy listens there yet.
+        ::unlink(QFile::encodeName(m_socketPath).constData());
+    }
     if (m_lockFd >= 0)
         ::close(m_lockFd); // lets the lock go
 }
@@ -162,95 +187,113 @@ void TSingleInstance::Listen()
     const QString socketPath = QDir(folder).filePath(QString::fromLatin1(kName) + u'-' +
                                                      QString::fromLatin1(lockKey.toHex().left(16)) +
                                                      QStringLiteral(".socket"));
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(socketPath); // left by a copy that crashed; we hold the lock
-    if (!m_server->listen(socketPath))
+    const QByteArray native = QFile::encodeName(socketPath);
+    sockaddr_un address;
+    if (!SocketAddress(socketPath, address))
         return;
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-            if (m_hearing >= kMaxHearing || !PeerIsThisUser(socket->socketDescriptor())) {
-                socket->abort();
-                socket->deleteLater();
-                continue;
-            }
-            Hear(socket);
-        }
-    });
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return;
+    ::unlink(native.constData()); // left by a copy that crashed; we hold the lock
+    // Only this user may connect; whoever does is asked for its user id all the same.
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        || ::chmod(native.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, 8) != 0) {
+        ::close(fd);
+        return;
+    }
+    m_listenFd = fd;
+    m_socketPath = socketPath;
+    m_requests = new QSocketNotifier(static_cast<qintptr>(fd), QSocketNotifier::Read, this);
+    connect(m_requests, &QSocketNotifier::activated, this, &TSingleInstance::AcceptRequests);
     // Where a later start finds this copy, whatever its own private folder.
     const QByteArray text = QFile::encodeName(socketPath) + '\n';
     if (::ftruncate(m_lockFd, 0) == 0 && ::pwrite(m_lockFd, text.constData(), static_cast<size_t>(text.size()), 0) < 0)
         qWarning("Quorvane: cannot note the socket in the lock file: %s", std::strerror(errno));
 }
 
-void TSingleInstance::Hear(QLocalSocket* socket)
+void TSingleInstance::AcceptRequests()
+{
+    for (;;) {
+        const int connection = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (connection < 0)
+            return; // none waiting (EAGAIN), or it went away
+        if (m_hearing >= kMaxHearing || !PeerIsThisUser(connection)) {
+            ::close(connection);
+            continue;
+        }
+        Hear(connection);
+    }
+}
+
+void TSingleInstance::Hear(int connection)
 {
     ++m_hearing;
-    auto* timer = new QTimer(socket);
+    auto* readable = new QSocketNotifier(static_cast<qintptr>(connection), QSocketNotifier::Read, this);
+    auto* timer = new QTimer(readable);
     timer->setSingleShot(true);
-    // What has come of the request so far; kept by the socket, which lives
-    // until it has been answered.
-    auto take = [socket] {
-        QByteArray line = socket->property("request").toByteArray();
-        line += socket->read(kMaxRequest - line.size());
-        socket->setProperty("request", line);
-        return line;
-    };
+    const auto request = std::make_shared<QByteArray>();
     // Answers once: at the line's end, when the peer hangs up, or at the time-out.
-    auto finish = [this, socket, timer, take] {
-        if (socket->property("heard").toBool())
+    const auto finish = [this, readable, connection, request] {
+        if (!readable->isEnabled())
             return;
-        socket->setProperty("heard", true);
-        timer->stop();
+        readable->setEnabled(false);
+        ::close(connection);
+        readable->deleteLater();
         --m_hearing;
-        const QByteArray line = take();
         // Only a whole line carries a token.
-        const qsizetype end = line.indexOf('\n');
-        const QString text = end < 0 ? QString() : QString::fromLatin1(line.left(end));
+        const qsizetype end = request->indexOf('\n');
+        const QString text = end < 0 ? QString() : QString::fromLatin1(request->left(end));
         QString token;
         if (text.startsWith(QLatin1String(kRaise) + u' ')) {
             token = text.mid(qsizetype(std::strlen(kRaise)) + 1);
             if (!WindowActivation::IsPlausibleToken(token))
                 token.clear();
         }
-        socket->disconnect(this);
-        socket->abort();
-        socket->deleteLater();
         emit RaiseRequested(token);
     };
-    auto read = [take, finish] {
-        const QByteArray line = take();
-        if (line.contains('\n') || line.size() >= kMaxRequest)
+    connect(readable, &QSocketNotifier::activated, this, [connection, request, finish] {
+        char bytes[kMaxRequest];
+        const ssize_t n = ::read(connection, bytes, static_cast<size_t>(kMaxRequest - request->size()));
+        if (n > 0)
+            request->append(bytes, n);
+        else if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            return;
+        // Hung up (0), failed, a whole line, or as much as is read.
+        if (n <= 0 || request->contains('\n') || request->size() >= kMaxRequest)
             finish();
-    };
-    connect(socket, &QLocalSocket::readyRead, this, read);
-    connect(socket, &QLocalSocket::disconnected, this, finish);
+    });
     connect(timer, &QTimer::timeout, this, finish);
     timer->start(kRequestWaitMs);
-    if (socket->bytesAvailable() > 0)
-        read();
-    else if (socket->state() != QLocalSocket::ConnectedState)
-        finish();
 }
 
 bool TSingleInstance::AskRunningCopyToRaise(const QString& socketPath, const QString& activationToken) const
 {
-    if (socketPath.isEmpty())
+    sockaddr_un address;
+    if (!SocketAddress(socketPath, address))
         return false;
-    QLocalSocket socket;
-    socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(1000))
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
         return false;
+    // A copy that hangs with a full backlog keeps this start waiting 1 s at most.
+    const timeval second{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &second, sizeof second);
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &second, sizeof second);
     // Whoever listens there must be this user; anyone else hears nothing.
-    if (!PeerIsThisUser(socket.socketDescriptor())) {
-        socket.abort();
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || !PeerIsThisUser(fd)) {
+        ::close(fd);
         return false;
     }
     QByteArray request(kRaise);
     if (WindowActivation::IsPlausibleToken(activationToken))
         request += ' ' + activationToken.toLatin1();
-    socket.write(request + '\n');
-    socket.waitForBytesWritten(1000);
-    socket.waitForDisconnected(1000);
+    request += '\n';
+    (void)!::send(fd, request.constData(), static_cast<size_t>(request.size()), MSG_NOSIGNAL);
+    // Until the running copy has taken the request and hung up, 1 s at most:
+    // its event loop may be busy.
+    pollfd hangUp{fd, POLLIN, 0};
+    char ignored[64];
+    while (::poll(&hangUp, 1, 1000) == 1 && ::read(fd, ignored, sizeof ignored) > 0) {
+    }
+    ::close(fd);
     return true;
 }

@@ -3,8 +3,7 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 // One running copy per data folder. The guard is a kernel lock (flock) on the
 // file "KELMBRAT-Quorvane.lock" beside the settings file, so it follows the
@@ -64,14 +63,19 @@ private:
     // with m_problem set when it cannot.
     int OpenLockFile();
     void Listen();
-    void Hear(QLocalSocket* socket);
+    // Takes the waiting connections: each from this user is heard (Hear).
+    void AcceptRequests();
+    // Reads one request from connection, without blocking, and answers it.
+    void Hear(int connection);
     bool AskRunningCopyToRaise(const QString& socketPath, const QString& activationToken) const;
 
     QString m_lockFolder;
     QString m_socketFolder;
     QString m_problem;
     int m_lockFd = -1;
-    QLocalServer* m_server = nullptr;
+    int m_listenFd = -1; // the socket that later starts connect to, or -1
+    QString m_socketPath;
+    QSocketNotifier* m_requests = nullptr;
     // Requests being heard at once; more are hung up on unheard.
     int m_hearing = 0;
 };

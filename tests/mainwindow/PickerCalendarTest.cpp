@@ -215,6 +215,30 @@ TEST_F(PickerCalendarTest, TheCalendarShowsAndNamesTheRestDaysOfTheRules)
     QTest::keyClick(calendar, Qt::Key_Escape);
 }
 
+// Each calendar is made when its picker first drops it down: made only
+// after a reload of the rules, it is still the rest-day calendar and shows
+// the rules as they are then.
+TEST_F(PickerCalendarTest, ACalendarFirstOpenedAfterAReloadShowsTheRulesLoadedLast)
+{
+    Start();
+    // "祝日を無視" before either calendar was made: 3 May 2026 (憲法記念日, a
+    // Sunday) stays a rest day as a Sunday, 5 May (こどもの日) is a plain day.
+    QTest::mouseClick(Ui().IgnoreNationalBox, Qt::LeftButton, {}, QPoint(6, Ui().IgnoreNationalBox->height() / 2));
+    ASSERT_TRUE(Ui().IgnoreNationalBox->isChecked());
+    for (QDateEdit* picker : {Ui().FromDatePicker, Ui().ToDatePicker}) {
+        SCOPED_TRACE(picker->objectName().toStdString());
+        picker->setDate(QDate(2026, 5, 20));
+        QCalendarWidget* calendar = OpenCalendar(picker);
+        ASSERT_NE(calendar, nullptr);
+        EXPECT_EQ(HeaderText(calendar), QStringLiteral("2026年5月"));
+        EXPECT_EQ(HoverText(calendar, 3), QStringLiteral("週休日"));
+        EXPECT_EQ(HoverText(calendar, 5), QString());
+        EXPECT_NE(ShownColour(calendar, 3), ShownColour(calendar, 5));
+        QTest::keyClick(calendar, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !calendar->isVisible(); }));
+    }
+}
+
 TEST_F(PickerCalendarTest, AScreenReadersToggleOfANamedDateButtonSelectsItsDate)
 {
     Start();

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -270,8 +271,16 @@ TEST(SingleInstance, SecondClaimFailsAndRaisesTheFirst)
     EXPECT_EQ(second.Claim(), TSingleInstance::TClaim::RunningCopy);
     QTRY_COMPARE_WITH_TIMEOUT(raised.count(), 1, 5000);
     EXPECT_EQ(raised.count(), 1);
+    // The socket is the user's alone, and goes with the copy that listens on it.
+    const QStringList sockets = QDir(dir.path()).entryList({QStringLiteral("KELMBRAT-Quorvane-*.socket")}, QDir::System);
+    ASSERT_EQ(sockets.size(), 1);
+    const QString socket = dir.filePath(sockets[0]);
+    EXPECT_EQ(QFileInfo(socket).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                                 QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+              QFile::Permissions());
     // Once the first copy is gone, a new start claims again.
     first.reset();
+    EXPECT_FALSE(QFileInfo::exists(socket));
     TSingleInstance third(dir.path(), dir.path());
     EXPECT_EQ(third.Claim(), TSingleInstance::TClaim::Claimed);
 }

@@ -31,9 +31,11 @@ std::unique_ptr<QLocalSocket> Send(const QString& socketPath, const QByteArray& 
 {
     auto socket = std::make_unique<QLocalSocket>();
     socket->connectToServer(socketPath);
-    EXPECT_TRUE(socket->waitForConnected(2000)) << socketPath.toStdString();
+    // The running copy in this thread accepts only while events are handled.
+    EXPECT_TRUE(QTest::qWaitFor([&socket] { return socket->state() == QLocalSocket::ConnectedState; }, 2000))
+        << socketPath.toStdString();
     socket->write(bytes);
-    socket->waitForBytesWritten(2000);
+    socket->flush();
     if (hangUp)
         socket->disconnectFromServer();
     return socket;
