@@ -7,7 +7,10 @@
 
 #include <QByteArray>
 
+#include <array>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <cstring>
 
@@ -61,6 +64,52 @@ int ControlCharacterIn(std::string_view line)
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+// Day index (days from FirstDate) of 1 January of each year FirstYear .. LastYear + 1.
+constexpr std::array<unsigned, YearCount + 1> YearStarts = [] {
+    std::array<unsigned, YearCount + 1> starts{};
+    for (int y = FirstYear; y <= LastYear; ++y) {
+        const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+        starts[static_cast<std::size_t>(y - FirstYear + 1)] = starts[static_cast<std::size_t>(y - FirstYear)] + (leap ? 366 : 365);
+    }
+    return starts;
+}();
+
+struct TMonthStart {
+    unsigned short DaysBefore; // days of the year before the month's 1st
+    unsigned short Length;     // days of the month
+};
+
+// [leap][month - 1]
+constexpr TMonthStart MonthStarts[2][12] = {
+    {{0, 31}, {31, 28}, {59, 31}, {90, 30}, {120, 31}, {151, 30}, {181, 31}, {212, 31}, {243, 30}, {273, 31}, {304, 30}, {334, 31}},
+    {{0, 31}, {31, 29}, {60, 31}, {91, 30}, {121, 31}, {152, 30}, {182, 31}, {213, 31}, {244, 30}, {274, 31}, {305, 30}, {335, 31}},
+};
+
+// The byte c in each of the eight lanes of a word.
+constexpr std::uint64_t Lanes(unsigned char c)
+{
+    return 0x0101010101010101 * c;
+}
+
+// Eight bytes from p as a word whose lane k (bits 8k .. 8k + 7) is p[k].
+std::uint64_t LoadBytes(const char* p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    return word;
+}
+
+// Whether every lane that mask selects (0xFF lanes) holds an ASCII digit:
+// b ^ '0' is 0..9 just when neither it nor it plus 6 reaches 16. A carry
+// between lanes comes only out of a lane that fails anyway.
+bool AreDigits(std::uint64_t word, std::uint64_t mask)
+{
+    const std::uint64_t v = (word ^ Lanes('0')) & mask;
+    return ((v | (v + (Lanes(6) & mask))) & Lanes(0xF0)) == 0;
 }
 
 } // namespace
@@ -154,32 +203,88 @@ void TBatchCounter::Line(std::string_view line)
     WriteCounts(from, to);
 }
 
+std::size_t TBatchCounter::Lines(std::string_view bytes)
+{
+    if (m_options.After)
+        return 0;
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    const char* p = begin;
+    // 21 bytes and a line break. A CR that ends the bytes may be the first
+    // half of a CR LF: that line is left to the reader.
+    while (end - p >= 22) {
+        std::ptrdiff_t length = 22;
+        if (p[21] != '\n') {
+            if (p[21] != '\r' || end - p == 22)
+                break;
+            if (p[22] == '\n')
+                length = 23;
+        }
+        TField fields[2];
+        if (!ReadIsoLine(p, fields))
+            break;
+        ++m_lineNumber;
+        WriteCounts(fields[0], fields[1]);
+        p += length;
+    }
+    if (p != begin)
+        m_headerDone = true;
+    return static_cast<std::size_t>(p - begin);
+}
+
 bool TBatchCounter::IsoLine(std::string_view line)
 {
-    if (line.size() != 21 || (line[10] != ',' && line[10] != '\t'))
-        return false;
     TField fields[2];
-    for (int k = 0; k < 2; ++k) {
-        const char* t = line.data() + 11 * k;
-        unsigned digits[8];
-        static constexpr int Positions[8] = {0, 1, 2, 3, 5, 6, 8, 9};
-        for (int i = 0; i < 8; ++i) {
-            digits[i] = static_cast<unsigned char>(t[Positions[i]]) - unsigned{'0'};
-            if (digits[i] > 9)
-                return false;
-        }
-        if (t[4] != '-' || t[7] != '-')
-            return false;
-        TField& f = fields[k];
-        f.Ymd.Year = static_cast<int>(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3]);
-        f.Ymd.Month = static_cast<int>(digits[4] * 10 + digits[5]);
-        f.Ymd.Day = static_cast<int>(digits[6] * 10 + digits[7]);
-        if (f.Ymd.Year < FirstYear || f.Ymd.Year > LastYear || !IsValidYmd(f.Ymd.Year, f.Ymd.Month, f.Ymd.Day))
-            return false; // the general path says why
-        f.Date = SerialFromYmd(f.Ymd.Year, f.Ymd.Month, f.Ymd.Day);
-        f.Iso = t;
-    }
+    if (line.size() != 21 || !ReadIsoLine(line.data(), fields))
+        return false;
     WriteCounts(fields[0], fields[1]);
+    return true;
+}
+
+bool TBatchCounter::ReadIsoLine(const char* t, TField (&fields)[2])
+{
+    // Three words of eight bytes, the first byte lowest, lane k = byte k:
+    // bytes 0..7 "yyyy-mm-", 8..15 "dd,yyyy-", 13..20 "yy-mm-dd".
+    const std::uint64_t w0 = LoadBytes(t);
+    const std::uint64_t w1 = LoadBytes(t + 8);
+    const std::uint64_t w2 = LoadBytes(t + 13);
+    constexpr std::uint64_t Digits0 = 0x00FFFF00FFFFFFFF; // lanes 0-3, 5, 6
+    constexpr std::uint64_t Digits1 = 0x00FFFFFFFF00FFFF; // lanes 0, 1, 3-6
+    constexpr std::uint64_t Digits2 = 0xFFFF00FFFF00FFFF; // lanes 0, 1, 3, 4, 6, 7
+    if (!AreDigits(w0, Digits0) || !AreDigits(w1, Digits1) || !AreDigits(w2, Digits2) ||
+        (w0 & ~Digits0) != (Lanes('-') & ~Digits0) ||                      // lanes 4, 7
+        (w1 & 0xFF00000000000000) != (Lanes('-') & 0xFF00000000000000) ||  // lane 7
+        (w2 & ~Digits2) != (Lanes('-') & ~Digits2))                        // lanes 2, 5
+        return false;
+    const unsigned separator = (w1 >> 16) & 0xFF;
+    if (separator != ',' && separator != '\t')
+        return false;
+    // Lane k of pairs(w) is the number of the digits in lanes k and k + 1
+    // (other lanes are zero before: no lane overflows).
+    const auto pairs = [](std::uint64_t w, std::uint64_t digits) {
+        const std::uint64_t v = (w ^ Lanes('0')) & digits; // [0, 9] in each digit lane
+        return v * 10 + (v >> 8);
+    };
+    const auto lane = [](std::uint64_t w, int k) { return static_cast<unsigned>((w >> (8 * k)) & 0xFF); };
+    const std::uint64_t p0 = pairs(w0, Digits0);
+    const std::uint64_t p1 = pairs(w1, Digits1);
+    const std::uint64_t p2 = pairs(w2, Digits2);
+    return ReadIsoDate(lane(p0, 0) * 100 + lane(p0, 2), lane(p0, 5), lane(p1, 0), t, fields[0]) &&
+           ReadIsoDate(lane(p1, 3) * 100 + lane(p1, 5), lane(p2, 3), lane(p2, 6), t + 11, fields[1]);
+}
+
+bool TBatchCounter::ReadIsoDate(unsigned year, unsigned month, unsigned day, const char* text, TField& field)
+{
+    if (year < FirstYear || year > LastYear || month < 1 || month > 12 || day < 1)
+        return false; // the general path says why
+    const unsigned start = YearStarts[year - FirstYear];
+    const unsigned leap = YearStarts[year - FirstYear + 1] - start - 365; // [0, 1]
+    const TMonthStart& m = MonthStarts[leap][month - 1];
+    if (day > m.Length)
+        return false;
+    field.Date = FirstDate + static_cast<TDate>(start + m.DaysBefore + day - 1);
+    field.Ymd = TYmd{static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)};
+    field.Iso = text;
     return true;
 }
 
@@ -234,7 +339,10 @@ void TBatchCounter::WriteCounts(const TField& a, const TField& b)
     const TField& from = ordered ? a : b;
     const TField& to = ordered ? b : a;
     const int days = to.Date - from.Date + (m_options.CountStartDay ? 1 : 0);
-    const int rest = CountRestDays(m_model, from.Date, to.Date, m_options.CountStartDay);
+    // The first day examined is the day after from unless the start day counts.
+    const bool nextYear = !m_options.CountStartDay && from.Ymd.Month == 12 && from.Ymd.Day == 31;
+    const int rest = CountRestDays(m_model, from.Date, to.Date, m_options.CountStartDay,
+                                   from.Ymd.Year + (nextYear ? 1 : 0), to.Ymd.Year);
     if (m_options.Era) {
         WriteEraCounts(from, to, days, rest);
         return;

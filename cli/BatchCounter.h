@@ -89,10 +89,18 @@ private:
     };
 
     void Line(std::string_view line) override;
-    // "yyyy-mm-dd,yyyy-mm-dd" (or with a tab) of real days in range, the usual
-    // line of a large input: counted without the general path. False when the
-    // line has any other form.
+    // The lines "yyyy-mm-dd,yyyy-mm-dd" (or with a tab) of real days in range
+    // at the start of bytes, the usual lines of a large input, counted in one
+    // loop; the first line of any other form ends it.
+    std::size_t Lines(std::string_view bytes) override;
+    // One such line that Lines left (it was cut between pieces): counted
+    // without the general path. False when the line has any other form.
     bool IsoLine(std::string_view line);
+    // The two dates of the 21 bytes at t when they are such a line.
+    static bool ReadIsoLine(const char* t, TField (&fields)[2]);
+    // The date of year, month and day read from text (yyyy-mm-dd) when it is
+    // a real day of FirstYear .. LastYear.
+    static bool ReadIsoDate(unsigned year, unsigned month, unsigned day, const char* text, TField& field);
     bool ParseField(std::string_view text, TField& field, QString& reason);
     bool IsHeader(std::string_view from, std::string_view to);
     void WriteCounts(const TField& a, const TField& b);

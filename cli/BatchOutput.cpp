@@ -6,7 +6,9 @@
 #include <QByteArrayView>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -69,39 +71,28 @@ void TBatchOutput::Append(std::string_view bytes)
     }
 }
 
-char* TBatchOutput::Reserve(std::size_t n)
-{
-    if (m_used + n > BlockSize + Slack)
-        Flush();
-    return m_block.get() + m_used;
-}
-
 char* TBatchOutput::PutInt(char* p, int value)
 {
-    // Counts lie in 0 .. 510,974: the digits are written from the last, two
-    // at a time from a table, straight into place.
-    if (value < 0 || value >= 1000000)
+    // Counts lie in 0 .. 510,974. Below 10^8 the eight digits are made at
+    // once in the lanes of one word, without a branch on their number: the
+    // number split in two 4-digit halves, each half in two 2-digit quarters,
+    // each quarter in two digits, dividing by multiplying with a scaled
+    // reciprocal. The leading zeros are shifted out, and the digits stored
+    // with one 8-byte write.
+    if (value < 0 || value >= 100000000)
         return std::to_chars(p, p + 11, value).ptr;
-    static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                    "8081828384858687888990919293949596979899";
-    auto v = static_cast<unsigned>(value);
-    const int digits = v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : v < 10000 ? 4 : v < 100000 ? 5 : 6;
-    char* d = p + digits;
-    while (v >= 100) {
-        const unsigned pair = v % 100;
-        v /= 100;
-        d -= 2;
-        d[0] = Pairs[2 * pair];
-        d[1] = Pairs[2 * pair + 1];
-    }
-    if (v >= 10) {
-        d[-2] = Pairs[2 * v];
-        d[-1] = Pairs[2 * v + 1];
-    } else {
-        d[-1] = static_cast<char>('0' + v);
-    }
-    return p + digits;
+    const auto v = static_cast<std::uint64_t>(value);
+    std::uint64_t x = v / 10000 | (v % 10000) << 32;                   // 32-bit lanes, each [0, 9999]
+    const std::uint64_t hundreds = (x * 10486 >> 20) & 0x0000007F0000007F; // each lane / 100: exact below 43,699
+    x = hundreds | (x - hundreds * 100) << 16;                        // 16-bit lanes, each [0, 99]
+    const std::uint64_t tens = (x * 103 >> 10) & 0x000F000F000F000F;   // each lane / 10: exact below 179
+    x = tens | (x - tens * 10) << 8;                                  // 8-bit lanes, each [0, 9], the first digit lowest
+    const int zeros = x == 0 ? 7 : std::countr_zero(x) / 8;           // leading zeros [0, 7]; 0 keeps one
+    x = (x + 0x3030303030303030) >> (8 * zeros);
+    if constexpr (std::endian::native == std::endian::big)
+        x = __builtin_bswap64(x);
+    std::memcpy(p, &x, 8);
+    return p + (8 - zeros);
 }
 
 void TBatchOutput::AppendCsvField(std::string_view text)
@@ -146,12 +137,6 @@ void TBatchOutput::AppendJsonString(std::string_view text)
     }
     escaped += '"';
     Append(escaped);
-}
-
-void TBatchOutput::FlushIfFull()
-{
-    if (m_used >= BlockSize)
-        Flush();
 }
 
 void TBatchOutput::Flush()

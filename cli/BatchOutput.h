@@ -20,16 +20,26 @@ public:
 
     void Append(std::string_view bytes);
     // Room for n more bytes (n at most Slack); Commit takes them up to end.
-    char* Reserve(std::size_t n);
+    char* Reserve(std::size_t n)
+    {
+        if (m_used + n > BlockSize + Slack)
+            Flush();
+        return m_block.get() + m_used;
+    }
     void Commit(const char* end) { m_used = static_cast<std::size_t>(end - m_block.get()); }
-    // Writes a number's digits at p; returns the end.
+    // Writes a number's digits at p, which needs room for 11 bytes (digits
+    // are written past the end and left there); returns the end.
     static char* PutInt(char* p, int value);
     // A CSV field of the input's text: a formula made inert, quoted as RFC 4180 asks.
     void AppendCsvField(std::string_view text);
     // A JSON string of the input's text.
     void AppendJsonString(std::string_view text);
     // Writes the block out once it is full.
-    void FlushIfFull();
+    void FlushIfFull()
+    {
+        if (m_used >= BlockSize)
+            Flush();
+    }
     void Flush();
     // The output could not be written (the stream reports the cause in errno).
     bool WriteFailed() const { return m_writeFailed; }

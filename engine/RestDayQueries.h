@@ -19,3 +19,11 @@ bool IsRestDay(TCalendarModel& model, TDate date);
 // (ascending from the first examined day); the answer then comes from running
 // totals instead of a walk.
 int CountRestDays(TCalendarModel& model, TDate fromDate, TDate toDate, bool includeStartDay);
+
+// The same count for a caller that has the years at hand (a batch of
+// periods read from their written dates): firstYear is the year of the first
+// day examined (fromDate + 1, or fromDate with includeStartDay), lastYear the
+// year of toDate; both are ignored when the period is empty. The same years
+// are computed as by the call above.
+int CountRestDays(TCalendarModel& model, TDate fromDate, TDate toDate, bool includeStartDay, int firstYear,
+                  int lastYear);

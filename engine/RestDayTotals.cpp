@@ -76,22 +76,6 @@ void TRestDayTotals::StoreYear(int year, const std::uint8_t* rest)
     m_validYears[yearBit >> 6] |= std::uint64_t{1} << (yearBit & 63);
 }
 
-bool TRestDayTotals::AreYearsValid(int firstYear, int lastYear) const
-{
-    const int first = firstYear - FirstYear;
-    const int last = lastYear - FirstYear;
-    for (int w = first >> 6; w <= last >> 6; ++w) {
-        std::uint64_t mask = ~std::uint64_t{0};
-        if (w == first >> 6)
-            mask &= ~std::uint64_t{0} << (first & 63);
-        if (w == last >> 6)
-            mask &= ~std::uint64_t{0} >> (63 - (last & 63));
-        if ((m_validYears[static_cast<std::size_t>(w)] & mask) != mask)
-            return false;
-    }
-    return true;
-}
-
 int TRestDayTotals::YearStartIndex(int year)
 {
     return YearStarts().Index[static_cast<std::size_t>(year - FirstYear)];

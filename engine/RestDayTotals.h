@@ -35,7 +35,21 @@ public:
     }
     bool IsAnyYearValid() const { return m_validCount > 0; }
     // True when every year of [firstYear, lastYear] is valid.
-    bool AreYearsValid(int firstYear, int lastYear) const;
+    bool AreYearsValid(int firstYear, int lastYear) const
+    {
+        const int first = firstYear - FirstYear; // [0, YearCount - 1]
+        const int last = lastYear - FirstYear;   // [first, YearCount - 1]
+        for (int w = first >> 6; w <= last >> 6; ++w) {
+            std::uint64_t mask = ~std::uint64_t{0};
+            if (w == first >> 6)
+                mask &= ~std::uint64_t{0} << (first & 63);
+            if (w == last >> 6)
+                mask &= ~std::uint64_t{0} >> (63 - (last & 63));
+            if ((m_validYears[static_cast<std::size_t>(w)] & mask) != mask)
+                return false;
+        }
+        return true;
+    }
 
     // Stores the classification of every day of the year: rest[i] is 1 when
     // day i of the year (0 = 1 January) is a rest day, else 0.
