@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 #include <cerrno>
 #include <cstdio>
@@ -44,6 +45,10 @@ int RunBatchCommand(TCommandContext& context, const TCommandOptions& options)
     batchOptions.Json = options.Json;
     batchOptions.Era = options.Era;
     batchOptions.After = options.After;
+    // As many workers as the processors this process may run on (its
+    // affinity): the reading and writing thread shares them.
+    if (const int processors = QThread::idealThreadCount(); processors > 1)
+        batchOptions.Workers = processors;
     TBatchCounter counter(
         context.Session().Model(), batchOptions,
         [&context](const QString& text, TDate& date, QString& reason) {

@@ -90,7 +90,7 @@ constexpr TMonthStart MonthStarts[2][12] = {
 // The byte c in each of the eight lanes of a word.
 constexpr std::uint64_t Lanes(unsigned char c)
 {
-    return 0x0101010101010101 * c;
+    return std::uint64_t{0x0101010101010101} * c;
 }
 
 // Eight bytes from p as a word whose lane k (bits 8k .. 8k + 7) is p[k].
@@ -126,6 +126,12 @@ TBatchCounter::TBatchCounter(TCalendarModel& model, const TOptions& options, TNa
 {
     if (!m_options.Json)
         m_output.Append(m_options.After ? "from,n,date\n" : "from,to,days,working_days,rest_days\n");
+    if (m_options.Workers > 0 && !m_options.After && !m_options.Era) {
+        PrepareConcurrentCounts(m_model);
+        // Two jobs a worker: one answered, one waiting, so none runs dry.
+        m_pipeline = std::make_unique<TBatchPipeline>(m_options.Workers, 2 * static_cast<std::size_t>(m_options.Workers) + 2,
+                                                      [this](TBatchPipeline::TJob& job) { AnswerJob(job); });
+    }
 }
 
 TBatchCounter::~TBatchCounter() = default;
@@ -138,10 +144,25 @@ void TBatchCounter::Feed(std::string_view piece)
 void TBatchCounter::Finish()
 {
     m_reader.Finish();
+    if (m_pipeline)
+        while (TakeFront(true)) {
+        }
     m_output.Flush();
 }
 
 void TBatchCounter::Line(std::string_view line)
+{
+    if (!m_pipeline || m_inSection) {
+        GeneralLine(line);
+        return;
+    }
+    // In line order behind the jobs before it, answered like them.
+    std::string whole(line);
+    whole += '\n';
+    Submit(whole);
+}
+
+void TBatchCounter::GeneralLine(std::string_view line)
 {
     ++m_lineNumber;
     // The byte-order mark that spreadsheets write. Input in UTF-16 has lost
@@ -203,10 +224,9 @@ void TBatchCounter::Line(std::string_view line)
     WriteCounts(from, to);
 }
 
-std::size_t TBatchCounter::Lines(std::string_view bytes)
+template <class TAnswer>
+std::size_t TBatchCounter::IsoLines(std::string_view bytes, TAnswer&& answer, long long& lines)
 {
-    if (m_options.After)
-        return 0;
     const char* const begin = bytes.data();
     const char* const end = begin + bytes.size();
     const char* p = begin;
@@ -221,15 +241,109 @@ std::size_t TBatchCounter::Lines(std::string_view bytes)
                 length = 23;
         }
         TField fields[2];
-        if (!ReadIsoLine(p, fields))
+        if (!ReadIsoLine(p, fields) || !answer(fields[0], fields[1]))
             break;
-        ++m_lineNumber;
-        WriteCounts(fields[0], fields[1]);
+        ++lines;
         p += length;
     }
-    if (p != begin)
-        m_headerDone = true;
     return static_cast<std::size_t>(p - begin);
+}
+
+std::size_t TBatchCounter::Lines(std::string_view bytes)
+{
+    if (m_options.After)
+        return 0;
+    if (m_pipeline && !m_inSection) {
+        // The whole lines up to the last LF go to the workers; what follows is
+        // left to the reader (a line cut off, or lines that end at a CR alone).
+        const std::size_t lf = bytes.rfind('\n');
+        if (lf == std::string_view::npos)
+            return 0;
+        Submit(bytes.substr(0, lf + 1));
+        return lf + 1;
+    }
+    const std::size_t taken = IsoLines(
+        bytes,
+        [this](const TField& a, const TField& b) {
+            WriteCounts(a, b);
+            return true;
+        },
+        m_lineNumber);
+    if (taken != 0)
+        m_headerDone = true;
+    return taken;
+}
+
+void TBatchCounter::Submit(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        // A job ends after an LF, so that its lines and their breaks are whole.
+        std::size_t size = bytes.size();
+        if (size > m_options.JobBytes) {
+            const std::size_t lf = bytes.find('\n', m_options.JobBytes - 1);
+            size = lf == std::string_view::npos ? bytes.size() : lf + 1;
+        }
+        while (m_pipeline->IsFull())
+            TakeFront(true);
+        m_pipeline->Submit(bytes.substr(0, size));
+        bytes.remove_prefix(size);
+    }
+    while (TakeFront(false)) {
+    }
+}
+
+bool TBatchCounter::TakeFront(bool wait)
+{
+    TBatchPipeline::TJob* const job = m_pipeline->Front(wait);
+    if (!job)
+        return false;
+    m_lineNumber += job->Lines;
+    if (job->Lines > 0)
+        m_headerDone = true;
+    m_output.Append(std::string_view(job->Output.get(), job->Written));
+    m_output.FlushIfFull();
+    if (job->Taken < job->Input.size()) {
+        // The lines the worker left, answered here in order while no worker
+        // reads the model; when they computed years, the later jobs are
+        // answered again.
+        m_pipeline->Exclusive([this, job] {
+            const std::uint64_t generation = m_model.Totals().Generation();
+            m_inSection = true;
+            TBatchLineReader reader(*this);
+            reader.FeedBytes(std::string_view(job->Input).substr(job->Taken));
+            m_inSection = false;
+            PrepareConcurrentCounts(m_model);
+            return m_model.Totals().Generation() != generation;
+        });
+    }
+    m_pipeline->PopFront();
+    return true;
+}
+
+void TBatchCounter::AnswerJob(TBatchPipeline::TJob& job) const
+{
+    // Room for the answers of as many lines as the input can hold, each up to
+    // 128 bytes as PutCounts needs.
+    const std::size_t room = (job.Input.size() / 22 + 1) * 128;
+    if (job.Room < room) {
+        job.Output = std::make_unique_for_overwrite<char[]>(room);
+        job.Room = room;
+    }
+    char* const begin = job.Output.get();
+    char* p = begin;
+    job.Taken = IsoLines(
+        job.Input,
+        [this, &p](const TField& a, const TField& b) {
+            const TPeriod period = Ordered(a, b);
+            const int rest = CountRestDaysIfReady(m_model, period.From->Date, period.To->Date, m_options.CountStartDay,
+                                                  period.FirstYear, period.To->Ymd.Year);
+            if (rest < 0)
+                return false;
+            p = PutCounts(p, period, rest, m_options.Json);
+            return true;
+        },
+        job.Lines);
+    job.Written = static_cast<std::size_t>(p - begin);
 }
 
 bool TBatchCounter::IsoLine(std::string_view line)
@@ -333,51 +447,64 @@ bool TBatchCounter::IsHeader(std::string_view from, std::string_view to)
     return isDateHeading(to);
 }
 
-void TBatchCounter::WriteCounts(const TField& a, const TField& b)
+TBatchCounter::TPeriod TBatchCounter::Ordered(const TField& a, const TField& b) const
 {
     const bool ordered = a.Date <= b.Date;
-    const TField& from = ordered ? a : b;
-    const TField& to = ordered ? b : a;
-    const int days = to.Date - from.Date + (m_options.CountStartDay ? 1 : 0);
-    // The first day examined is the day after from unless the start day counts.
-    const bool nextYear = !m_options.CountStartDay && from.Ymd.Month == 12 && from.Ymd.Day == 31;
-    const int rest = CountRestDays(m_model, from.Date, to.Date, m_options.CountStartDay,
-                                   from.Ymd.Year + (nextYear ? 1 : 0), to.Ymd.Year);
+    TPeriod period;
+    period.From = ordered ? &a : &b;
+    period.To = ordered ? &b : &a;
+    period.Days = period.To->Date - period.From->Date + (m_options.CountStartDay ? 1 : 0);
+    // The first day examined is the day after From unless the start day counts.
+    const TYmd& from = period.From->Ymd;
+    const bool nextYear = !m_options.CountStartDay && from.Month == 12 && from.Day == 31;
+    period.FirstYear = from.Year + (nextYear ? 1 : 0);
+    return period;
+}
+
+void TBatchCounter::WriteCounts(const TField& a, const TField& b)
+{
+    const TPeriod period = Ordered(a, b);
+    const int rest = CountRestDays(m_model, period.From->Date, period.To->Date, m_options.CountStartDay,
+                                   period.FirstYear, period.To->Ymd.Year);
     if (m_options.Era) {
-        WriteEraCounts(from, to, days, rest);
+        WriteEraCounts(*period.From, *period.To, period.Days, rest);
         return;
     }
-    char* p = m_output.Reserve(128);
+    m_output.Commit(PutCounts(m_output.Reserve(128), period, rest, m_options.Json));
+    m_output.FlushIfFull();
+}
+
+char* TBatchCounter::PutCounts(char* p, const TPeriod& period, int rest, bool json)
+{
     auto put = [&p]<std::size_t N>(const char (&text)[N]) { // a literal: copied with a size known here
         std::memcpy(p, text, N - 1);
         p += N - 1;
     };
-    if (m_options.Json) {
+    if (json) {
         put("{\"from\":\"");
-        p = PutIsoDate(p, from);
+        p = PutIsoDate(p, *period.From);
         put("\",\"to\":\"");
-        p = PutIsoDate(p, to);
+        p = PutIsoDate(p, *period.To);
         put("\",\"days\":");
-        p = TBatchOutput::PutInt(p, days);
+        p = TBatchOutput::PutInt(p, period.Days);
         put(",\"working_days\":");
-        p = TBatchOutput::PutInt(p, days - rest);
+        p = TBatchOutput::PutInt(p, period.Days - rest);
         put(",\"rest_days\":");
         p = TBatchOutput::PutInt(p, rest);
         put("}\n");
     } else {
-        p = PutIsoDate(p, from);
+        p = PutIsoDate(p, *period.From);
         *p++ = ',';
-        p = PutIsoDate(p, to);
+        p = PutIsoDate(p, *period.To);
         *p++ = ',';
-        p = TBatchOutput::PutInt(p, days);
+        p = TBatchOutput::PutInt(p, period.Days);
         *p++ = ',';
-        p = TBatchOutput::PutInt(p, days - rest);
+        p = TBatchOutput::PutInt(p, period.Days - rest);
         *p++ = ',';
         p = TBatchOutput::PutInt(p, rest);
         *p++ = '\n';
     }
-    m_output.Commit(p);
-    m_output.FlushIfFull();
+    return p;
 }
 
 void TBatchCounter::WriteEraCounts(const TField& from, const TField& to, int days, int rest)

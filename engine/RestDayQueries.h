@@ -27,3 +27,15 @@ int CountRestDays(TCalendarModel& model, TDate fromDate, TDate toDate, bool incl
 // are computed as by the call above.
 int CountRestDays(TCalendarModel& model, TDate fromDate, TDate toDate, bool includeStartDay, int firstYear,
                   int lastYear);
+
+// The same count for readers on several threads: the answer when the running
+// totals of firstYear .. lastYear are valid and their sums built
+// (PrepareConcurrentCounts), or -1 when a year would have to be computed
+// first. It changes nothing, so that any number of threads may ask at once
+// while no thread changes the model.
+int CountRestDaysIfReady(const TCalendarModel& model, TDate fromDate, TDate toDate, bool includeStartDay,
+                         int firstYear, int lastYear);
+
+// Builds what CountRestDaysIfReady reads for every valid year; call it after
+// any count that may have computed years and before readers ask again.
+void PrepareConcurrentCounts(TCalendarModel& model);

@@ -24,6 +24,7 @@ public:
     {
         if (!IsYearValid(year))
             return;
+        ++m_generation;
         --m_validCount;
         const auto bit = static_cast<std::size_t>(year - FirstYear);
         m_validYears[bit >> 6] &= ~(std::uint64_t{1} << (bit & 63));
@@ -60,12 +61,26 @@ public:
     // lastIndex where they are not built yet.
     int Count(int firstIndex, int lastIndex);
 
+    // The same count without building anything, so that several threads may
+    // ask at once while none changes the totals: every year the span touches
+    // must be valid and the sums built (AreSumsBuilt).
+    int CountBuilt(int firstIndex, int lastIndex) const;
+    // Builds the running sums over the whole table (about 8,000 words).
+    void BuildSums();
+    bool AreSumsBuilt() const { return m_sumsBuilt == WordCount; }
+    // Changes whenever the bits of a valid year may have changed (a year
+    // stored or made invalid): a count of valid years answers the same while
+    // it stays.
+    std::uint64_t Generation() const { return m_generation; }
+
     // Day index of 1 January of the year; year may be LastYear + 1 (one past the table).
     static int YearStartIndex(int year);
     // The year of a day index of the table.
     static int YearOfIndex(int index);
 
 private:
+    static constexpr int WordCount = (LastDate - FirstDate + 1 + 63) / 64; // 7,984 words of bits
+
     int CountBits(int firstIndex, int endIndex) const; // [firstIndex, endIndex)
     int CountBySums(int firstIndex, int endIndex);     // [firstIndex, endIndex)
 
@@ -83,4 +98,5 @@ private:
     std::unique_ptr<int[], TFree> m_sums;
     int m_sumsBuilt = 0;
     int m_validCount = 0; // set bits of m_validYears, kept so that marks test it cheaply
+    std::uint64_t m_generation = 0;
 };
