@@ -36,6 +36,13 @@ bool IsFormulaCell(QByteArrayView text)
 
 } // namespace
 
+constinit const std::array<std::uint32_t, 10000> TBatchOutput::FourDigits = [] {
+    std::array<std::uint32_t, 10000> table{};
+    for (std::uint32_t n = 0; n < 10000; ++n)
+        table[n] = (0x30 + n / 1000) | (0x30 + n / 100 % 10) << 8 | (0x30 + n / 10 % 10) << 16 | (0x30 + n % 10) << 24;
+    return table;
+}();
+
 TBatchOutput::TBatchOutput(std::FILE* out)
     : m_out(out)
     , m_block(std::make_unique<char[]>(BlockSize + Slack))

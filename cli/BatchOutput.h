@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstddef>
@@ -56,6 +57,10 @@ public:
     static QByteArray ShownUtf8(std::string_view text);
 
 private:
+    // The four ASCII digits of 0 .. 9999 with their leading zeros, the first
+    // in the lowest byte.
+    static const std::array<std::uint32_t, 10000> FourDigits;
+
     std::FILE* m_out;
     std::unique_ptr<char[]> m_block;
     std::size_t m_used = 0;
@@ -64,24 +69,22 @@ private:
 
 inline char* TBatchOutput::PutInt(char* p, int value)
 {
-    // Counts lie in 0 .. 510,974. Below 10^8 the eight digits are made at
-    // once in the lanes of one word, without a branch on their number: the
-    // number split in two 4-digit halves, each half in two 2-digit quarters,
-    // each quarter in two digits, dividing by multiplying with a scaled
-    // reciprocal. The leading zeros are shifted out, and the digits stored
-    // with one 8-byte write.
-    if (value < 0 || value >= 100000000)
+    // Counts lie in 0 .. 510,974. Below 10^6 the six digits, leading zeros
+    // and all, come from the table (the last four, then the first two), the
+    // leading zeros are shifted out and the digits stored with one 8-byte
+    // write, without a branch on their number.
+    if (value < 0 || value >= 1000000)
         return std::to_chars(p, p + 11, value).ptr;
-    const auto v = static_cast<std::uint64_t>(value);
-    std::uint64_t x = v / 10000 | (v % 10000) << 32;                   // 32-bit lanes, each [0, 9999]
-    const std::uint64_t hundreds = (x * 10486 >> 20) & 0x0000007F0000007F; // each lane / 100: exact below 43,699
-    x = hundreds | (x - hundreds * 100) << 16;                        // 16-bit lanes, each [0, 99]
-    const std::uint64_t tens = (x * 103 >> 10) & 0x000F000F000F000F;   // each lane / 10: exact below 179
-    x = tens | (x - tens * 10) << 8;                                  // 8-bit lanes, each [0, 9], the first digit lowest
-    const int zeros = x == 0 ? 7 : std::countr_zero(x) / 8;           // leading zeros [0, 7]; 0 keeps one
-    x = (x + 0x3030303030303030) >> (8 * zeros);
+    const auto v = static_cast<std::uint32_t>(value);
+    const std::uint32_t high = v / 10000;       // [0, 99]
+    const std::uint32_t low = v - high * 10000; // [0, 9999]
+    std::uint64_t x = std::uint64_t{FourDigits[high]} >> 16 | std::uint64_t{FourDigits[low]} << 16; // the first digit lowest
+    // The leading zeros: the lanes below the first digit other than 0; the
+    // last digit always stays.
+    const int zeros = std::countr_zero((x ^ 0x303030303030) | std::uint64_t{1} << 40) / 8; // [0, 5]
+    x >>= 8 * zeros;
     if constexpr (std::endian::native == std::endian::big)
         x = __builtin_bswap64(x);
     std::memcpy(p, &x, 8);
-    return p + (8 - zeros);
+    return p + (6 - zeros);
 }

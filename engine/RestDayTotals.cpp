@@ -97,8 +97,9 @@ int TRestDayTotals::YearOfIndex(int index)
 
 // The baseline x86-64 has no population-count instruction, so std::popcount
 // becomes a library call there; a second copy for processors that have the
-// instruction (chosen once at load time) counts several times faster.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// instruction (chosen once at load time) counts several times faster. Not
+// under ThreadSanitizer: the choice runs before its runtime is up and crashes.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define QUORVANE_POPCNT_CLONES __attribute__((target_clones("popcnt", "default")))
 #else
 #define QUORVANE_POPCNT_CLONES

@@ -40,16 +40,14 @@ public:
     {
         const int first = firstYear - FirstYear; // [0, YearCount - 1]
         const int last = lastYear - FirstYear;   // [first, YearCount - 1]
-        for (int w = first >> 6; w <= last >> 6; ++w) {
-            std::uint64_t mask = ~std::uint64_t{0};
-            if (w == first >> 6)
-                mask &= ~std::uint64_t{0} << (first & 63);
-            if (w == last >> 6)
-                mask &= ~std::uint64_t{0} >> (63 - (last & 63));
-            if ((m_validYears[static_cast<std::size_t>(w)] & mask) != mask)
+        std::size_t word = static_cast<std::size_t>(first >> 6);
+        const auto lastWord = static_cast<std::size_t>(last >> 6);
+        std::uint64_t mask = ~std::uint64_t{0} << (first & 63);
+        for (; word < lastWord; ++word, mask = ~std::uint64_t{0})
+            if ((m_validYears[word] & mask) != mask)
                 return false;
-        }
-        return true;
+        mask &= ~std::uint64_t{0} >> (63 - (last & 63));
+        return (m_validYears[word] & mask) == mask;
     }
 
     // Stores the classification of every day of the year: rest[i] is 1 when
