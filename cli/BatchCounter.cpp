@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -128,8 +129,10 @@ TBatchCounter::TBatchCounter(TCalendarModel& model, const TOptions& options, TNa
         m_output.Append(m_options.After ? "from,n,date\n" : "from,to,days,working_days,rest_days\n");
     if (m_options.Workers > 0 && !m_options.After && !m_options.Era) {
         PrepareConcurrentCounts(m_model);
-        // Two jobs a worker: one answered, one waiting, so none runs dry.
-        m_pipeline = std::make_unique<TBatchPipeline>(m_options.Workers, 2 * static_cast<std::size_t>(m_options.Workers) + 2,
+        // Jobs enough for a mebibyte of input and two a worker besides, so
+        // that none runs dry while the next block is read.
+        const std::size_t capacity = (std::size_t{1} << 20) / m_options.JobBytes + 2 * static_cast<std::size_t>(m_options.Workers);
+        m_pipeline = std::make_unique<TBatchPipeline>(m_options.Workers, std::clamp<std::size_t>(capacity, 4, 64),
                                                       [this](TBatchPipeline::TJob& job) { AnswerJob(job); });
     }
 }
@@ -300,8 +303,7 @@ bool TBatchCounter::TakeFront(bool wait)
     m_lineNumber += job->Lines;
     if (job->Lines > 0)
         m_headerDone = true;
-    m_output.Append(std::string_view(job->Output.get(), job->Written));
-    m_output.FlushIfFull();
+    m_output.AppendLines(std::string_view(job->Output.get(), job->Written));
     if (job->Taken < job->Input.size()) {
         // The lines the worker left, answered here in order while no worker
         // reads the model; when they computed years, the later jobs are
@@ -355,7 +357,9 @@ bool TBatchCounter::IsoLine(std::string_view line)
     return true;
 }
 
-bool TBatchCounter::ReadIsoLine(const char* t, TField (&fields)[2])
+// The steps of the usual line are inlined into the loops over lines: a call
+// for each would cost a tenth of the line.
+[[gnu::always_inline]] inline bool TBatchCounter::ReadIsoLine(const char* t, TField (&fields)[2])
 {
     // Three words of eight bytes, the first byte lowest, lane k = byte k:
     // bytes 0..7 "yyyy-mm-", 8..15 "dd,yyyy-", 13..20 "yy-mm-dd".
@@ -387,7 +391,7 @@ bool TBatchCounter::ReadIsoLine(const char* t, TField (&fields)[2])
            ReadIsoDate(lane(p1, 3) * 100 + lane(p1, 5), lane(p2, 3), lane(p2, 6), t + 11, fields[1]);
 }
 
-bool TBatchCounter::ReadIsoDate(unsigned year, unsigned month, unsigned day, const char* text, TField& field)
+[[gnu::always_inline]] inline bool TBatchCounter::ReadIsoDate(unsigned year, unsigned month, unsigned day, const char* text, TField& field)
 {
     if (year < FirstYear || year > LastYear || month < 1 || month > 12 || day < 1)
         return false; // the general path says why
@@ -447,7 +451,7 @@ bool TBatchCounter::IsHeader(std::string_view from, std::string_view to)
     return isDateHeading(to);
 }
 
-TBatchCounter::TPeriod TBatchCounter::Ordered(const TField& a, const TField& b) const
+[[gnu::always_inline]] inline TBatchCounter::TPeriod TBatchCounter::Ordered(const TField& a, const TField& b) const
 {
     const bool ordered = a.Date <= b.Date;
     TPeriod period;
@@ -474,7 +478,7 @@ void TBatchCounter::WriteCounts(const TField& a, const TField& b)
     m_output.FlushIfFull();
 }
 
-char* TBatchCounter::PutCounts(char* p, const TPeriod& period, int rest, bool json)
+[[gnu::always_inline]] inline char* TBatchCounter::PutCounts(char* p, const TPeriod& period, int rest, bool json)
 {
     auto put = [&p]<std::size_t N>(const char (&text)[N]) { // a literal: copied with a size known here
         std::memcpy(p, text, N - 1);
@@ -614,7 +618,7 @@ void TBatchCounter::WriteBlankLine()
     m_output.FlushIfFull();
 }
 
-char* TBatchCounter::PutIsoDate(char* p, const TField& field)
+[[gnu::always_inline]] inline char* TBatchCounter::PutIsoDate(char* p, const TField& field)
 {
     if (field.Iso) {
         std::memcpy(p, field.Iso, 10);

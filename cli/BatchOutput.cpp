@@ -78,6 +78,18 @@ void TBatchOutput::Append(std::string_view bytes)
     }
 }
 
+void TBatchOutput::AppendLines(std::string_view bytes)
+{
+    if (bytes.size() < BlockSize / 16) {
+        Append(bytes);
+        FlushIfFull();
+        return;
+    }
+    Flush();
+    if (!m_writeFailed && std::fwrite(bytes.data(), 1, bytes.size(), m_out) != bytes.size())
+        m_writeFailed = true;
+}
+
 void TBatchOutput::AppendCsvField(std::string_view text)
 {
     // The input's text as shown (valid UTF-8, no control characters), a

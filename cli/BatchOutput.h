@@ -24,6 +24,9 @@ public:
     explicit TBatchOutput(std::FILE* out);
 
     void Append(std::string_view bytes);
+    // Finished output of many lines: written straight out after what is
+    // gathered when it is large, instead of being copied into the block.
+    void AppendLines(std::string_view bytes);
     // Room for n more bytes (n at most Slack); Commit takes them up to end.
     char* Reserve(std::size_t n)
     {

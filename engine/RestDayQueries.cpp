@@ -201,18 +201,6 @@ int CountRestDays(TCalendarModel& model, TDate fromDate, TDate toDate, bool incl
     return totals.Count(TCalendarModel::DayIndex(first), TCalendarModel::DayIndex(toDate));
 }
 
-int CountRestDaysIfReady(const TCalendarModel& model, TDate fromDate, TDate toDate, bool includeStartDay,
-                         int firstYear, int lastYear)
-{
-    const TDate first = includeStartDay ? fromDate : fromDate + 1;
-    if (first > toDate)
-        return 0;
-    const TRestDayTotals& totals = model.Totals();
-    if (!totals.AreSumsBuilt() || !totals.AreYearsValid(firstYear, lastYear))
-        return -1;
-    return totals.CountBuilt(TCalendarModel::DayIndex(first), TCalendarModel::DayIndex(toDate));
-}
-
 void PrepareConcurrentCounts(TCalendarModel& model)
 {
     model.Totals().BuildSums();

@@ -33,8 +33,17 @@ int CountRestDays(TCalendarModel& model, TDate fromDate, TDate toDate, bool incl
 // (PrepareConcurrentCounts), or -1 when a year would have to be computed
 // first. It changes nothing, so that any number of threads may ask at once
 // while no thread changes the model.
-int CountRestDaysIfReady(const TCalendarModel& model, TDate fromDate, TDate toDate, bool includeStartDay,
-                         int firstYear, int lastYear);
+inline int CountRestDaysIfReady(const TCalendarModel& model, TDate fromDate, TDate toDate, bool includeStartDay,
+                                int firstYear, int lastYear)
+{
+    const TDate first = includeStartDay ? fromDate : fromDate + 1;
+    if (first > toDate)
+        return 0;
+    const TRestDayTotals& totals = model.Totals();
+    if (!totals.AreSumsBuilt() || !totals.AreYearsValid(firstYear, lastYear))
+        return -1;
+    return totals.CountBuilt(TCalendarModel::DayIndex(first), TCalendarModel::DayIndex(toDate));
+}
 
 // Builds what CountRestDaysIfReady reads for every valid year; call it after
 // any count that may have computed years and before readers ask again.
