@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -46,9 +47,10 @@ int RunBatchCommand(TCommandContext& context, const TCommandOptions& options)
     batchOptions.Era = options.Era;
     batchOptions.After = options.After;
     // As many workers as the processors this process may run on (its
-    // affinity): the reading and writing thread shares them.
+    // affinity), which the reading and writing thread shares, up to four:
+    // beyond that they wait for the reading and writing (bench/batch_vs_numpy.py).
     if (const int processors = QThread::idealThreadCount(); processors > 1)
-        batchOptions.Workers = processors;
+        batchOptions.Workers = std::min(processors, 4);
     TBatchCounter counter(
         context.Session().Model(), batchOptions,
         [&context](const QString& text, TDate& date, QString& reason) {
