@@ -6,6 +6,7 @@
 #include "QtPrinters.h"
 #include "RecordedMessageBoxes.h"
 #include "RestDayQueries.h"
+#include "RuleBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -530,6 +531,39 @@ TEST_F(BatchCounterTest, WorkersGiveTheOutputOfOneThread)
                 EXPECT_EQ(badLines[0], 22); // 9 unknown names, 9 months 13, 4 February 30ths (y odd)
             }
         }
+    }
+}
+
+TEST_F(BatchCounterTest, WorkersAnswerAgainWhatAYearComputedLaterChanged)
+{
+    // A national holiday on 31 December: on a Sunday (2017) it makes
+    // 1 January 2018 a substitute holiday, but only once 2017 is computed.
+    // 2018 is counted first, then a period that computes 2017, then 2018
+    // again, each line a job of its own: the workers may have answered the
+    // later lines of 2018 before 2017 was computed, and must answer them again.
+    std::string input = "2018-01-01,2018-01-31\n2017-12-01,2018-01-31\n";
+    // Weekends only in January until 2017 is computed; then 1 January too.
+    std::string expected = "from,to,days,working_days,rest_days\n2018-01-01,2018-01-31,31,23,8\n"
+                           "2017-12-01,2018-01-31,62,43,19\n";
+    for (int i = 0; i < 60; ++i) {
+        input += "2018-01-01,2018-01-01\n";
+        expected += "2018-01-01,2018-01-01,1,0,1\n";
+    }
+    // The workers get ahead of the section only sometimes: ten runs make a
+    // missed second answer show almost surely.
+    for (const int workers : {0, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}) {
+        SCOPED_TRACE(workers);
+        m_model = std::make_unique<TCalendarModel>();
+        m_model->ResetForLoad();
+        m_model->NationalEntries = {rules::Day(12, 31)};
+        rules::AddWeekly(*m_model, 1, 0, FirstDate, LastDate); // Sundays
+        rules::AddWeekly(*m_model, 7, 0, FirstDate, LastDate); // Saturdays
+        std::freopen(nullptr, "w+b", m_out);
+        TBatchCounter::TOptions options;
+        options.CountStartDay = true;
+        options.Workers = workers;
+        options.JobBytes = 1;
+        EXPECT_EQ(Run(input, input.size(), options), expected);
     }
 }
 
