@@ -7,9 +7,14 @@ Saturday/Sunday mask and the same holidays (the rest days by rule that
 one run, alternately, and their medians compared; the answers are compared as
 well. On a busy machine the CPU times say more than the wall times.
 
-Usage: bench/batch_vs_numpy.py [BUILD_DIR] [RUNS]
+The tool answers the usual lines on as many threads as the processors it may
+run on; CPUS pins both sides to a list of processors, as taskset -c would
+(0,1 for a machine of two, as CI has).
+
+Usage: bench/batch_vs_numpy.py [BUILD_DIR] [RUNS] [CPUS]
   BUILD_DIR  a Release build (default build-rel)
   RUNS       timed runs of each side (default 7)
+  CPUS       processors to run on, such as 0,1 or 0-3 (default: all)
 Needs python3-numpy (scripts/deps.sh bench).
 """
 import os
@@ -28,6 +33,12 @@ PAIRS = 1_000_000
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build-rel"
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 7
+    if len(sys.argv) > 3:
+        cpus = set()
+        for part in sys.argv[3].split(","):
+            first, _, last = part.partition("-")
+            cpus.update(range(int(first), int(last or first) + 1))
+        os.sched_setaffinity(0, cpus) # the tool, a child, inherits it
     tool = os.path.join(build, "bin", "quorvane-count")
     with tempfile.TemporaryDirectory() as home:
         env = dict(os.environ, HOME=home, LANG="ja_JP.UTF-8", LC_ALL="ja_JP.UTF-8", TZ="Asia/Tokyo")
@@ -84,6 +95,7 @@ def main():
         return f"median {median(times):.3f} s, best {min(times):.3f} s"
 
     print(f"pairs: {PAIRS:,}, holidays: {len(holidays)}, runs: {runs} of each, interleaved, "
+          f"processors: {len(os.sched_getaffinity(0))} of {os.cpu_count()}, "
           f"load average: {' '.join(f'{x:.1f}' for x in os.getloadavg())}")
     print(f"quorvane-count batch (whole process, file -> CSV): wall {summary(tool_times)}; cpu {summary(tool_cpu)}")
     print(f"numpy busday_count (pairs in memory):               wall {summary(numpy_times)}; cpu {summary(numpy_cpu)}")

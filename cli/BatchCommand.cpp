@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -44,6 +46,11 @@ int RunBatchCommand(TCommandContext& context, const TCommandOptions& options)
     batchOptions.Json = options.Json;
     batchOptions.Era = options.Era;
     batchOptions.After = options.After;
+    // As many workers as the processors this process may run on (its
+    // affinity), which the reading and writing thread shares, up to four:
+    // beyond that they wait for the reading and writing (bench/batch_vs_numpy.py).
+    if (const int processors = QThread::idealThreadCount(); processors > 1)
+        batchOptions.Workers = std::min(processors, 4);
     TBatchCounter counter(
         context.Session().Model(), batchOptions,
         [&context](const QString& text, TDate& date, QString& reason) {

@@ -7,7 +7,11 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <cstring>
 
@@ -63,6 +67,52 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// Day index (days from FirstDate) of 1 January of each year FirstYear .. LastYear + 1.
+constexpr std::array<unsigned, YearCount + 1> YearStarts = [] {
+    std::array<unsigned, YearCount + 1> starts{};
+    for (int y = FirstYear; y <= LastYear; ++y) {
+        const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+        starts[static_cast<std::size_t>(y - FirstYear + 1)] = starts[static_cast<std::size_t>(y - FirstYear)] + (leap ? 366 : 365);
+    }
+    return starts;
+}();
+
+struct TMonthStart {
+    unsigned short DaysBefore; // days of the year before the month's 1st
+    unsigned short Length;     // days of the month
+};
+
+// [leap][month - 1]
+constexpr TMonthStart MonthStarts[2][12] = {
+    {{0, 31}, {31, 28}, {59, 31}, {90, 30}, {120, 31}, {151, 30}, {181, 31}, {212, 31}, {243, 30}, {273, 31}, {304, 30}, {334, 31}},
+    {{0, 31}, {31, 29}, {60, 31}, {91, 30}, {121, 31}, {152, 30}, {182, 31}, {213, 31}, {244, 30}, {274, 31}, {305, 30}, {335, 31}},
+};
+
+// The byte c in each of the eight lanes of a word.
+constexpr std::uint64_t Lanes(unsigned char c)
+{
+    return std::uint64_t{0x0101010101010101} * c;
+}
+
+// Eight bytes from p as a word whose lane k (bits 8k .. 8k + 7) is p[k].
+std::uint64_t LoadBytes(const char* p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    return word;
+}
+
+// Whether every lane that mask selects (0xFF lanes) holds an ASCII digit:
+// b ^ '0' is 0..9 just when neither it nor it plus 6 reaches 16. A carry
+// between lanes comes only out of a lane that fails anyway.
+bool AreDigits(std::uint64_t word, std::uint64_t mask)
+{
+    const std::uint64_t v = (word ^ Lanes('0')) & mask;
+    return ((v | (v + (Lanes(6) & mask))) & Lanes(0xF0)) == 0;
+}
+
 } // namespace
 
 TBatchCounter::TBatchCounter(TCalendarModel& model, const TOptions& options, TNameResolver resolver,
@@ -77,6 +127,14 @@ TBatchCounter::TBatchCounter(TCalendarModel& model, const TOptions& options, TNa
 {
     if (!m_options.Json)
         m_output.Append(m_options.After ? "from,n,date\n" : "from,to,days,working_days,rest_days\n");
+    if (m_options.Workers > 0 && !m_options.After && !m_options.Era) {
+        PrepareConcurrentCounts(m_model);
+        // Jobs enough for a mebibyte of input and two a worker besides, so
+        // that none runs dry while the next block is read.
+        const std::size_t capacity = (std::size_t{1} << 20) / m_options.JobBytes + 2 * static_cast<std::size_t>(m_options.Workers);
+        m_pipeline = std::make_unique<TBatchPipeline>(m_options.Workers, std::clamp<std::size_t>(capacity, 4, 64),
+                                                      [this](TBatchPipeline::TJob& job) { AnswerJob(job); });
+    }
 }
 
 TBatchCounter::~TBatchCounter() = default;
@@ -89,10 +147,25 @@ void TBatchCounter::Feed(std::string_view piece)
 void TBatchCounter::Finish()
 {
     m_reader.Finish();
+    if (m_pipeline)
+        while (TakeFront(true)) {
+        }
     m_output.Flush();
 }
 
 void TBatchCounter::Line(std::string_view line)
+{
+    if (!m_pipeline || m_inSection) {
+        GeneralLine(line);
+        return;
+    }
+    // In line order behind the jobs before it, answered like them.
+    std::string whole(line);
+    whole += '\n';
+    Submit(whole);
+}
+
+void TBatchCounter::GeneralLine(std::string_view line)
 {
     ++m_lineNumber;
     // The byte-order mark that spreadsheets write. Input in UTF-16 has lost
@@ -154,32 +227,182 @@ void TBatchCounter::Line(std::string_view line)
     WriteCounts(from, to);
 }
 
+template <class TAnswer>
+std::size_t TBatchCounter::IsoLines(std::string_view bytes, TAnswer&& answer, long long& lines)
+{
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    const char* p = begin;
+    // 21 bytes and a line break. A CR that ends the bytes may be the first
+    // half of a CR LF: that line is left to the reader.
+    while (end - p >= 22) {
+        std::ptrdiff_t length = 22;
+        if (p[21] != '\n') {
+            if (p[21] != '\r' || end - p == 22)
+                break;
+            if (p[22] == '\n')
+                length = 23;
+        }
+        TField fields[2];
+        if (!ReadIsoLine(p, fields) || !answer(fields[0], fields[1]))
+            break;
+        ++lines;
+        p += length;
+    }
+    return static_cast<std::size_t>(p - begin);
+}
+
+std::size_t TBatchCounter::Lines(std::string_view bytes)
+{
+    if (m_options.After)
+        return 0;
+    if (m_pipeline && !m_inSection) {
+        // The whole lines up to the last LF go to the workers; what follows is
+        // left to the reader (a line cut off, or lines that end at a CR alone).
+        const std::size_t lf = bytes.rfind('\n');
+        if (lf == std::string_view::npos)
+            return 0;
+        Submit(bytes.substr(0, lf + 1));
+        return lf + 1;
+    }
+    const std::size_t taken = IsoLines(
+        bytes,
+        [this](const TField& a, const TField& b) {
+            WriteCounts(a, b);
+            return true;
+        },
+        m_lineNumber);
+    if (taken != 0)
+        m_headerDone = true;
+    return taken;
+}
+
+void TBatchCounter::Submit(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        // A job ends after an LF, so that its lines and their breaks are whole.
+        std::size_t size = bytes.size();
+        if (size > m_options.JobBytes) {
+            const std::size_t lf = bytes.find('\n', m_options.JobBytes - 1);
+            size = lf == std::string_view::npos ? bytes.size() : lf + 1;
+        }
+        while (m_pipeline->IsFull())
+            TakeFront(true);
+        m_pipeline->Submit(bytes.substr(0, size));
+        bytes.remove_prefix(size);
+    }
+    while (TakeFront(false)) {
+    }
+}
+
+bool TBatchCounter::TakeFront(bool wait)
+{
+    TBatchPipeline::TJob* const job = m_pipeline->Front(wait);
+    if (!job)
+        return false;
+    m_lineNumber += job->Lines;
+    if (job->Lines > 0)
+        m_headerDone = true;
+    m_output.AppendLines(std::string_view(job->Output.get(), job->Written));
+    if (job->Taken < job->Input.size()) {
+        // The lines the worker left, answered here in order while no worker
+        // reads the model; when they computed years, the later jobs are
+        // answered again.
+        m_pipeline->Exclusive([this, job] {
+            const std::uint64_t generation = m_model.Totals().Generation();
+            m_inSection = true;
+            TBatchLineReader reader(*this);
+            reader.FeedBytes(std::string_view(job->Input).substr(job->Taken));
+            m_inSection = false;
+            PrepareConcurrentCounts(m_model);
+            return m_model.Totals().Generation() != generation;
+        });
+    }
+    m_pipeline->PopFront();
+    return true;
+}
+
+void TBatchCounter::AnswerJob(TBatchPipeline::TJob& job) const
+{
+    // Room for the answers of as many lines as the input can hold, each up to
+    // 128 bytes as PutCounts needs.
+    const std::size_t room = (job.Input.size() / 22 + 1) * 128;
+    if (job.Room < room) {
+        job.Output = std::make_unique_for_overwrite<char[]>(room);
+        job.Room = room;
+    }
+    char* const begin = job.Output.get();
+    char* p = begin;
+    job.Taken = IsoLines(
+        job.Input,
+        [this, &p](const TField& a, const TField& b) {
+            const TPeriod period = Ordered(a, b);
+            const int rest = CountRestDaysIfReady(m_model, period.From->Date, period.To->Date, m_options.CountStartDay,
+                                                  period.FirstYear, period.To->Ymd.Year);
+            if (rest < 0)
+                return false;
+            p = PutCounts(p, period, rest, m_options.Json);
+            return true;
+        },
+        job.Lines);
+    job.Written = static_cast<std::size_t>(p - begin);
+}
+
 bool TBatchCounter::IsoLine(std::string_view line)
 {
-    if (line.size() != 21 || (line[10] != ',' && line[10] != '\t'))
-        return false;
     TField fields[2];
-    for (int k = 0; k < 2; ++k) {
-        const char* t = line.data() + 11 * k;
-        unsigned digits[8];
-        static constexpr int Positions[8] = {0, 1, 2, 3, 5, 6, 8, 9};
-        for (int i = 0; i < 8; ++i) {
-            digits[i] = static_cast<unsigned char>(t[Positions[i]]) - unsigned{'0'};
-            if (digits[i] > 9)
-                return false;
-        }
-        if (t[4] != '-' || t[7] != '-')
-            return false;
-        TField& f = fields[k];
-        f.Ymd.Year = static_cast<int>(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3]);
-        f.Ymd.Month = static_cast<int>(digits[4] * 10 + digits[5]);
-        f.Ymd.Day = static_cast<int>(digits[6] * 10 + digits[7]);
-        if (f.Ymd.Year < FirstYear || f.Ymd.Year > LastYear || !IsValidYmd(f.Ymd.Year, f.Ymd.Month, f.Ymd.Day))
-            return false; // the general path says why
-        f.Date = SerialFromYmd(f.Ymd.Year, f.Ymd.Month, f.Ymd.Day);
-        f.Iso = t;
-    }
+    if (line.size() != 21 || !ReadIsoLine(line.data(), fields))
+        return false;
     WriteCounts(fields[0], fields[1]);
+    return true;
+}
+
+// The steps of the usual line are inlined into the loops over lines: a call
+// for each would cost a tenth of the line.
+[[gnu::always_inline]] inline bool TBatchCounter::ReadIsoLine(const char* t, TField (&fields)[2])
+{
+    // Three words of eight bytes, the first byte lowest, lane k = byte k:
+    // bytes 0..7 "yyyy-mm-", 8..15 "dd,yyyy-", 13..20 "yy-mm-dd".
+    const std::uint64_t w0 = LoadBytes(t);
+    const std::uint64_t w1 = LoadBytes(t + 8);
+    const std::uint64_t w2 = LoadBytes(t + 13);
+    constexpr std::uint64_t Digits0 = 0x00FFFF00FFFFFFFF; // lanes 0-3, 5, 6
+    constexpr std::uint64_t Digits1 = 0x00FFFFFFFF00FFFF; // lanes 0, 1, 3-6
+    constexpr std::uint64_t Digits2 = 0xFFFF00FFFF00FFFF; // lanes 0, 1, 3, 4, 6, 7
+    if (!AreDigits(w0, Digits0) || !AreDigits(w1, Digits1) || !AreDigits(w2, Digits2) ||
+        (w0 & ~Digits0) != (Lanes('-') & ~Digits0) ||                      // lanes 4, 7
+        (w1 & 0xFF00000000000000) != (Lanes('-') & 0xFF00000000000000) ||  // lane 7
+        (w2 & ~Digits2) != (Lanes('-') & ~Digits2))                        // lanes 2, 5
+        return false;
+    const unsigned separator = (w1 >> 16) & 0xFF;
+    if (separator != ',' && separator != '\t')
+        return false;
+    // Lane k of pairs(w) is the number of the digits in lanes k and k + 1
+    // (other lanes are zero before: no lane overflows).
+    const auto pairs = [](std::uint64_t w, std::uint64_t digits) {
+        const std::uint64_t v = (w ^ Lanes('0')) & digits; // [0, 9] in each digit lane
+        return v * 10 + (v >> 8);
+    };
+    const auto lane = [](std::uint64_t w, int k) { return static_cast<unsigned>((w >> (8 * k)) & 0xFF); };
+    const std::uint64_t p0 = pairs(w0, Digits0);
+    const std::uint64_t p1 = pairs(w1, Digits1);
+    const std::uint64_t p2 = pairs(w2, Digits2);
+    return ReadIsoDate(lane(p0, 0) * 100 + lane(p0, 2), lane(p0, 5), lane(p1, 0), t, fields[0]) &&
+           ReadIsoDate(lane(p1, 3) * 100 + lane(p1, 5), lane(p2, 3), lane(p2, 6), t + 11, fields[1]);
+}
+
+[[gnu::always_inline]] inline bool TBatchCounter::ReadIsoDate(unsigned year, unsigned month, unsigned day, const char* text, TField& field)
+{
+    if (year < FirstYear || year > LastYear || month < 1 || month > 12 || day < 1)
+        return false; // the general path says why
+    const unsigned start = YearStarts[year - FirstYear];
+    const unsigned leap = YearStarts[year - FirstYear + 1] - start - 365; // [0, 1]
+    const TMonthStart& m = MonthStarts[leap][month - 1];
+    if (day > m.Length)
+        return false;
+    field.Date = FirstDate + static_cast<TDate>(start + m.DaysBefore + day - 1);
+    field.Ymd = TYmd{static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)};
+    field.Iso = text;
     return true;
 }
 
@@ -228,48 +451,64 @@ bool TBatchCounter::IsHeader(std::string_view from, std::string_view to)
     return isDateHeading(to);
 }
 
-void TBatchCounter::WriteCounts(const TField& a, const TField& b)
+[[gnu::always_inline]] inline TBatchCounter::TPeriod TBatchCounter::Ordered(const TField& a, const TField& b) const
 {
     const bool ordered = a.Date <= b.Date;
-    const TField& from = ordered ? a : b;
-    const TField& to = ordered ? b : a;
-    const int days = to.Date - from.Date + (m_options.CountStartDay ? 1 : 0);
-    const int rest = CountRestDays(m_model, from.Date, to.Date, m_options.CountStartDay);
+    TPeriod period;
+    period.From = ordered ? &a : &b;
+    period.To = ordered ? &b : &a;
+    period.Days = period.To->Date - period.From->Date + (m_options.CountStartDay ? 1 : 0);
+    // The first day examined is the day after From unless the start day counts.
+    const TYmd& from = period.From->Ymd;
+    const bool nextYear = !m_options.CountStartDay && from.Month == 12 && from.Day == 31;
+    period.FirstYear = from.Year + (nextYear ? 1 : 0);
+    return period;
+}
+
+void TBatchCounter::WriteCounts(const TField& a, const TField& b)
+{
+    const TPeriod period = Ordered(a, b);
+    const int rest = CountRestDays(m_model, period.From->Date, period.To->Date, m_options.CountStartDay,
+                                   period.FirstYear, period.To->Ymd.Year);
     if (m_options.Era) {
-        WriteEraCounts(from, to, days, rest);
+        WriteEraCounts(*period.From, *period.To, period.Days, rest);
         return;
     }
-    char* p = m_output.Reserve(128);
+    m_output.Commit(PutCounts(m_output.Reserve(128), period, rest, m_options.Json));
+    m_output.FlushIfFull();
+}
+
+[[gnu::always_inline]] inline char* TBatchCounter::PutCounts(char* p, const TPeriod& period, int rest, bool json)
+{
     auto put = [&p]<std::size_t N>(const char (&text)[N]) { // a literal: copied with a size known here
         std::memcpy(p, text, N - 1);
         p += N - 1;
     };
-    if (m_options.Json) {
+    if (json) {
         put("{\"from\":\"");
-        p = PutIsoDate(p, from);
+        p = PutIsoDate(p, *period.From);
         put("\",\"to\":\"");
-        p = PutIsoDate(p, to);
+        p = PutIsoDate(p, *period.To);
         put("\",\"days\":");
-        p = TBatchOutput::PutInt(p, days);
+        p = TBatchOutput::PutInt(p, period.Days);
         put(",\"working_days\":");
-        p = TBatchOutput::PutInt(p, days - rest);
+        p = TBatchOutput::PutInt(p, period.Days - rest);
         put(",\"rest_days\":");
         p = TBatchOutput::PutInt(p, rest);
         put("}\n");
     } else {
-        p = PutIsoDate(p, from);
+        p = PutIsoDate(p, *period.From);
         *p++ = ',';
-        p = PutIsoDate(p, to);
+        p = PutIsoDate(p, *period.To);
         *p++ = ',';
-        p = TBatchOutput::PutInt(p, days);
+        p = TBatchOutput::PutInt(p, period.Days);
         *p++ = ',';
-        p = TBatchOutput::PutInt(p, days - rest);
+        p = TBatchOutput::PutInt(p, period.Days - rest);
         *p++ = ',';
         p = TBatchOutput::PutInt(p, rest);
         *p++ = '\n';
     }
-    m_output.Commit(p);
-    m_output.FlushIfFull();
+    return p;
 }
 
 void TBatchCounter::WriteEraCounts(const TField& from, const TField& to, int days, int rest)
@@ -379,7 +618,7 @@ void TBatchCounter::WriteBlankLine()
     m_output.FlushIfFull();
 }
 
-char* TBatchCounter::PutIsoDate(char* p, const TField& field)
+[[gnu::always_inline]] inline char* TBatchCounter::PutIsoDate(char* p, const TField& field)
 {
     if (field.Iso) {
         std::memcpy(p, field.Iso, 10);

@@ -2,6 +2,7 @@
 
 #include "BatchLineReader.h"
 #include "BatchOutput.h"
+#include "BatchPipeline.h"
 #include "CalendarModel.h"
 
 #include <QString>
@@ -51,6 +52,12 @@ public:
         // Lines "DATE,N" answered as by after: CSV "from,n,date", JSON
         // {"from":…,"n":…,"date":…}; CountStartDay takes no part.
         bool After = false;
+        // Threads that answer the usual lines beside the one that reads and
+        // writes (0: that one answers every line). The output is the same
+        // however many; --era and --after lines are always answered on one.
+        int Workers = 0;
+        // Bytes of whole lines handed to a worker at a time.
+        std::size_t JobBytes = std::size_t{64} << 10;
     };
     // Resolves a field that is not a written date: true with the date (in the
     // supported range), or false with the reason for the user.
@@ -88,11 +95,46 @@ private:
         TYmd Ymd;
     };
 
+    // A period in order: From is the earlier date.
+    struct TPeriod {
+        const TField* From;
+        const TField* To;
+        int Days;      // as the output says them
+        int FirstYear; // the year of the first day examined for rest days
+    };
+
     void Line(std::string_view line) override;
-    // "yyyy-mm-dd,yyyy-mm-dd" (or with a tab) of real days in range, the usual
-    // line of a large input: counted without the general path. False when the
-    // line has any other form.
+    // The lines "yyyy-mm-dd,yyyy-mm-dd" (or with a tab) of real days in range
+    // at the start of bytes, the usual lines of a large input, counted in one
+    // loop; the first line of any other form ends it. With workers the
+    // whole lines are handed to them instead.
+    std::size_t Lines(std::string_view bytes) override;
+    // The general reading of one line: fields, names, headers, bad lines.
+    void GeneralLine(std::string_view line);
+    // Takes such lines from the start of bytes while answer(from, to) takes
+    // them (returns true), adding to lines; returns the bytes taken.
+    template <class TAnswer>
+    static std::size_t IsoLines(std::string_view bytes, TAnswer&& answer, long long& lines);
+    // On a worker: answers the usual lines of a job until one needs a year
+    // that is not computed, or has another form.
+    void AnswerJob(TBatchPipeline::TJob& job) const;
+    // Hands whole lines to the workers in jobs of about JobBytes.
+    void Submit(std::string_view bytes);
+    // Takes the front job off once it is answered (waits for it when wait):
+    // its output, its line count, and the rest of its lines answered here.
+    bool TakeFront(bool wait);
+    TPeriod Ordered(const TField& a, const TField& b) const;
+    // The CSV or JSON line of a counted period (not --era) at p, which has
+    // room for 128 bytes; returns its end.
+    static char* PutCounts(char* p, const TPeriod& period, int rest, bool json);
+    // One such line that Lines left (it was cut between pieces): counted
+    // without the general path. False when the line has any other form.
     bool IsoLine(std::string_view line);
+    // The two dates of the 21 bytes at t when they are such a line.
+    static bool ReadIsoLine(const char* t, TField (&fields)[2]);
+    // The date of year, month and day read from text (yyyy-mm-dd) when it is
+    // a real day of FirstYear .. LastYear.
+    static bool ReadIsoDate(unsigned year, unsigned month, unsigned day, const char* text, TField& field);
     bool ParseField(std::string_view text, TField& field, QString& reason);
     bool IsHeader(std::string_view from, std::string_view to);
     void WriteCounts(const TField& a, const TField& b);
@@ -118,4 +160,8 @@ private:
     // Names seen before, so that a column of "今日" costs one lookup. Bounded:
     // once full, further names are resolved each time.
     std::unordered_map<std::string, TCachedName> m_names;
+    // With Workers: they answer the usual lines; the lines they leave are
+    // answered here while they wait, m_inSection meanwhile.
+    std::unique_ptr<TBatchPipeline> m_pipeline;
+    bool m_inSection = false;
 };

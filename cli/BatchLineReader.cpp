@@ -68,6 +68,11 @@ void TBatchLineReader::FeedBytes(std::string_view piece)
                 continue;
             }
         }
+        if (m_carry.empty() && !m_carryTooLong) {
+            piece.remove_prefix(m_sink.Lines(piece));
+            if (piece.empty())
+                return;
+        }
         // The line ends at the first LF or CR.
         const void* lf = std::memchr(piece.data(), '\n', piece.size());
         std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - piece.data()) : piece.size();

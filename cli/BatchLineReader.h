@@ -15,6 +15,12 @@ public:
     // One line without its line break, as UTF-8 or CP932 bytes; a line
     // longer than TBatchLineReader::MaxLineLength is cut to one byte more.
     virtual void Line(std::string_view line) = 0;
+    // Takes whole lines from the start of bytes at once, where the sink can
+    // answer them faster than one by one: returns how many bytes it took
+    // (0: none), each line with its whole line break: an LF, a CR LF, or a CR
+    // followed by a byte other than LF (that byte not taken). bytes begins a
+    // line and holds UTF-8 or CP932 bytes.
+    virtual std::size_t Lines(std::string_view) { return 0; }
 };
 
 // Splits batch input, fed in pieces of any size, into lines. Lines end at

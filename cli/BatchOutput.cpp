@@ -6,7 +6,9 @@
 #include <QByteArrayView>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -33,6 +35,13 @@ bool IsFormulaCell(QByteArrayView text)
 }
 
 } // namespace
+
+constinit const std::array<std::uint32_t, 10000> TBatchOutput::FourDigits = [] {
+    std::array<std::uint32_t, 10000> table{};
+    for (std::uint32_t n = 0; n < 10000; ++n)
+        table[n] = (0x30 + n / 1000) | (0x30 + n / 100 % 10) << 8 | (0x30 + n / 10 % 10) << 16 | (0x30 + n % 10) << 24;
+    return table;
+}();
 
 TBatchOutput::TBatchOutput(std::FILE* out)
     : m_out(out)
@@ -69,39 +78,16 @@ void TBatchOutput::Append(std::string_view bytes)
     }
 }
 
-char* TBatchOutput::Reserve(std::size_t n)
+void TBatchOutput::AppendLines(std::string_view bytes)
 {
-    if (m_used + n > BlockSize + Slack)
-        Flush();
-    return m_block.get() + m_used;
-}
-
-char* TBatchOutput::PutInt(char* p, int value)
-{
-    // Counts lie in 0 .. 510,974: the digits are written from the last, two
-    // at a time from a table, straight into place.
-    if (value < 0 || value >= 1000000)
-        return std::to_chars(p, p + 11, value).ptr;
-    static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                    "8081828384858687888990919293949596979899";
-    auto v = static_cast<unsigned>(value);
-    const int digits = v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : v < 10000 ? 4 : v < 100000 ? 5 : 6;
-    char* d = p + digits;
-    while (v >= 100) {
-        const unsigned pair = v % 100;
-        v /= 100;
-        d -= 2;
-        d[0] = Pairs[2 * pair];
-        d[1] = Pairs[2 * pair + 1];
+    if (bytes.size() < BlockSize / 16) {
+        Append(bytes);
+        FlushIfFull();
+        return;
     }
-    if (v >= 10) {
-        d[-2] = Pairs[2 * v];
-        d[-1] = Pairs[2 * v + 1];
-    } else {
-        d[-1] = static_cast<char>('0' + v);
-    }
-    return p + digits;
+    Flush();
+    if (!m_writeFailed && std::fwrite(bytes.data(), 1, bytes.size(), m_out) != bytes.size())
+        m_writeFailed = true;
 }
 
 void TBatchOutput::AppendCsvField(std::string_view text)
@@ -146,12 +132,6 @@ void TBatchOutput::AppendJsonString(std::string_view text)
     }
     escaped += '"';
     Append(escaped);
-}
-
-void TBatchOutput::FlushIfFull()
-{
-    if (m_used >= BlockSize)
-        Flush();
 }
 
 void TBatchOutput::Flush()

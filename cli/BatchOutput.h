@@ -3,8 +3,13 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
+#include <bit>
+#include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -19,17 +24,30 @@ public:
     explicit TBatchOutput(std::FILE* out);
 
     void Append(std::string_view bytes);
+    // Finished output of many lines: written straight out after what is
+    // gathered when it is large, instead of being copied into the block.
+    void AppendLines(std::string_view bytes);
     // Room for n more bytes (n at most Slack); Commit takes them up to end.
-    char* Reserve(std::size_t n);
+    char* Reserve(std::size_t n)
+    {
+        if (m_used + n > BlockSize + Slack)
+            Flush();
+        return m_block.get() + m_used;
+    }
     void Commit(const char* end) { m_used = static_cast<std::size_t>(end - m_block.get()); }
-    // Writes a number's digits at p; returns the end.
+    // Writes a number's digits at p, which needs room for 11 bytes (digits
+    // are written past the end and left there); returns the end.
     static char* PutInt(char* p, int value);
     // A CSV field of the input's text: a formula made inert, quoted as RFC 4180 asks.
     void AppendCsvField(std::string_view text);
     // A JSON string of the input's text.
     void AppendJsonString(std::string_view text);
     // Writes the block out once it is full.
-    void FlushIfFull();
+    void FlushIfFull()
+    {
+        if (m_used >= BlockSize)
+            Flush();
+    }
     void Flush();
     // The output could not be written (the stream reports the cause in errno).
     bool WriteFailed() const { return m_writeFailed; }
@@ -42,8 +60,34 @@ public:
     static QByteArray ShownUtf8(std::string_view text);
 
 private:
+    // The four ASCII digits of 0 .. 9999 with their leading zeros, the first
+    // in the lowest byte.
+    static const std::array<std::uint32_t, 10000> FourDigits;
+
     std::FILE* m_out;
     std::unique_ptr<char[]> m_block;
     std::size_t m_used = 0;
     bool m_writeFailed = false;
 };
+
+inline char* TBatchOutput::PutInt(char* p, int value)
+{
+    // Counts lie in 0 .. 510,974. Below 10^6 the six digits, leading zeros
+    // and all, come from the table (the last four, then the first two), the
+    // leading zeros are shifted out and the digits stored with one 8-byte
+    // write, without a branch on their number.
+    if (value < 0 || value >= 1000000)
+        return std::to_chars(p, p + 11, value).ptr;
+    const auto v = static_cast<std::uint32_t>(value);
+    const std::uint32_t high = v / 10000;       // [0, 99]
+    const std::uint32_t low = v - high * 10000; // [0, 9999]
+    std::uint64_t x = std::uint64_t{FourDigits[high]} >> 16 | std::uint64_t{FourDigits[low]} << 16; // the first digit lowest
+    // The leading zeros: the lanes below the first digit other than 0; the
+    // last digit always stays.
+    const int zeros = std::countr_zero((x ^ 0x303030303030) | std::uint64_t{1} << 40) / 8; // [0, 5]
+    x >>= 8 * zeros;
+    if constexpr (std::endian::native == std::endian::big)
+        x = __builtin_bswap64(x);
+    std::memcpy(p, &x, 8);
+    return p + (6 - zeros);
+}

@@ -49,6 +49,7 @@ public:
     void SetHoliday(int dayIndex, bool asNational);
 
     TRestDayTotals& Totals() { return m_totals; }
+    const TRestDayTotals& Totals() const { return m_totals; }
 
     // Rule records, read and written directly by the parsers and the computation.
     std::vector<THolidayEntry> NationalEntries;

@@ -176,8 +176,15 @@ int CountRestDays(TCalendarModel& model, TDate fromDate, TDate toDate, bool incl
     const TDate first = includeStartDay ? fromDate : fromDate + 1;
     if (first > toDate)
         return 0;
-    const int firstYear = YearOf(first);
-    const int lastYear = YearOf(toDate);
+    return CountRestDays(model, fromDate, toDate, includeStartDay, YearOf(first), YearOf(toDate));
+}
+
+int CountRestDays(TCalendarModel& model, TDate fromDate, TDate toDate, bool includeStartDay, int firstYear,
+                  int lastYear)
+{
+    const TDate first = includeStartDay ? fromDate : fromDate + 1;
+    if (first > toDate)
+        return 0;
     TRestDayTotals& readyTotals = model.Totals();
     if (readyTotals.AreYearsValid(firstYear, lastYear)) // valid totals imply computed years
         return readyTotals.Count(TCalendarModel::DayIndex(first), TCalendarModel::DayIndex(toDate));
@@ -192,4 +199,9 @@ int CountRestDays(TCalendarModel& model, TDate fromDate, TDate toDate, bool incl
         if (!totals.IsYearValid(y))
             BuildYearTotals(model, y, everyWeek, weeklySpans);
     return totals.Count(TCalendarModel::DayIndex(first), TCalendarModel::DayIndex(toDate));
+}
+
+void PrepareConcurrentCounts(TCalendarModel& model)
+{
+    model.Totals().BuildSums();
 }

@@ -19,3 +19,32 @@ bool IsRestDay(TCalendarModel& model, TDate date);
 // (ascending from the first examined day); the answer then comes from running
 // totals instead of a walk.
 int CountRestDays(TCalendarModel& model, TDate fromDate, TDate toDate, bool includeStartDay);
+
+// The same count for a caller that has the years at hand (a batch of
+// periods read from their written dates): firstYear is the year of the first
+// day examined (fromDate + 1, or fromDate with includeStartDay), lastYear the
+// year of toDate; both are ignored when the period is empty. The same years
+// are computed as by the call above.
+int CountRestDays(TCalendarModel& model, TDate fromDate, TDate toDate, bool includeStartDay, int firstYear,
+                  int lastYear);
+
+// The same count for readers on several threads: the answer when the running
+// totals of firstYear .. lastYear are valid and their sums built
+// (PrepareConcurrentCounts), or -1 when a year would have to be computed
+// first. It changes nothing, so that any number of threads may ask at once
+// while no thread changes the model.
+inline int CountRestDaysIfReady(const TCalendarModel& model, TDate fromDate, TDate toDate, bool includeStartDay,
+                                int firstYear, int lastYear)
+{
+    const TDate first = includeStartDay ? fromDate : fromDate + 1;
+    if (first > toDate)
+        return 0;
+    const TRestDayTotals& totals = model.Totals();
+    if (!totals.AreSumsBuilt() || !totals.AreYearsValid(firstYear, lastYear))
+        return -1;
+    return totals.CountBuilt(TCalendarModel::DayIndex(first), TCalendarModel::DayIndex(toDate));
+}
+
+// Builds what CountRestDaysIfReady reads for every valid year; call it after
+// any count that may have computed years and before readers ask again.
+void PrepareConcurrentCounts(TCalendarModel& model);

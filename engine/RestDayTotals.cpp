@@ -8,7 +8,6 @@
 namespace {
 
 constexpr int DayCount = LastDate - FirstDate + 1; // 510,974
-constexpr int WordCount = (DayCount + 63) / 64;    // 7,984 words of bits
 
 // Day index of 1 January of every year FirstYear .. LastYear + 1.
 struct TYearStarts {
@@ -40,6 +39,7 @@ TRestDayTotals::TRestDayTotals()
 
 void TRestDayTotals::InvalidateAll()
 {
+    ++m_generation;
     m_validYears.fill(0);
     m_validCount = 0;
 }
@@ -48,6 +48,7 @@ void TRestDayTotals::StoreYear(int year, const std::uint8_t* rest)
 {
     const int first = YearStartIndex(year);
     const int end = YearStartIndex(year + 1);
+    ++m_generation;
     m_sumsBuilt = std::min(m_sumsBuilt, first >> 6);
     // A word at a time: the bits of the year are gathered in a register and
     // written over the word's bits of this year only.
@@ -76,22 +77,6 @@ void TRestDayTotals::StoreYear(int year, const std::uint8_t* rest)
     m_validYears[yearBit >> 6] |= std::uint64_t{1} << (yearBit & 63);
 }
 
-bool TRestDayTotals::AreYearsValid(int firstYear, int lastYear) const
-{
-    const int first = firstYear - FirstYear;
-    const int last = lastYear - FirstYear;
-    for (int w = first >> 6; w <= last >> 6; ++w) {
-        std::uint64_t mask = ~std::uint64_t{0};
-        if (w == first >> 6)
-            mask &= ~std::uint64_t{0} << (first & 63);
-        if (w == last >> 6)
-            mask &= ~std::uint64_t{0} >> (63 - (last & 63));
-        if ((m_validYears[static_cast<std::size_t>(w)] & mask) != mask)
-            return false;
-    }
-    return true;
-}
-
 int TRestDayTotals::YearStartIndex(int year)
 {
     return YearStarts().Index[static_cast<std::size_t>(year - FirstYear)];
@@ -112,8 +97,9 @@ int TRestDayTotals::YearOfIndex(int index)
 
 // The baseline x86-64 has no population-count instruction, so std::popcount
 // becomes a library call there; a second copy for processors that have the
-// instruction (chosen once at load time) counts several times faster.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// instruction (chosen once at load time) counts several times faster. Not
+// under ThreadSanitizer: the choice runs before its runtime is up and crashes.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define QUORVANE_POPCNT_CLONES __attribute__((target_clones("popcnt", "default")))
 #else
 #define QUORVANE_POPCNT_CLONES
@@ -148,6 +134,24 @@ QUORVANE_POPCNT_CLONES int TRestDayTotals::CountBySums(int firstIndex, int endIn
         return m_sums[i >> 6] + std::popcount(m_bits[i >> 6] & below);
     };
     return Before(endIndex) - Before(firstIndex);
+}
+
+QUORVANE_POPCNT_CLONES void TRestDayTotals::BuildSums()
+{
+    for (; m_sumsBuilt < WordCount; ++m_sumsBuilt)
+        m_sums[m_sumsBuilt + 1] = m_sums[m_sumsBuilt] + std::popcount(m_bits[m_sumsBuilt]);
+}
+
+QUORVANE_POPCNT_CLONES int TRestDayTotals::CountBuilt(int firstIndex, int lastIndex) const
+{
+    if (firstIndex > lastIndex)
+        return 0;
+    // Set bits before index i, as in CountBySums.
+    const auto before = [this](int i) {
+        const std::uint64_t below = (std::uint64_t{1} << (i & 63)) - 1;
+        return m_sums[i >> 6] + std::popcount(m_bits[i >> 6] & below);
+    };
+    return before(lastIndex + 1) - before(firstIndex);
 }
 
 int TRestDayTotals::Count(int firstIndex, int lastIndex)

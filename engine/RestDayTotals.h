@@ -24,6 +24,7 @@ public:
     {
         if (!IsYearValid(year))
             return;
+        ++m_generation;
         --m_validCount;
         const auto bit = static_cast<std::size_t>(year - FirstYear);
         m_validYears[bit >> 6] &= ~(std::uint64_t{1} << (bit & 63));
@@ -35,7 +36,19 @@ public:
     }
     bool IsAnyYearValid() const { return m_validCount > 0; }
     // True when every year of [firstYear, lastYear] is valid.
-    bool AreYearsValid(int firstYear, int lastYear) const;
+    bool AreYearsValid(int firstYear, int lastYear) const
+    {
+        const int first = firstYear - FirstYear; // [0, YearCount - 1]
+        const int last = lastYear - FirstYear;   // [first, YearCount - 1]
+        std::size_t word = static_cast<std::size_t>(first >> 6);
+        const auto lastWord = static_cast<std::size_t>(last >> 6);
+        std::uint64_t mask = ~std::uint64_t{0} << (first & 63);
+        for (; word < lastWord; ++word, mask = ~std::uint64_t{0})
+            if ((m_validYears[word] & mask) != mask)
+                return false;
+        mask &= ~std::uint64_t{0} >> (63 - (last & 63));
+        return (m_validYears[word] & mask) == mask;
+    }
 
     // Stores the classification of every day of the year: rest[i] is 1 when
     // day i of the year (0 = 1 January) is a rest day, else 0.
@@ -46,12 +59,26 @@ public:
     // lastIndex where they are not built yet.
     int Count(int firstIndex, int lastIndex);
 
+    // The same count without building anything, so that several threads may
+    // ask at once while none changes the totals: every year the span touches
+    // must be valid and the sums built (AreSumsBuilt).
+    int CountBuilt(int firstIndex, int lastIndex) const;
+    // Builds the running sums over the whole table (about 8,000 words).
+    void BuildSums();
+    bool AreSumsBuilt() const { return m_sumsBuilt == WordCount; }
+    // Changes whenever the bits of a valid year may have changed (a year
+    // stored or made invalid): a count of valid years answers the same while
+    // it stays.
+    std::uint64_t Generation() const { return m_generation; }
+
     // Day index of 1 January of the year; year may be LastYear + 1 (one past the table).
     static int YearStartIndex(int year);
     // The year of a day index of the table.
     static int YearOfIndex(int index);
 
 private:
+    static constexpr int WordCount = (LastDate - FirstDate + 1 + 63) / 64; // 7,984 words of bits
+
     int CountBits(int firstIndex, int endIndex) const; // [firstIndex, endIndex)
     int CountBySums(int firstIndex, int endIndex);     // [firstIndex, endIndex)
 
@@ -69,4 +96,5 @@ private:
     std::unique_ptr<int[], TFree> m_sums;
     int m_sumsBuilt = 0;
     int m_validCount = 0; // set bits of m_validYears, kept so that marks test it cheaply
+    std::uint64_t m_generation = 0;
 };

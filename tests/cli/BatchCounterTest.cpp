@@ -5,10 +5,13 @@
 #include "DefinitionLoader.h"
 #include "QtPrinters.h"
 #include "RecordedMessageBoxes.h"
+#include "RestDayQueries.h"
+#include "RuleBuilders.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -402,4 +405,181 @@ TEST_F(BatchCounterTest, AFieldBeginningWithU_FEFFKeepsItAfterTheInputsOwnMark)
     std::freopen(nullptr, "w+b", m_err);
     EXPECT_EQ(Run("\xEF\xBB\xBF\xEF\xBB\xBFx,2026/1/1\n", 100), "from,to,days,working_days,rest_days\n\xEF\xBB\xBFx,2026/1/1,,,\n");
     EXPECT_EQ(ReadAll(m_err), "line 1: \"\xEF\xBB\xBFx\": 日付が定義されていません。追加して下さい。\n");
+}
+
+TEST_F(BatchCounterTest, TheUsualIsoLinesAnswerAsTheGeneralReadingDoes)
+{
+    // Lines of exactly "yyyy-mm-dd,yyyy-mm-dd" are read on a path of their
+    // own; with a blank before the line break the same line takes the general
+    // reading (WrittenDate and the field rules). Both must give the same
+    // output and the same messages, good lines and bad.
+    const struct {
+        const char* Line;
+        const char* Csv; // the output line through either path, without its line break
+    } kCases[] = {
+        {"2026-01-01,2026-12-31", "2026-01-01,2026-12-31,364,240,124"},
+        {"2026-12-31\t2026-01-01", "2026-01-01,2026-12-31,364,240,124"}, // reversed, with a tab
+        {"1601-01-01,2999-12-31", nullptr},                              // the whole range
+        {"2999-12-31,1601-01-01", nullptr},
+        {"2999-12-31,2999-12-31", "2999-12-31,2999-12-31,0,0,0"},
+        {"1601-01-01,1601-01-01", "1601-01-01,1601-01-01,0,0,0"},
+        {"2026-12-31,2027-01-05", "2026-12-31,2027-01-05,5,2,3"}, // the first day examined is in the next year
+        {"2000-02-28,2000-03-01", "2000-02-28,2000-03-01,2,2,0"}, // 2000 is a leap year: Tuesday 29th
+        {"2100-02-28,2100-03-01", "2100-02-28,2100-03-01,1,1,0"}, // 2100 is not
+        {"1900-02-29,1900-03-01", "1900-02-29,1900-03-01,,,"},
+        {"2026-02-29,2026-03-01", "2026-02-29,2026-03-01,,,"},
+        {"2026-04-31,2026-05-01", "2026-04-31,2026-05-01,,,"},
+        {"2026-00-10,2026-05-01", "2026-00-10,2026-05-01,,,"},
+        {"2026-13-10,2026-05-01", "2026-13-10,2026-05-01,,,"},
+        {"2026-05-00,2026-05-01", "2026-05-00,2026-05-01,,,"},
+        {"2026-05-32,2026-05-01", "2026-05-32,2026-05-01,,,"},
+        {"1600-12-31,2026-05-01", "1600-12-31,2026-05-01,,,"},
+        {"3000-01-01,2026-05-01", "3000-01-01,2026-05-01,,,"},
+        {"2026-05-01;2026-05-02", "2026-05-01;2026-05-02,,,,"}, // no separator
+        {"2026/05/01,2026-05-02", "2026-05-01,2026-05-02,1,0,1"}, // another written form; a Saturday
+        {"2026-05-01,2026-05-0x", "2026-05-01,2026-05-0x,,,"},
+        {"2026-05-01,2026-05:02", "2026-05-01,2026-05:02,,,"},
+        {"2026-05-01,2026-05-/2", "2026-05-01,2026-05-/2,,,"},
+        {"2026-05-01,２０２６-05", "2026-05-01,２０２６-05,,,"},
+    };
+    for (const bool countStartDay : {false, true}) {
+        for (const bool json : {false, true}) {
+            TBatchCounter::TOptions options;
+            options.CountStartDay = countStartDay;
+            options.Json = json;
+            for (const auto& c : kCases) {
+                SCOPED_TRACE(std::string(c.Line) + (countStartDay ? " counting the start day" : "") + (json ? " JSON" : ""));
+                std::string outputs[2], errors[2];
+                for (const int general : {0, 1}) {
+                    std::freopen(nullptr, "w+b", m_out);
+                    std::freopen(nullptr, "w+b", m_err);
+                    const std::string line = std::string(c.Line) + (general ? " " : "");
+                    outputs[general] = Run("2026-01-05,2026-01-06\n" + line + "\r\n2026-01-05,2026-01-06\r", 64, options);
+                    errors[general] = ReadAll(m_err);
+                }
+                EXPECT_EQ(outputs[0], outputs[1]);
+                EXPECT_EQ(errors[0], errors[1]);
+                if (c.Csv && !countStartDay && !json) {
+                    EXPECT_EQ(outputs[0], "from,to,days,working_days,rest_days\n2026-01-05,2026-01-06,1,1,0\n" +
+                                              std::string(c.Csv) + "\n2026-01-05,2026-01-06,1,1,0\n");
+                }
+            }
+        }
+    }
+}
+
+TEST_F(BatchCounterTest, EveryDayOfTheRangeIsReadOnTheIsoPath)
+{
+    // Each day of 1601-2999 against 1601-01-01, every other line reversed:
+    // the days are the day's serial from the first, the rest days those of
+    // the engine asked directly.
+    std::string input, expected = "from,to,days,working_days,rest_days\n";
+    char line[64];
+    for (TDate d = FirstDate; d <= LastDate; ++d) {
+        const TYmd ymd = YmdFromSerial(d);
+        char iso[11];
+        std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", ymd.Year, ymd.Month, ymd.Day);
+        input += (d % 2 == 0) ? std::string("1601-01-01,") + iso : std::string(iso) + ",1601-01-01";
+        input += '\n';
+        const int rest = CountRestDays(*m_model, FirstDate, d, false);
+        std::snprintf(line, sizeof line, "1601-01-01,%s,%d,%d,%d\n", iso, d - FirstDate, d - FirstDate - rest, rest);
+        expected += line;
+    }
+    EXPECT_TRUE(Run(input, std::size_t{1} << 20) == expected); // not printed: 20 MB
+    EXPECT_EQ(m_badLines, 0);
+}
+
+TEST_F(BatchCounterTest, WorkersGiveTheOutputOfOneThread)
+{
+    // Jobs of a few lines each, so that lines the workers leave (a header,
+    // names, other forms, bad lines, years not yet computed) fall between
+    // jobs that are answered ahead of them; the lines, their order, the
+    // messages and their line numbers must come out as on one thread.
+    std::string input = "\xEF\xBB\xBF" "from,to\r\n2026-01-01,2026-12-31\r\n2026-12-31\t2026-01-01\r\n今日,2027-01-04\n";
+    for (int y = 2030; y >= 1700; y -= 37) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%04d-03-01,%04d-02-28\n%04d-01-01,2026-01-01\n", y, y + 1, y);
+        input += line;
+        input += y % 2 ? "2026/2/30,2026/3/1\n" : "\n";
+        input += "2026-01-01,2026-12-31\r2026-05-03,2026-05-06\r\n明日,2026-01-01\n2026-13-01,2026-01-01\n";
+    }
+    input += "2999-12-31,1601-01-01";
+    for (const bool json : {false, true}) {
+        for (const bool countStartDay : {false, true}) {
+            for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{100}, input.size()}) {
+                SCOPED_TRACE(std::to_string(piece) + (json ? " JSON" : "") + (countStartDay ? " counting the start day" : ""));
+                std::string outputs[2], errors[2];
+                long long badLines[2] = {};
+                for (const int workers : {0, 3}) {
+                    // A fresh model each time: the years are computed during the run.
+                    m_model = std::make_unique<TCalendarModel>();
+                    SetUp();
+                    std::freopen(nullptr, "w+b", m_out);
+                    std::freopen(nullptr, "w+b", m_err);
+                    TBatchCounter::TOptions options;
+                    options.Json = json;
+                    options.CountStartDay = countStartDay;
+                    options.Workers = workers;
+                    options.JobBytes = 50;
+                    outputs[workers != 0] = Run(input, piece, options);
+                    errors[workers != 0] = ReadAll(m_err);
+                    badLines[workers != 0] = m_badLines;
+                }
+                EXPECT_EQ(outputs[1], outputs[0]);
+                EXPECT_EQ(errors[1], errors[0]);
+                EXPECT_EQ(badLines[1], badLines[0]);
+                EXPECT_EQ(badLines[0], 22); // 9 unknown names, 9 months 13, 4 February 30ths (y odd)
+            }
+        }
+    }
+}
+
+TEST_F(BatchCounterTest, WorkersAnswerAgainWhatAYearComputedLaterChanged)
+{
+    // A national holiday on 31 December: on a Sunday (2017) it makes
+    // 1 January 2018 a substitute holiday, but only once 2017 is computed.
+    // 2018 is counted first, then a period that computes 2017, then 2018
+    // again, each line a job of its own: the workers may have answered the
+    // later lines of 2018 before 2017 was computed, and must answer them again.
+    std::string input = "2018-01-01,2018-01-31\n2017-12-01,2018-01-31\n";
+    // Weekends only in January until 2017 is computed; then 1 January too.
+    std::string expected = "from,to,days,working_days,rest_days\n2018-01-01,2018-01-31,31,23,8\n"
+                           "2017-12-01,2018-01-31,62,43,19\n";
+    for (int i = 0; i < 60; ++i) {
+        input += "2018-01-01,2018-01-01\n";
+        expected += "2018-01-01,2018-01-01,1,0,1\n";
+    }
+    // The workers get ahead of the section only sometimes: ten runs make a
+    // missed second answer show almost surely.
+    for (const int workers : {0, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}) {
+        SCOPED_TRACE(workers);
+        m_model = std::make_unique<TCalendarModel>();
+        m_model->ResetForLoad();
+        m_model->NationalEntries = {rules::Day(12, 31)};
+        rules::AddWeekly(*m_model, 1, 0, FirstDate, LastDate); // Sundays
+        rules::AddWeekly(*m_model, 7, 0, FirstDate, LastDate); // Saturdays
+        std::freopen(nullptr, "w+b", m_out);
+        TBatchCounter::TOptions options;
+        options.CountStartDay = true;
+        options.Workers = workers;
+        options.JobBytes = 1;
+        EXPECT_EQ(Run(input, input.size(), options), expected);
+    }
+}
+
+TEST(BatchOutputTest, CountsAreWrittenAsToCharsWritesThem)
+{
+    char expected[16];
+    char written[32];
+    const auto check = [&](int value) {
+        const char* end = std::to_chars(expected, expected + sizeof expected, value).ptr;
+        const std::string_view want(expected, static_cast<std::size_t>(end - expected));
+        const char* put = TBatchOutput::PutInt(written, value);
+        if (std::string_view(written, static_cast<std::size_t>(put - written)) != want)
+            ADD_FAILURE() << value;
+    };
+    for (int value = 0; value <= 1000000; ++value)
+        check(value);
+    for (const int value : {9999999, 10000000, 99999999, 100000000, 2147483647, -1, -510974, -2147483647 - 1})
+        check(value);
 }
