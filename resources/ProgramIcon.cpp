@@ -1,18 +1,21 @@
 #include "ProgramIcon.h"
 
-// The icons are compiled into this static library; a resource that nothing
-// refers to is dropped by the linker, so it is registered explicitly.
-static void RegisterIconResources()
-{
-    Q_INIT_RESOURCE(icons);
-}
+#include "IconPictures.h"
+
+#include <QImage>
+#include <QPixmap>
 
 QIcon ProgramIcon()
 {
-    static const bool registered = (RegisterIconResources(), true);
-    (void)registered;
+    // The pictures are compiled in as pixels: making the icon reads no file,
+    // loads no image plugin and decodes nothing (about 2 ms at every start
+    // with the PNG files).
     QIcon icon;
-    for (const int size : {16, 32, 48, 256})
-        icon.addFile(QStringLiteral(":/icons/quorvane-%1.png").arg(size), QSize(size, size));
+    for (int i = 0; i < kIconPictureCount; ++i) {
+        const TIconPicture& picture = kIconPictures[i];
+        const QImage image(reinterpret_cast<const uchar*>(picture.Pixels), picture.Width, picture.Height,
+                           QImage::Format_ARGB32_Premultiplied);
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
     return icon;
 }

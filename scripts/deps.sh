@@ -9,7 +9,7 @@
 #   scripts/deps.sh package         -> what building and checking the .deb and the install tree need
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config qt6-base-dev libglib2.0-dev)
+packages=(g++ cmake make pkg-config qt6-base-dev libglib2.0-dev python3)
 for group in "$@"; do
     case "$group" in
         build) ;;
