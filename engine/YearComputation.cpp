@@ -8,17 +8,23 @@
 
 namespace {
 
+// The month and day of an entry's two dates, which every year of a
+// computation reads: found once per entry, not once per entry and year.
+struct TEntryDays {
+    explicit TEntryDays(const THolidayEntry& e)
+        : Start(YmdFromSerial(e.SDate))
+        , End(YmdFromSerial(e.EDate))
+    {
+    }
+    TYmd Start;
+    TYmd End;
+};
+
 // The day with the month and day of `source` in `year`; false when that day
 // does not exist (29 February in a common year), and the occurrence is skipped.
-bool SameDayInYear(TDate source, int year, TDate& out)
+bool SameDayInYear(const TYmd& source, int year, TDate& out)
 {
-    const TYmd md = YmdFromSerial(source);
-    return TryMakeDate(year, md.Month, md.Day, out);
-}
-
-int MonthOf(TDate date)
-{
-    return YmdFromSerial(date).Month;
+    return TryMakeDate(year, source.Month, source.Day, out);
 }
 
 // Day of month of the nth (1..4) given weekday (1..7) of year/month: 1..28.
@@ -43,7 +49,8 @@ bool IsOverYearLastYearTail(const THolidayEntry& e, int year, const TCalendarMod
 }
 
 // A month/day range (with or without pattern) repeated every year.
-void ApplyYearlyRange(TCalendarModel& model, int year, const THolidayEntry& e, bool asWorkingDay)
+void ApplyYearlyRange(TCalendarModel& model, int year, const THolidayEntry& e, const TEntryDays& days,
+                      bool asWorkingDay)
 {
     const bool isPattern = e.IsSpecPattern;
     // Tail of the occurrence that started in the previous year, when that year
@@ -51,7 +58,7 @@ void ApplyYearlyRange(TCalendarModel& model, int year, const THolidayEntry& e, b
     if (IsOverYearLastYearTail(e, year, model)) {
         TDate start = 0;
         TDate end = 0;
-        if (SameDayInYear(e.SDate, year - 1, start) && SameDayInYear(e.EDate, year, end)) {
+        if (SameDayInYear(days.Start, year - 1, start) && SameDayInYear(days.End, year, end)) {
             if (isPattern)
                 ApplyWorkPattern(model, e, start, end); // whole occurrence, so the phase is kept
             else
@@ -62,7 +69,7 @@ void ApplyYearlyRange(TCalendarModel& model, int year, const THolidayEntry& e, b
         return; // no occurrence starts after EYear
     TDate start = 0;
     TDate end = 0;
-    if (!SameDayInYear(e.SDate, year, start) || !SameDayInYear(e.EDate, e.IsSpecOverYear ? year + 1 : year, end))
+    if (!SameDayInYear(days.Start, year, start) || !SameDayInYear(days.End, e.IsSpecOverYear ? year + 1 : year, end))
         return;
     if (isPattern)
         ApplyWorkPattern(model, e, start, end);
@@ -71,9 +78,10 @@ void ApplyYearlyRange(TCalendarModel& model, int year, const THolidayEntry& e, b
 }
 
 // The seven days from the NinMonth-th Sunday of the entry's month.
-void ApplyFillWeek(TCalendarModel& model, int year, const THolidayEntry& e, bool asWorkingDay, bool asNational)
+void ApplyFillWeek(TCalendarModel& model, int year, const THolidayEntry& e, const TEntryDays& days,
+                   bool asWorkingDay, bool asNational)
 {
-    const int month = MonthOf(e.SDate);
+    const int month = days.Start.Month;
     if (IsOverYearLastYearTail(e, year, model)) {
         const int sunday = NthWeekdayOfMonth(year - 1, month, e.NinMonth, 1);
         if (sunday > 25) {
@@ -122,17 +130,17 @@ void ApplySubstituteHolidays(TCalendarModel& model, int year)
 
 // Lays one entry for one year (the entry is skipped when inactive or outside
 // its years). Absolute entries lose IsSpecAvail once laid.
-void ApplyHolidayEntry(TCalendarModel& model, int year, THolidayEntry& e, bool asWorkingDay, bool asNational)
+void ApplyHolidayEntry(TCalendarModel& model, int year, THolidayEntry& e, const TEntryDays& days, bool asWorkingDay,
+                       bool asNational)
 {
     if (!e.IsSpecAvail || year < e.SYear)
         return;
     if (year > e.EYear + (e.IsSpecOverYear ? 1 : 0))
         return;
     if (e.IsSpecADay) {
-        const TYmd md = YmdFromSerial(e.SDate);
-        MarkIfValid(model, asWorkingDay, asNational, year, md.Month, md.Day);
+        MarkIfValid(model, asWorkingDay, asNational, year, days.Start.Month, days.Start.Day);
     } else if (e.IsSpecDayOfWeek) {
-        const int month = MonthOf(e.SDate);
+        const int month = days.Start.Month;
         MarkDay(model, asWorkingDay, asNational,
                 SerialFromYmd(year, month, NthWeekdayOfMonth(year, month, e.NinMonth, e.DayWeek)));
     } else if (e.IsSpecSyunbun) {
@@ -143,14 +151,14 @@ void ApplyHolidayEntry(TCalendarModel& model, int year, THolidayEntry& e, bool a
         MarkRange(model, asWorkingDay, false, e.SDate, e.EDate);
         e.IsSpecAvail = false; // laid once, by whichever of its years is computed first
     } else if (e.IsSpecFromTo) {
-        ApplyYearlyRange(model, year, e, asWorkingDay);
+        ApplyYearlyRange(model, year, e, days, asWorkingDay);
     } else if (e.IsSpecFillWeek) {
-        ApplyFillWeek(model, year, e, asWorkingDay, asNational);
+        ApplyFillWeek(model, year, e, days, asWorkingDay, asNational);
     } else if (e.IsSpecPattern && e.IsSpecAbsolute) {
         ApplyWorkPattern(model, e, e.SDate, e.EDate);
         e.IsSpecAvail = false;
     } else if (e.IsSpecPattern) {
-        ApplyYearlyRange(model, year, e, asWorkingDay);
+        ApplyYearlyRange(model, year, e, days, asWorkingDay);
     }
 }
 
@@ -196,6 +204,7 @@ public:
             const auto [it, isNew] = firstOf.try_emplace(keyOf(e), static_cast<std::uint32_t>(m_distinct.size()));
             if (isNew) {
                 m_distinct.push_back(static_cast<std::uint32_t>(i));
+                m_days.emplace_back(e);
                 lastOfGroup.push_back(static_cast<std::int32_t>(i));
                 continue;
             }
@@ -210,10 +219,11 @@ public:
     // Lays the distinct entries for one year as ApplyHolidayEntry lays each.
     void Apply(TCalendarModel& model, int year, bool asWorkingDay, bool asNational)
     {
-        for (const std::uint32_t first : m_distinct) {
+        for (std::size_t n = 0; n < m_distinct.size(); ++n) {
+            const std::uint32_t first = m_distinct[n];
             THolidayEntry& e = m_entries[first];
             const bool wasAvail = e.IsSpecAvail;
-            ApplyHolidayEntry(model, year, e, asWorkingDay, asNational);
+            ApplyHolidayEntry(model, year, e, m_days[n], asWorkingDay, asNational);
             // An absolute entry laid now was laid for every equal entry too.
             if (wasAvail && !e.IsSpecAvail && !m_nextSame.empty())
                 for (std::int32_t k = m_nextSame[first]; k != -1; k = m_nextSame[static_cast<std::size_t>(k)])
@@ -224,6 +234,7 @@ public:
 private:
     std::vector<THolidayEntry>& m_entries;
     std::vector<std::uint32_t> m_distinct; // the first entry of each group of equal ones, in list order
+    std::vector<TEntryDays> m_days;         // the month and day of each distinct entry's dates
     std::vector<std::int32_t> m_nextSame;  // next entry equal to this one, -1 ends; empty when none repeat
 };
 
