@@ -181,23 +181,31 @@ void TSingleInstance::Listen()
         }
     }
     // One socket per data folder: copies of other data folders share the
-    // private folder, and each must keep its own rendezvous.
+    // private folder, and each must keep its own rendezvous. The name is 12
+    // hexadecimal digits of the lock file's path (48 bits, plenty for one
+    // user's data folders) and ".socket": short, since a socket's whole path
+    // has at most 107 bytes.
     const QByteArray lockKey = QCryptographicHash::hash(QFile::encodeName(QFileInfo(LockPath()).absoluteFilePath()),
                                                         QCryptographicHash::Sha256);
-    const QString socketPath = QDir(folder).filePath(QString::fromLatin1(kName) + u'-' +
-                                                     QString::fromLatin1(lockKey.toHex().left(16)) +
-                                                     QStringLiteral(".socket"));
+    const QString socketPath =
+        QDir(folder).filePath(QString::fromLatin1(lockKey.toHex().left(12)) + QStringLiteral(".socket"));
     const QByteArray native = QFile::encodeName(socketPath);
     sockaddr_un address;
-    if (!SocketAddress(socketPath, address))
+    if (!SocketAddress(socketPath, address)) {
+        qWarning("Quorvane: a later start cannot raise this window: the path %s is too long for a socket",
+                 native.constData());
         return;
+    }
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
+    if (fd < 0) {
+        qWarning("Quorvane: a later start cannot raise this window: %s", std::strerror(errno));
         return;
+    }
     ::unlink(native.constData()); // left by a copy that crashed; we hold the lock
     // Only this user may connect; whoever does is asked for its user id all the same.
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
         || ::chmod(native.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, 8) != 0) {
+        qWarning("Quorvane: a later start cannot raise this window: %s: %s", native.constData(), std::strerror(errno));
         ::close(fd);
         return;
     }
@@ -217,8 +225,14 @@ void TSingleInstance::AcceptRequests()
         const int connection = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (connection < 0)
             return; // none waiting (EAGAIN), or it went away
-        if (m_hearing >= kMaxHearing || !PeerIsThisUser(connection)) {
+        if (!PeerIsThisUser(connection)) {
             ::close(connection);
+            continue;
+        }
+        if (m_hearing >= kMaxHearing) {
+            // Too many are being heard: this one raises unheard, without a token.
+            ::close(connection);
+            emit RaiseRequested(QString());
             continue;
         }
         Hear(connection);

@@ -13,8 +13,9 @@ class QSocketNotifier;
 // another non-file at that path is set aside (renamed with ".old-<time>"
 // appended) and the lock is made anew. The copy that holds the lock listens on
 // a local socket in the user's private folder (PrivateFolders::Ensure), named
-// after the lock file's path so that copies of other data folders keep their
-// own, and writes the socket's path into the lock file; a later start reads it there,
+// after the lock file's path ("<12 hex digits>.socket") so that copies of
+// other data folders keep their own, and writes the socket's path into the
+// lock file; a later start reads it there,
 // asks that copy to bring its window to the front, and ends. Each side talks
 // only to a peer of the same user id (SO_PEERCRED).
 //
@@ -22,7 +23,8 @@ class QSocketNotifier;
 // later start was given by its launcher, which the running copy needs on
 // Wayland to take the focus. Whatever else a peer of this user sends (a line
 // of more than 4 KB, an implausible token, no line end, nothing at all before
-// it hangs up or within two seconds) still raises, without a token.
+// it hangs up or within two seconds) still raises, without a token; so does a
+// request that comes while 16 others are being heard, unread.
 class TSingleInstance : public QObject {
     Q_OBJECT
 public:

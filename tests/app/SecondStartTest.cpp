@@ -73,8 +73,13 @@ TEST(SecondStart, EndsWithCodeZeroAndTouchesNothing)
 TEST(SecondStart, WithoutARuntimeFolderTheCopiesStillMeetInAPrivateFolder)
 {
     // Two starts from two different working folders: the second still finds
-    // the first, and neither leaves anything in its working folder.
-    QTemporaryDir home;
+    // the first, and neither leaves anything in its working folder. The home
+    // is 66 characters long: with the socket under ~/.cache/quorvane/ we
+    // once named it so long that such a home left no room in a socket's
+    // 107 bytes, and the second start said the program was in use instead.
+    const QString base = QDir::tempPath() + QStringLiteral("/quorvane-home-");
+    QTemporaryDir home(base + QString(66 - base.size() - 6, u'h') + QStringLiteral("XXXXXX"));
+    ASSERT_EQ(home.path().size(), 66);
     QTemporaryDir firstFolder;
     QTemporaryDir secondFolder;
     QProcess first;
@@ -82,10 +87,10 @@ TEST(SecondStart, WithoutARuntimeFolderTheCopiesStillMeetInAPrivateFolder)
     first.setWorkingDirectory(firstFolder.path());
     first.start(QStringLiteral(QUORVANE_PROGRAM), {});
     ASSERT_TRUE(first.waitForStarted(10000));
-    // The socket is named after the data folder: KELMBRAT-Quorvane-<hash>.socket.
+    // The socket is named after the data folder: <12 hex digits>.socket.
     const QDir sockets(home.filePath(QStringLiteral(".cache/quorvane")));
     const auto listening = [&sockets] {
-        return !sockets.entryList({QStringLiteral("KELMBRAT-Quorvane-*.socket")}, QDir::System).isEmpty();
+        return !sockets.entryList({QStringLiteral("*.socket")}, QDir::System).isEmpty();
     };
     const QString data = home.filePath(QStringLiteral(".local/share/KELMBRAT/Quorvane/Syuubun.TXT"));
     for (int i = 0; i < 200 && !(listening() && QFile::exists(data)); ++i)

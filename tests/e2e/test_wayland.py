@@ -280,6 +280,9 @@ class WaylandSmoke(unittest.TestCase):
         wait_for(lambda: window_active(app), what="the first window to know it has the focus")
         self.assertFalse(window_active(other))
         if folder:
+            # sway 1.7 draws the title bars anew only at its next change after an activation:
+            # setting the border it already has is one.
+            desktop.run(["swaymsg", f"[pid={app.process.pid}]", "border", "normal"])
             desktop.screenshot(os.path.join(folder, "wayland-second-start.png"))
         self.assertEqual([w["pid"] for w in desktop.windows()].count(app.process.pid), 1)
         self.assertEqual(len(desktop.windows()), 2)

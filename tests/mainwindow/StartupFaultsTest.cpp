@@ -325,7 +325,7 @@ TEST(SingleInstanceFaults, WithoutARuntimeFolderTheSocketLivesInThePrivateCacheF
     EXPECT_TRUE(first.Problem().isEmpty()) << first.Problem().toStdString();
     const QString folder = QString::fromUtf8(cache) + QStringLiteral("/quorvane");
     EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/KELMBRAT-Quorvane.lock")));
-    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("KELMBRAT-Quorvane-*.socket")}, QDir::System).size(), 1);
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.socket")}, QDir::System).size(), 1);
     EXPECT_EQ(QFileInfo(folder).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_TRUE(QDir(current.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));

@@ -272,7 +272,7 @@ TEST(SingleInstance, SecondClaimFailsAndRaisesTheFirst)
     QTRY_COMPARE_WITH_TIMEOUT(raised.count(), 1, 5000);
     EXPECT_EQ(raised.count(), 1);
     // The socket is the user's alone, and goes with the copy that listens on it.
-    const QStringList sockets = QDir(dir.path()).entryList({QStringLiteral("KELMBRAT-Quorvane-*.socket")}, QDir::System);
+    const QStringList sockets = QDir(dir.path()).entryList({QStringLiteral("*.socket")}, QDir::System);
     ASSERT_EQ(sockets.size(), 1);
     const QString socket = dir.filePath(sockets[0]);
     EXPECT_EQ(QFileInfo(socket).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |

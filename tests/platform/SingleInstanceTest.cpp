@@ -105,15 +105,15 @@ TEST(SingleInstanceRendezvous, ARequestRaisesAndCarriesOnlyAPlausibleToken)
     }
 }
 
-TEST(SingleInstanceRendezvous, SilentPeersAreHeardAtTheTimeOutAndCannotPileUp)
+TEST(SingleInstanceRendezvous, SilentPeersAreHeardAtTheTimeOutAndCannotPileUpOrHideALaterStart)
 {
     QTemporaryDir dir;
     TSingleInstance first(dir.path(), dir.path());
     ASSERT_EQ(first.Claim(), TSingleInstance::TClaim::Claimed);
     const QString socketPath = SocketOf(dir.path());
     QSignalSpy raised(&first, &TSingleInstance::RaiseRequested);
-    // Peers that connect and say nothing: at most 16 are waited for at once,
-    // the others are hung up on unheard.
+    // Peers that connect and say nothing: at most 16 are waited for at once;
+    // the others are hung up on unheard, and each raises without a token.
     std::vector<std::unique_ptr<QLocalSocket>> peers;
     for (int i = 0; i < 24; ++i)
         peers.push_back(Send(socketPath, QByteArray(), false));
@@ -121,16 +121,18 @@ TEST(SingleInstanceRendezvous, SilentPeersAreHeardAtTheTimeOutAndCannotPileUp)
                                   return p->state() == QLocalSocket::UnconnectedState;
                               })),
                               8, 1500);
-    EXPECT_EQ(raised.count(), 0);
+    EXPECT_EQ(raised.count(), 8);
     // After two seconds each waited-for peer counts as a plain request.
-    QTRY_COMPARE_WITH_TIMEOUT(raised.count(), 16, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(raised.count(), 24, 5000);
     for (const auto& peer : peers)
         EXPECT_EQ(peer->state(), QLocalSocket::UnconnectedState);
+    for (const QList<QVariant>& signal : raised)
+        EXPECT_EQ(signal.at(0).toString(), QString());
     // And the running copy listens on: a later start still reaches it.
     TSingleInstance second(dir.path(), dir.path());
     EXPECT_EQ(second.Claim(QStringLiteral("t")), TSingleInstance::TClaim::RunningCopy);
-    QTRY_COMPARE_WITH_TIMEOUT(raised.count(), 17, 5000);
-    EXPECT_EQ(raised.at(16).at(0).toString(), QStringLiteral("t"));
+    QTRY_COMPARE_WITH_TIMEOUT(raised.count(), 25, 5000);
+    EXPECT_EQ(raised.at(24).at(0).toString(), QStringLiteral("t"));
 }
 
 TEST(WindowActivation, TheTokenOfThisStartIsTakenOnlyWhenPlausible)
