@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang-14 in build-fuzz and runs each for
-# SECONDS seconds, one after the other, starting from its seeds, its
-# regression inputs and the corpus that earlier runs left in
+# SECONDS seconds, one after the other (or JOBS at once), starting from its
+# seeds, its regression inputs and the corpus that earlier runs left in
 # build-fuzz/corpus/<target>. Afterwards it prints, per target, the
 # executions and whether this run found anything, and appends them to
 # build-fuzz/totals.log.
@@ -22,7 +22,10 @@
 #
 # Usage: tests/fuzz/run.sh [SECONDS] [TARGET ...]   (default: 30 seconds, every target)
 # Environment: NICE (default 0), the niceness of the fuzzing processes;
-# QUORVANE_FUZZ_BUILD (default build-fuzz), the build folder. Only one run at a
+# QUORVANE_FUZZ_BUILD (default build-fuzz), the build folder; JOBS (default 1),
+# how many targets fuzz at once, each in its own process for SECONDS seconds
+# (JOBS=1: one after the other; the verdicts and totals.log lines are the same,
+# printed in the order of the targets once all have ended). Only one run at a
 # time may use a build folder: a second one stops at once with a message.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -50,7 +53,7 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     targets=(holiday_lines weekly_lines equinox named_dates text_file ini_file comma_text)
 fi
-cmake --build "$build" -j"$(nproc)" --target "${targets[@]/%/_fuzzer}"
+cmake --build "$build" -j"$(( $(nproc) < 6 ? $(nproc) : 6 ))" --target "${targets[@]/%/_fuzzer}"
 
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 TZ=Asia/Tokyo
 # quarantine_size_mb: freed memory waits in a 16 MB quarantine instead of
@@ -61,32 +64,41 @@ export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 TZ=Asia/Tokyo
 # tenth of the time); the plain-driver replay of an input gives the full ones.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=16:malloc_context_size=5
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-failed=()
-for t in "${targets[@]}"; do
-    corpus="$build/corpus/$t"
-    artifacts="$build/artifacts/$t"
+jobs=${JOBS:-1}
+[[ "$jobs" =~ ^[1-9][0-9]*$ ]] || { echo "run.sh: JOBS must be a positive number, not '$jobs'" >&2; exit 2; }
+results="$build/results"
+rm -rf "$results"
+mkdir -p "$results"
+
+# Fuzzes one target for SECONDS seconds and writes its totals line to
+# $results/<target>.line; the line's verdict says whether it found anything.
+fuzz_target() {
+    local t=$1
+    local corpus="$build/corpus/$t"
+    local artifacts="$build/artifacts/$t"
     mkdir -p "$corpus" "$artifacts"
     if [ -n "$(find "$artifacts" -mindepth 1 -maxdepth 1 -print -quit)" ]; then
+        local earlier
         earlier="$build/artifacts-earlier/$t/$(date -u +%Y%m%dT%H%M%SZ)"
         mkdir -p "$earlier"
         find "$artifacts" -mindepth 1 -maxdepth 1 -exec mv -t "$earlier" {} +
         echo "$t: inputs left by an earlier run moved to $earlier"
     fi
-    inputs=()
+    local inputs=() seed s
     while IFS= read -r seed; do
         [ -n "$seed" ] && [ -e "$seed" ] && inputs+=("$seed")
     done <"$build/tests/fuzz/$t.seeds"
     # libFuzzer takes files only in folders: single seed files go into one.
-    seedDir="$build/seeds/$t"
+    local seedDir="$build/seeds/$t"
     rm -rf "$seedDir"
     mkdir -p "$seedDir"
-    dirs=()
+    local dirs=()
     for s in "${inputs[@]}"; do
         if [ -d "$s" ]; then dirs+=("$s"); else cp "$s" "$seedDir/"; fi
     done
     [ -d "tests/fuzz/regressions/$t" ] && dirs+=("tests/fuzz/regressions/$t")
-    log="$build/$t.log"
-    status=0
+    local log="$build/$t.log"
+    local status=0
     # -detect_leaks=0: Qt keeps caches (codecs, collators, regular
     # expressions) that look like leaks to a per-input leak check, which then
     # scans the whole heap after most inputs and slows fuzzing fivefold. The
@@ -95,18 +107,50 @@ for t in "${targets[@]}"; do
         -detect_leaks=0 \
         -max_len=8192 -print_final_stats=1 \
         -artifact_prefix="$artifacts/" "$corpus" "$seedDir" "${dirs[@]}" >"$log" 2>&1 || status=$?
+    local runs found reported=0
     runs=$(grep -ao 'stat::number_of_executed_units: *[0-9]*' "$log" | awk '{ s += $2 } END { print s + 0 }') || true
     found=$(find "$artifacts" -mindepth 1 -maxdepth 1 | wc -l)
-    reported=0
     grep -aqE '==[0-9]+==ERROR|ERROR: libFuzzer|SUMMARY: [A-Za-z]+Sanitizer|runtime error:|property failed:' "$log" &&
         reported=1
-    verdict="nothing found"
+    local verdict="nothing found"
     if [ "$status" -ne 0 ] || [ "$found" -ne 0 ] || [ "$reported" -ne 0 ] || [ "$runs" -eq 0 ]; then
         verdict="FOUND $found input(s) in $artifacts (exit $status, $runs runs; see $log)"
-        failed+=("$t")
     fi
-    line="$(date -u +%FT%TZ) $t ${seconds}s runs=$runs corpus=$(find "$corpus" -mindepth 1 -maxdepth 1 | wc -l) $verdict"
-    echo "$line"
+    echo "$(date -u +%FT%TZ) $t ${seconds}s runs=$runs corpus=$(find "$corpus" -mindepth 1 -maxdepth 1 | wc -l) $verdict" \
+        >"$results/$t.line"
+}
+
+if [ "$jobs" -eq 1 ]; then
+    for t in "${targets[@]}"; do
+        fuzz_target "$t"
+        cat "$results/$t.line"
+    done
+else
+    running=0
+    for t in "${targets[@]}"; do
+        if [ "$running" -ge "$jobs" ]; then
+            wait -n || true
+            running=$((running - 1))
+        fi
+        fuzz_target "$t" &
+        running=$((running + 1))
+    done
+    wait || true
+    for t in "${targets[@]}"; do
+        cat "$results/$t.line"
+    done
+fi
+
+# A target without its line did not run to the end: that is a finding too.
+failed=()
+for t in "${targets[@]}"; do
+    if [ ! -s "$results/$t.line" ]; then
+        echo "$(date -u +%FT%TZ) $t ${seconds}s runs=0 corpus=0 FOUND: the run of $t did not end (see $build/$t.log)" \
+            >"$results/$t.line"
+        cat "$results/$t.line"
+    fi
+    line=$(cat "$results/$t.line")
+    [[ "$line" == *" nothing found" ]] || failed+=("$t")
     echo "$line" >>"$build/totals.log"
 done
 finished=true
