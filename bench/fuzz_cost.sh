@@ -12,7 +12,8 @@
 # Usage: bench/fuzz_cost.sh YARDSTICK_DIR CANDIDATE_DIR CORPUS_DIR [TARGET ...]
 #   *_DIR: folders holding <target>_fuzzer (e.g. build-fuzz/tests/fuzz)
 # Environment: ROUNDS (default 5) interleaved replays per build; CPU (default
-# 7), the core both run on; REPEAT.
+# 7), the core both run on; REPEAT; MALLOC_CONTEXT (default 2, as run.sh), the
+# allocation stack frames the address sanitizer keeps.
 set -euo pipefail
 yard=$1 cand=$2 corpus=$3
 shift 3
@@ -20,7 +21,7 @@ targets=("$@")
 [ ${#targets[@]} -ne 0 ] || targets=(holiday_lines weekly_lines equinox named_dates text_file ini_file comma_text)
 rounds=${ROUNDS:-5} repeat=${REPEAT:-5} cpu=${CPU:-7}
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 TZ=Asia/Tokyo
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:quarantine_size_mb=16:malloc_context_size=5
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:quarantine_size_mb=16:malloc_context_size=${MALLOC_CONTEXT:-2}
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg); core $cpu; $rounds rounds of $repeat replays"
 printf '%-14s %7s %12s %12s %7s\n' target inputs yard_us/in cand_us/in ratio

@@ -72,9 +72,11 @@ export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 TZ=Asia/Tokyo
 # 256 MB before it is reused; far more than one input frees, so a use after
 # free within a run is still caught, and the allocator no longer cycles through
 # hundreds of megabytes of cold pages (a third faster). malloc_context_size:
-# allocation and free stacks of 5 frames instead of 30 (recording them was a
-# tenth of the time); the plain-driver replay of an input gives the full ones.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=16:malloc_context_size=5
+# allocation and free stacks of 2 frames (the allocating call and its caller)
+# instead of 30: with 5 frames, unwinding and storing them was still a tenth
+# to a sixth of the time of the parsers' targets, with 2 no stack is unwound.
+# The plain-driver replay of an input gives the full stacks.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=16:malloc_context_size=2
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 jobs=${JOBS:-1}
 [[ "$jobs" =~ ^[1-9][0-9]*$ ]] || { echo "run.sh: JOBS must be a positive number, not '$jobs'" >&2; exit 2; }
