@@ -21,16 +21,19 @@ targets=("$@")
 [ ${#targets[@]} -ne 0 ] || targets=(holiday_lines weekly_lines equinox named_dates text_file ini_file comma_text)
 rounds=${ROUNDS:-5} repeat=${REPEAT:-5} cpu=${CPU:-7}
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 TZ=Asia/Tokyo
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:quarantine_size_mb=16:malloc_context_size=${MALLOC_CONTEXT:-2}
+asan="detect_leaks=0:abort_on_error=1:quarantine_size_mb=16:malloc_context_size="
+candContext=${MALLOC_CONTEXT:-2}
+yardContext=${YARDSTICK_MALLOC_CONTEXT:-$candContext}
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-echo "load: $(cut -d' ' -f1-3 /proc/loadavg); core $cpu; $rounds rounds of $repeat replays"
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg); core $cpu; $rounds rounds of $repeat replays;" \
+    "malloc_context_size $yardContext (yardstick), $candContext (candidate)"
 printf '%-14s %7s %12s %12s %7s\n' target inputs yard_us/in cand_us/in ratio
 
 # CPU seconds (user + system) of one replay of the files, each REPEAT times.
 replay() {
-    local bin=$1 out
-    shift
-    out=$(/usr/bin/time -f 'cpu %U %S' taskset -c "$cpu" "$bin" -runs="$repeat" "$@" 2>&1 >/dev/null) ||
+    local bin=$1 context=$2 out
+    shift 2
+    out=$(ASAN_OPTIONS="$asan$context" /usr/bin/time -f 'cpu %U %S' taskset -c "$cpu" "$bin" -runs="$repeat" "$@" 2>&1 >/dev/null) ||
         { echo "replay with $bin failed: $(tail -3 <<<"$out")" >&2; exit 1; }
     grep '^cpu ' <<<"$out" | tail -1 | awk '{ print $2 + $3 }'
 }
@@ -42,8 +45,8 @@ for t in "${targets[@]}"; do
     n=${#files[@]}
     ys=() cs=()
     for ((i = 0; i < rounds; ++i)); do
-        ys+=("$(replay "$yard/${t}_fuzzer" "${files[@]}")")
-        cs+=("$(replay "$cand/${t}_fuzzer" "${files[@]}")")
+        ys+=("$(replay "$yard/${t}_fuzzer" "$yardContext" "${files[@]}")")
+        cs+=("$(replay "$cand/${t}_fuzzer" "$candContext" "${files[@]}")")
     done
     y=$(printf '%s\n' "${ys[@]}" | median)
     c=$(printf '%s\n' "${cs[@]}" | median)
