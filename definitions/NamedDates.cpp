@@ -34,14 +34,13 @@ QStringView NameView(const QString& line)
 // ^((\d\d\d\d)|\*|\*\+(\d+)|@)(/\d?\d/\d?\d)$ matched by hand, with \d an ASCII
 // digit and "$" the end of the text or the place before one final line feed,
 // as the regular expression matched: Year is group 2, Increment group 3,
-// MonthDay group 4; Star and At tell the bare "*" and "@". A match of an
-// expression allocates nothing.
+// MonthDay group 4; Star tells the bare "*" (a match with none of these three
+// is "@"). A match of an expression allocates nothing.
 struct TDateSpecParts {
     QStringView Year;
     QStringView Increment;
     QStringView MonthDay;
     bool Star = false;
-    bool At = false;
 };
 
 bool IsAsciiDigit(QStringView text, qsizetype i)
@@ -77,7 +76,6 @@ bool MatchDateSpec(QStringView text, TDateSpecParts& parts)
         parts.Star = true;
         p = 1;
     } else if (text.startsWith(u'@')) {
-        parts.At = true;
         p = 1;
     } else {
         return false;
