@@ -59,18 +59,21 @@ bool CleanRuleLine(QStringView line, QStringView& rule, QStringView& name)
 void TCleanLineRuns::Append(const QString& text, QStringView rule, QStringView name)
 {
     const qsizetype last = Lines.size() - 1;
-    const QStringView lastName = last >= 0 && last < Names.size() ? QStringView(Names.at(last)) : QStringView();
-    if (last >= 0 && Lines.constLast() == rule && lastName == name) {
+    if (last >= 0 && Lines.constLast() == rule && Names.At(last) == name) {
         RepeatLast();
         return;
     }
-    // A line that is all rule shares its characters.
-    Lines.append(rule.size() == text.size() ? text : rule.toString());
-    Counts.push_back(1);
-    if (!name.isEmpty()) {
-        Names.resize(Lines.size() - 1);
-        Names.append(name.toString());
+    // A rule seen before shares that line's characters; a line that is all
+    // rule shares its own.
+    if (const auto it = m_firstLineOf.constFind(rule); it != m_firstLineOf.constEnd()) {
+        Lines.append(Lines.at(it.value()));
+    } else {
+        Lines.append(rule.size() == text.size() ? text : rule.toString());
+        if (m_firstLineOf.size() < kSharedRules)
+            m_firstLineOf.insert(QStringView(Lines.constLast()), Lines.size() - 1);
     }
+    Counts.push_back(1);
+    Names.Set(Lines.size() - 1, name);
 }
 
 TCleanLineRuns ReadCleanLineRuns(const QString& path, bool withNames)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "NamePack.h"
+
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -22,11 +25,20 @@ struct TCleanLineRuns {
     void RepeatLast() { ++Counts.back(); }
 
     QStringList Lines;                  // cleaned, no two neighbours equal
-    // The names, one per line up to the last line that has one (none when no
-    // line has a name or names were not asked for): a line past the end of
-    // the list has none.
-    QStringList Names;
+    // The names of the lines (none when no line has a name or names were not
+    // asked for), kept compact: a file of a hundred thousand named lines
+    // would otherwise spend more on its names than on its rules.
+    TNamePack Names;
     std::vector<std::uint32_t> Counts;  // one per line: how many lines of the file it stands for, >= 1
+
+private:
+    // The first line of each distinct rule, for the first kSharedRules of
+    // them: a later line with an equal rule shares its characters, so that a
+    // file naming the same days many times over (one line per name) holds
+    // each date once. Bounded, so that a file of distinct rules pays for
+    // little more than the table's first entries.
+    static constexpr qsizetype kSharedRules = 4096;
+    QHash<QStringView, qsizetype> m_firstLineOf;
 };
 
 // Cleans one line as CleanLines does: rule is the text before the first "#"

@@ -50,7 +50,6 @@ void LoadDefinitionFiles(TCalendarModel& model, TDefinitionLines& lines, const T
     TCleanLineRuns holiday = ReadCleanLineRuns(holidayPath, true);
     lines.HolidayLines = std::move(holiday.Lines);
     lines.HolidayNames = std::move(holiday.Names);
-    lines.HolidayNames.resize(lines.HolidayLines.size());
     model.NationalEntries.resize(static_cast<std::size_t>(lines.HolidayLines.size()));
     TFileDiagnostics inHoliday(diagnostics, holidayPath);
     ParseHolidayLines(lines.HolidayLines, model.NationalEntries, inHoliday, holiday.Counts);
@@ -60,7 +59,6 @@ void LoadDefinitionFiles(TCalendarModel& model, TDefinitionLines& lines, const T
     TFileDiagnostics inSpecialday(diagnostics, specialdayPath);
     lines.SpecialHolidayLines = std::move(specialday.SpecialHoliday.Lines);
     lines.SpecialHolidayNames = std::move(specialday.SpecialHoliday.Names);
-    lines.SpecialHolidayNames.resize(lines.SpecialHolidayLines.size());
     lines.WorkingHolidayLines = std::move(specialday.WorkingHoliday.Lines);
     ParseWeeklyRestLines(specialday.WeeklyRest, model, inSpecialday, collator);
     model.SpecialEntries.resize(static_cast<std::size_t>(lines.SpecialHolidayLines.size()));

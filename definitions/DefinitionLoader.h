@@ -3,6 +3,7 @@
 #include "CalendarModel.h"
 #include "DefinitionFiles.h"
 #include "DiagnosticSink.h"
+#include "NamePack.h"
 
 #include <QCollator>
 #include <QString>
@@ -20,11 +21,11 @@ struct TDefinitionLines {
     QStringList WorkingHolidayLines; // [Working Holiday]
     QStringList SyunbunLines;
     QStringList SyuubunLines;
-    // The names that trailing comments give the rule lines (RuleNames.h), one
-    // per line of HolidayLines and of SpecialHolidayLines, empty where a line
+    // The names that trailing comments give the rule lines (RuleNames.h), of
+    // the lines of HolidayLines and of SpecialHolidayLines, empty where a line
     // has none. They never change a count.
-    QStringList HolidayNames;
-    QStringList SpecialHolidayNames;
+    TNamePack HolidayNames;
+    TNamePack SpecialHolidayNames;
 };
 
 // In place: cuts every line before its first "#", trims characters up to

@@ -340,7 +340,7 @@ void ParseNth(const TGroups& m, const QString& line, THolidayEntry& e, TDiagnost
         e.IsSpecOverYear = month == 12 && n == 4;
     } else {
         e.IsSpecDayOfWeek = true;
-        e.DayWeek = static_cast<std::uint8_t>(WeekdayNames().indexOf(what.toString()) + 1);
+        e.DayWeek = static_cast<std::uint8_t>(WeekdayNames().indexOf(what) + 1);
     }
 }
 

@@ -19,7 +19,7 @@ struct TLineOfDay {
 
 QString NameOfLine(const TDefinitionLines& lines, int index)
 {
-    return index < lines.HolidayNames.size() ? lines.HolidayNames[index] : QString();
+    return lines.HolidayNames.At(index).toString();
 }
 
 // Finds for each of days (all within firstYear .. lastYear) the first line of
@@ -51,12 +51,9 @@ std::map<TDate, TLineOfDay> LinesOfDays(const std::vector<THolidayEntry>& entrie
     std::size_t unnamedDays = days.size();
     std::size_t linelessDays = days.size();
     // A line after the last named one can only give a day without a line its first line.
-    qsizetype lastNamed = -1;
-    for (qsizetype i = 0; i < lines.HolidayNames.size(); ++i)
-        if (!lines.HolidayNames[i].isEmpty())
-            lastNamed = i;
+    const qsizetype lastNamed = lines.HolidayNames.Size() - 1;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const bool named = !NameOfLine(lines, static_cast<int>(i)).isEmpty();
+        const bool named = !lines.HolidayNames.At(static_cast<qsizetype>(i)).isEmpty();
         if (unnamedDays == 0 || (static_cast<qsizetype>(i) > lastNamed && linelessDays == 0))
             break;
         const THolidayEntry& entry = entries[i];

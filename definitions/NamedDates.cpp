@@ -5,7 +5,6 @@
 #include "QDateSerial.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <limits>
@@ -32,9 +31,71 @@ QStringView NameView(const QString& line)
     return comma < 0 ? QStringView() : QStringView(line).left(comma);
 }
 
-QString Message(const char* before, const QString& label, const char* after)
+// ^((\d\d\d\d)|\*|\*\+(\d+)|@)(/\d?\d/\d?\d)$ matched by hand, with \d an ASCII
+// digit and "$" the end of the text or the place before one final line feed,
+// as the regular expression matched: Year is group 2, Increment group 3,
+// MonthDay group 4; Star tells the bare "*" (a match with none of these three
+// is "@"). A match of an expression allocates nothing.
+struct TDateSpecParts {
+    QStringView Year;
+    QStringView Increment;
+    QStringView MonthDay;
+    bool Star = false;
+};
+
+bool IsAsciiDigit(QStringView text, qsizetype i)
 {
-    return QString::fromUtf8(before) + u'"' + QuoteForMessage(label) + u'"' + QString::fromUtf8(after);
+    return i < text.size() && text[i] >= u'0' && text[i] <= u'9';
+}
+
+// "/" then one or two digits, from p; p moves past them.
+bool SlashAndDigits(QStringView text, qsizetype& p)
+{
+    if (p >= text.size() || text[p] != u'/' || !IsAsciiDigit(text, p + 1))
+        return false;
+    p += IsAsciiDigit(text, p + 2) ? 3 : 2;
+    return true;
+}
+
+bool MatchDateSpec(QStringView text, TDateSpecParts& parts)
+{
+    parts = {};
+    qsizetype p = 0;
+    if (IsAsciiDigit(text, 0) && IsAsciiDigit(text, 1) && IsAsciiDigit(text, 2) && IsAsciiDigit(text, 3)) {
+        parts.Year = text.first(4);
+        p = 4;
+    } else if (text.startsWith(u"*+")) {
+        // "*" alone cannot match here: a "/" would have to follow it.
+        p = 2;
+        while (IsAsciiDigit(text, p))
+            ++p;
+        if (p == 2)
+            return false;
+        parts.Increment = text.sliced(2, p - 2);
+    } else if (text.startsWith(u'*')) {
+        parts.Star = true;
+        p = 1;
+    } else if (text.startsWith(u'@')) {
+        p = 1;
+    } else {
+        return false;
+    }
+    const qsizetype monthDay = p;
+    // Each \d?\d is followed by a "/" or the end, never a digit: taking two
+    // digits where there are two is the only way to match.
+    if (!SlashAndDigits(text, p) || !SlashAndDigits(text, p))
+        return false;
+    if (p != text.size() && !(p + 1 == text.size() && text[p] == u'\n'))
+        return false;
+    parts.MonthDay = text.sliced(monthDay, p - monthDay);
+    return true;
+}
+
+// A message quoting an expression's label: QuotedMessage builds it in one
+// allocation, and the texts around it are literals.
+void Fault(TDiagnosticSink& messages, const QString& lead, const QString& label, const QString& tail)
+{
+    messages.Error(QuotedMessage(lead, label, tail));
 }
 
 } // namespace
@@ -72,51 +133,49 @@ QString TNamedDates::ExpressionOf(const QString& line)
 std::optional<TDate> TNamedDates::EvaluateDateSpec(const QString& expression, const QString& label,
                                                    TDiagnosticSink& messages) const
 {
-    static const QRegularExpression re(QStringLiteral(R"(^((\d\d\d\d)|\*|\*\+(\d+)|@)(/\d?\d/\d?\d)$)"));
-    const QRegularExpressionMatch m = re.match(expression);
-    if (!m.hasMatch()) {
-        messages.Error(Message("日付の記述 ", label, " に誤りがあります。"));
+    TDateSpecParts m;
+    if (!MatchDateSpec(expression, m)) {
+        Fault(messages, QStringLiteral("日付の記述"), label, QStringLiteral("に誤りがあります。"));
         return std::nullopt;
     }
-    const QStringView yearPart = m.capturedView(1);
-    const QStringView monthDay = m.capturedView(4);
-    if (m.capturedLength(2) > 0) {
-        const int year = m.capturedView(2).toInt();
+    const QStringView monthDay = m.MonthDay;
+    if (!m.Year.isEmpty()) {
+        const int year = m.Year.toInt();
         const auto date = ConvertDate(year, monthDay);
         if (!date) {
-            messages.Error(Message("", label, " は日付に変換できません。(1)"));
+            Fault(messages, QString(), label, QStringLiteral("は日付に変換できません。(1)"));
             return std::nullopt;
         }
         if (year < FirstYear || year > LastYear) {
-            messages.Error(Message("日付の年 ", label, " が範囲を超えています。"));
+            Fault(messages, QStringLiteral("日付の年"), label, QStringLiteral("が範囲を超えています。"));
             return std::nullopt;
         }
         return date;
     }
-    if (yearPart == u"*") {
+    if (m.Star) {
         const auto date = ConvertDate(m_currentYear, monthDay);
         if (!date)
-            messages.Error(Message("", label, " は日付に変換できません。(2)"));
+            Fault(messages, QString(), label, QStringLiteral("は日付に変換できません。(2)"));
         return date;
     }
-    if (m.capturedLength(3) > 0) {
+    if (!m.Increment.isEmpty()) {
         bool fits = false;
-        const long long n = m.capturedView(3).toLongLong(&fits);
+        const long long n = m.Increment.toLongLong(&fits);
         // An increment that does not fit 32 bits exceeds the range. One that
         // fits is added in 64 bits (no wrap) and the sum converted: a year past
         // 9999 gives the conversion message, as any other such year does.
         if (!fits || n > std::numeric_limits<int>::max()) {
-            messages.Error(Message("日付の増加年 ", label, " は範囲を超えます。"));
+            Fault(messages, QStringLiteral("日付の増加年"), label, QStringLiteral("は範囲を超えます。"));
             return std::nullopt;
         }
         const long long year = m_currentYear + n;
         const auto date = ConvertDate(year, monthDay);
         if (!date) {
-            messages.Error(Message("", label, " は日付に変換できません。(3)"));
+            Fault(messages, QString(), label, QStringLiteral("は日付に変換できません。(3)"));
             return std::nullopt;
         }
         if (year > LastYear) {
-            messages.Error(Message("日付の増加年 ", label, " は範囲を超えます。"));
+            Fault(messages, QStringLiteral("日付の増加年"), label, QStringLiteral("は範囲を超えます。"));
             return std::nullopt;
         }
         return date;
@@ -124,14 +183,14 @@ std::optional<TDate> TNamedDates::EvaluateDateSpec(const QString& expression, co
     // "@": this year's day if it is today or later, otherwise next year's.
     const auto thisYear = ConvertDate(m_currentYear, monthDay);
     if (!thisYear) {
-        messages.Error(Message("", label, " は日付に変換できません。(4)"));
+        Fault(messages, QString(), label, QStringLiteral("は日付に変換できません。(4)"));
         return std::nullopt;
     }
     if (Today() <= *thisYear)
         return thisYear;
     const auto nextYear = ConvertDate(m_currentYear + 1, monthDay);
     if (!nextYear)
-        messages.Error(Message("", label, " は日付に変換できません。(5)"));
+        Fault(messages, QString(), label, QStringLiteral("は日付に変換できません。(5)"));
     return nextYear;
 }
 
@@ -183,7 +242,8 @@ void TNamedDates::LoadNamedDates(TDiagnosticSink& messages)
         if (NameView(list[kept]) == NameView(list[i])) {
             if (lastMessage.isEmpty() || list[i] != lastDropped) {
                 lastDropped = list[i];
-                lastMessage = Message("日付の名前 ", list[i], " が重複しています。スキップします。");
+                lastMessage = QuotedMessage(QStringLiteral("日付の名前"), list[i],
+                                            QStringLiteral("が重複しています。スキップします。"));
             }
             messages.Error(lastMessage);
             continue;
@@ -197,7 +257,7 @@ void TNamedDates::LoadNamedDates(TDiagnosticSink& messages)
     ResolvedDates.assign(static_cast<std::size_t>(list.size()), std::nullopt);
     ResolvedDates[0] = Today();
     for (qsizetype i = 1; i < list.size(); ++i) {
-        if (!NameOf(list[i]).isEmpty())
+        if (!NameView(list[i]).isEmpty())
             ResolvedDates[static_cast<std::size_t>(i)] = EvaluateDateSpec(ExpressionOf(list[i]), list[i], messages);
     }
 }

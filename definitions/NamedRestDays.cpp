@@ -5,74 +5,85 @@
 #include "RestDayQueries.h"
 #include "YearComputation.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 
 namespace {
 
-// For each day of [first, last]: the index of the name that labels it in
-// Names, or -1. Filled from the named entries of one rule list.
+// For each day of [first, last]: the name that labels it, as the index of the
+// line in names that gives it (a name of several lines is given by its first
+// active line), or -1.
 struct TDayNames {
-    QStringList Names;
-    std::vector<int> Index;
+    const TNamePack* Names = nullptr;
+    std::vector<std::int32_t> Index;
+
+    QString Of(TDate first, TDate d) const
+    {
+        if (!Names)
+            return {};
+        const std::int32_t line = Index[static_cast<std::size_t>(d - first)];
+        return line < 0 ? QString() : Names->At(line).toString();
+    }
 };
+
+// Line i of lines alone, parsed afresh (the model's own absolute entries go
+// inactive once laid).
+THolidayEntry ParsedEntry(const QStringList& lines, qsizetype i)
+{
+    std::vector<THolidayEntry> entry(1);
+    TDiscardedDiagnostics unreported;
+    ParseHolidayLines(QStringList{lines.at(i)}, entry, unreported);
+    return entry.front();
+}
 
 // Lays the named lines of one list, a name at a time, into a model of their
 // own and records which days each name's lines make rest days. The lines are
-// parsed afresh (the model's own absolute entries go inactive once laid) and
 // laid by the same computation as the model's, so a name covers exactly the
 // days its lines make (over-year ranges, weeks and absolute ranges included);
 // alone in a model that ignores the national list, they mark rest days and
-// nothing else.
-TDayNames NamesOfDays(const TCalendarModel& model, const QStringList& lines, const QStringList& names, int firstYear,
+// nothing else. Besides the days, only a few integers per named line are
+// kept: each line is parsed once to sort the lines by name and once more when
+// its name is laid, so that a hundred thousand names cost neither a hundred
+// thousand entries nor strings.
+TDayNames NamesOfDays(const TCalendarModel& model, const QStringList& lines, const TNamePack& names, int firstYear,
                       int lastYear, TDate first, TDate last)
 {
     TDayNames result;
     result.Index.assign(static_cast<std::size_t>(last - first + 1), -1);
-    if (std::all_of(names.begin(), names.end(), [](const QString& name) { return name.isEmpty(); }))
+    if (names.IsEmpty())
         return result;
-    std::vector<THolidayEntry> entries(static_cast<std::size_t>(lines.size()));
-    TDiscardedDiagnostics unreported;
-    ParseHolidayLines(lines, entries, unreported);
+    result.Names = &names;
     // The years laid below: an entry none of whose years is among them lays
-    // nothing there and is left out.
+    // nothing there and is not laid.
     const int fromYear = std::max(FirstYear, firstYear - 1);
     const int toYear = std::min(LastYear, lastYear + 1);
-    // The entries of each name, names in the order of their first line: one
-    // pass with a hash of the names, so that many names cost no more than
-    // many lines. Each name's entries form a chain through nextOfName.
-    std::vector<std::int32_t> firstOfName;
-    std::vector<std::int32_t> lastOfName;
-    std::vector<std::int32_t> nextOfName(entries.size(), -1);
-    QHash<QString, qsizetype> indexOfName;
-    const std::size_t count = std::min(entries.size(), static_cast<std::size_t>(names.size()));
-    for (std::size_t i = 0; i < count; ++i) {
-        const THolidayEntry& e = entries[i];
-        const QString& name = names[static_cast<qsizetype>(i)];
-        if (!e.IsSpecAvail || name.isEmpty())
+    // The active named lines, each with whether it reaches the years laid.
+    constexpr std::uint32_t kLaid = 0x8000'0000u;
+    std::vector<std::uint32_t> named;
+    const qsizetype count = std::min(lines.size(), names.Size());
+    for (qsizetype i = 0; i < count; ++i) {
+        if (names.At(i).isEmpty())
             continue;
-        auto it = indexOfName.constFind(name);
-        if (it == indexOfName.constEnd()) {
-            it = indexOfName.insert(name, result.Names.size());
-            result.Names.append(name);
-            firstOfName.push_back(-1);
-            lastOfName.push_back(-1);
-        }
-        if (e.SYear > toYear || e.EYear + 1 < fromYear)
+        const THolidayEntry e = ParsedEntry(lines, i);
+        if (!e.IsSpecAvail)
             continue;
-        const auto k = static_cast<std::size_t>(it.value());
-        if (lastOfName[k] < 0)
-            firstOfName[k] = static_cast<std::int32_t>(i);
-        else
-            nextOfName[static_cast<std::size_t>(lastOfName[k])] = static_cast<std::int32_t>(i);
-        lastOfName[k] = static_cast<std::int32_t>(i);
+        const bool laid = e.SYear <= toYear && e.EYear + 1 >= fromYear;
+        named.push_back(static_cast<std::uint32_t>(i) | (laid ? kLaid : 0));
     }
-    indexOfName.clear();
-    if (result.Names.isEmpty())
-        return result;
+    // Grouped by name, each name's lines in file order; the names are laid in
+    // the order of their first active line, and where several lay a day the
+    // first of them names it.
+    const auto lineOf = [](std::uint32_t v) { return static_cast<qsizetype>(v & ~kLaid); };
+    std::stable_sort(named.begin(), named.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return names.At(lineOf(a)) < names.At(lineOf(b));
+    });
+    std::vector<std::uint32_t> groupStarts; // where each name's lines begin in named
+    for (std::size_t j = 0; j < named.size(); ++j)
+        if (j == 0 || names.At(lineOf(named[j])) != names.At(lineOf(named[j - 1])))
+            groupStarts.push_back(static_cast<std::uint32_t>(j));
+    std::sort(groupStarts.begin(), groupStarts.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return lineOf(named[a]) < lineOf(named[b]); });
     // One scratch model for every name: only the cells a name marked are
     // cleared after it, and only the years laid are marked not computed.
     auto scratch = std::make_unique<TCalendarModel>();
@@ -80,18 +91,19 @@ TDayNames NamesOfDays(const TCalendarModel& model, const QStringList& lines, con
     scratch->VernalDay = model.VernalDay;
     scratch->AutumnalDay = model.AutumnalDay;
     scratch->IgnoreNational = true;
-    for (qsizetype k = 0; k < result.Names.size(); ++k) {
-        std::int32_t i = firstOfName[static_cast<std::size_t>(k)];
-        if (i < 0)
-            continue;
+    for (const std::uint32_t start : groupStarts) {
+        const qsizetype nameLine = lineOf(named[start]);
         scratch->SpecialEntries.clear();
-        for (; i >= 0; i = nextOfName[static_cast<std::size_t>(i)])
-            scratch->SpecialEntries.push_back(entries[static_cast<std::size_t>(i)]);
+        for (std::size_t j = start; j < named.size() && names.At(lineOf(named[j])) == names.At(nameLine); ++j)
+            if (named[j] & kLaid)
+                scratch->SpecialEntries.push_back(ParsedEntry(lines, lineOf(named[j])));
+        if (scratch->SpecialEntries.empty())
+            continue;
         ComputeYears(*scratch, fromYear, toYear);
         for (TDate d = first; d <= last; ++d) {
-            int& index = result.Index[static_cast<std::size_t>(d - first)];
+            std::int32_t& index = result.Index[static_cast<std::size_t>(d - first)];
             if (index < 0 && scratch->CellOf(d).IsHoliday)
-                index = static_cast<int>(k);
+                index = static_cast<std::int32_t>(nameLine);
         }
         scratch->ResetDayTable();
         for (int y = fromYear; y <= toYear; ++y)
@@ -145,12 +157,7 @@ std::vector<TNamedRestDay> NamedRestDays(TCalendarModel& model, const TDefinitio
                      : TDayNames{};
     const TDayNames special =
         NamesOfDays(model, lines.SpecialHolidayLines, lines.SpecialHolidayNames, firstYear, lastYear, first, last);
-    auto nameOf = [first](const TDayNames& names, TDate d) -> QString {
-        if (names.Names.isEmpty())
-            return {};
-        const int index = names.Index[static_cast<std::size_t>(d - first)];
-        return index < 0 ? QString() : names.Names[index];
-    };
+    auto nameOf = [first](const TDayNames& names, TDate d) { return names.Of(first, d); };
 
     std::vector<TNamedRestDay> days;
     for (TDate d = first; d <= last; ++d) {

@@ -108,7 +108,7 @@ void ParseLine(QStringView line, TCalendarModel& model, TDiagnosticSink& message
         n = rest.at(0).unicode() - u'0';
         rest = rest.sliced(1);
     }
-    const int weekday = static_cast<int>(WeekdayNames().indexOf(rest.left(3).toString())) + 1; // 0: no name
+    const int weekday = static_cast<int>(WeekdayNames().indexOf(rest.left(3))) + 1; // 0: no name
     if (weekday == 0) {
         messages.Error(QuotedMessage(ErrorLead(), line.toString(),
                                      QStringLiteral("に誤りがあります。\r\n"

@@ -35,9 +35,17 @@ public:
                 p = 1;
         }
         qsizetype start = p;
+        // The next CR and the next LF at or after p (n: none), each searched
+        // with memchr only once p has passed it: the piece is scanned once for
+        // each byte value, whatever mix of breaks it holds.
+        qsizetype nextCr = -1;
+        qsizetype nextLf = -1;
         for (;;) {
-            while (p < n && data[p] != '\n' && data[p] != '\r')
-                ++p;
+            if (nextCr < p)
+                nextCr = Find(data, p, n, '\r');
+            if (nextLf < p)
+                nextLf = Find(data, p, n, '\n');
+            p = std::min(nextCr, nextLf);
             if (p == n)
                 break;
             if (m_carry.isEmpty()) {
@@ -67,6 +75,15 @@ public:
     }
 
 private:
+    // The first c in data[from, n), or n.
+    static qsizetype Find(const char* data, qsizetype from, qsizetype n, char c)
+    {
+        if (from >= n)
+            return n;
+        const void* found = std::memchr(data + from, c, static_cast<std::size_t>(n - from));
+        return found ? static_cast<const char*>(found) - data : n;
+    }
+
     // Appends to the unfinished line, growing it by half at least, so that a
     // line of many pieces is copied a few times, not once per piece.
     void Keep(QByteArrayView bytes)

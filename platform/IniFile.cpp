@@ -5,11 +5,12 @@
 
 namespace {
 
-// The key of a "key=value" line, trimmed; empty when the line has no "=".
-QString KeyOf(const QString& line)
+// The key of a "key=value" line, trimmed, without a copy; empty when the
+// line has no "=".
+QStringView KeyOf(const QString& line)
 {
     const qsizetype eq = line.indexOf(u'=');
-    return eq < 0 ? QString() : line.left(eq).trimmed();
+    return eq < 0 ? QStringView() : QStringView(line).left(eq).trimmed();
 }
 
 } // namespace
@@ -63,7 +64,7 @@ TIniFile::TSection& TIniFile::FindOrAdd(const QString& section)
 const QString* TIniFile::FindValueLine(const TSection& s, const QString& key, qsizetype* index) const
 {
     for (qsizetype i = 0; i < s.Lines.size(); ++i) {
-        if (KeyOf(s.Lines[i]).compare(key, Qt::CaseInsensitive) == 0 && s.Lines[i].contains(u'=')) {
+        if (s.Lines[i].contains(u'=') && KeyOf(s.Lines[i]).compare(key, Qt::CaseInsensitive) == 0) {
             if (index)
                 *index = i;
             return &s.Lines[i];
@@ -106,7 +107,11 @@ bool TIniFile::WriteString(const QString& section, const QString& key, const QSt
     if (value.contains(u'\r') || value.contains(u'\n'))
         return false;
     TSection& s = FindOrAdd(section);
-    const QString line = key + u'=' + value;
+    QString line;
+    line.reserve(key.size() + 1 + value.size());
+    line += key;
+    line += u'=';
+    line += value;
     qsizetype index = -1;
     if (FindValueLine(s, key, &index))
         s.Lines[index] = line;

@@ -2,21 +2,36 @@
 #include "TextDecoding.h"
 #include "Utf8Check.h"
 
+#include <algorithm>
+
 namespace {
 
 // Calls onLine with each line of text: lines end at CR LF, CR or LF, and a
 // final line break makes no extra line.
+// The next CR and the next LF are each searched for (QStringView::indexOf)
+// only once the scan has passed the last one found, so the text is scanned
+// once for each.
 template <typename F>
 void ForEachLineOf(QStringView text, F&& onLine)
 {
     qsizetype start = 0;
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
+    const auto next = [&](char16_t c, qsizetype from) {
+        const qsizetype found = from < n ? text.indexOf(QChar(c), from) : -1;
+        return found < 0 ? n : found;
+    };
+    qsizetype nextCr = -1;
+    qsizetype nextLf = -1;
+    for (;;) {
+        if (nextCr < start)
+            nextCr = next(u'\r', start);
+        if (nextLf < start)
+            nextLf = next(u'\n', start);
+        qsizetype i = std::min(nextCr, nextLf);
+        if (i == n)
+            break;
         onLine(text.sliced(start, i - start));
-        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+        if (i == nextCr && nextLf == i + 1)
             ++i;
         start = i + 1;
     }

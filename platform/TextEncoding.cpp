@@ -6,9 +6,16 @@
 
 QByteArray EncodeTextLines(const QStringList& lines, TTextEncoding encoding)
 {
-    QString text;
+    // One allocation for the whole text, none per line.
+    qsizetype size = 0;
     for (const QString& line : lines)
-        text += line + QStringLiteral("\r\n");
+        size += line.size() + 2;
+    QString text;
+    text.reserve(size);
+    for (const QString& line : lines) {
+        text += line;
+        text += u"\r\n";
+    }
     switch (encoding) {
     case TTextEncoding::Utf8Bom:
         break;

@@ -1,6 +1,8 @@
 #include "SpecialdayLines.h"
 #include "CleanLineRuns.h"
 #include "DefinitionLoader.h"
+#include "NameList.h"
+#include "NamePack.h"
 #include "RecordedMessageBoxes.h"
 #include "RestDayQueries.h"
 #include "SpecialdaySections.h"
@@ -149,6 +151,22 @@ TEST(LoadDefinitionFiles, UnreadableFileStopsTheLoadAndKeepsWhatWasRead)
     EXPECT_EQ(model->WeekdayHeads[1], 0);
 }
 
+TEST(NamePack, NamesLinesInOrderWithTheLinesBetweenAndAfterUnnamed)
+{
+    TNamePack names;
+    EXPECT_TRUE(names.IsEmpty());
+    EXPECT_EQ(names.At(0), QStringView());
+    names.Set(0, QStringView());   // an empty name names nothing
+    EXPECT_TRUE(names.IsEmpty());
+    names.Set(2, u"元日");
+    names.Set(3, u"成人の日");
+    names.Set(7, u"x");
+    EXPECT_FALSE(names.IsEmpty());
+    EXPECT_EQ(names.Size(), 8);
+    EXPECT_EQ(NameList(names, 10), (QStringList{"", "", "元日", "成人の日", "", "", "", "x", "", ""}));
+    EXPECT_EQ(names.At(-1), QStringView());
+}
+
 TEST(ReadCleanLineRuns, EqualNeighboursAreKeptOnceWithTheirNumber)
 {
     const struct {
@@ -173,7 +191,7 @@ TEST(ReadCleanLineRuns, EqualNeighboursAreKeptOnceWithTheirNumber)
         Write(path, c.Bytes);
         const TCleanLineRuns runs = ReadCleanLineRuns(path, true);
         EXPECT_EQ(runs.Lines, c.Lines);
-        EXPECT_EQ(runs.Names, c.Names);
+        EXPECT_EQ(NameList(runs.Names, runs.Names.Size()), c.Names); // up to the last named line
         EXPECT_EQ(runs.Counts, c.Counts);
     }
 }
@@ -239,7 +257,7 @@ TEST(ReadSpecialdaySections, LinesGoToTheirSectionsCleanedWithEqualNeighboursCou
     EXPECT_EQ(weekly, (QStringList{"Sun", "2Sat", "Sun"}));
     EXPECT_EQ(weeklyCounts, (std::vector<std::uint32_t>{2, 1, 1}));
     EXPECT_EQ(sections.SpecialHoliday.Lines, (QStringList{"12/29-1/3", "8/13"}));
-    EXPECT_EQ(sections.SpecialHoliday.Names, (QStringList{"年末年始"}));
+    EXPECT_EQ(NameList(sections.SpecialHoliday.Names, sections.SpecialHoliday.Names.Size()), (QStringList{"年末年始"}));
     EXPECT_EQ(sections.SpecialHoliday.Counts, (std::vector<std::uint32_t>{2, 1}));
     EXPECT_EQ(sections.WorkingHoliday.Lines, QStringList{"1/4"});
 }

@@ -70,6 +70,20 @@ TEST(NamedDates, ExpressionsResolveOrReportTheirFault)
         {{2017, 5, 1}, "2017-1-1", std::nullopt, kMismatch},
         {{2017, 5, 1}, "*+/1/1", std::nullopt, kMismatch},
         {{2017, 5, 1}, "２０１７/1/1", std::nullopt, kMismatch}, // full-width digits are no digits
+        {{2017, 5, 1}, "2017/04/09", D(2017, 4, 9), nullptr},
+        {{2017, 5, 1}, "*+0012/1/1", D(2029, 1, 1), nullptr},
+        {{2017, 5, 1}, "1990/4/1\n", D(1990, 4, 1), nullptr}, // "$": one final line feed may follow
+        {{2017, 5, 1}, "1990/4/1\n\n", std::nullopt, kMismatch},
+        {{2017, 5, 1}, "1990/4/1\r", std::nullopt, kMismatch},
+        {{2017, 5, 1}, "1990/123/1", std::nullopt, kMismatch},
+        {{2017, 5, 1}, "1990/1/123", std::nullopt, kMismatch},
+        {{2017, 5, 1}, "1990//1", std::nullopt, kMismatch},
+        {{2017, 5, 1}, "1990/1/", std::nullopt, kMismatch},
+        {{2017, 5, 1}, "*1/1", std::nullopt, kMismatch},
+        {{2017, 5, 1}, "*+", std::nullopt, kMismatch},
+        {{2017, 5, 1}, "@+1/1/1", std::nullopt, kMismatch},
+        {{2017, 5, 1}, "*/1/1x", std::nullopt, kMismatch},
+        {{2017, 5, 1}, "", std::nullopt, kMismatch},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.Expression);

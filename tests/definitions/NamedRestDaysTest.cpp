@@ -152,6 +152,18 @@ TEST_F(NamedRestDaysTest, NamesReachOverTheYearEndAndTheEdgesOfTheRange)
     EXPECT_EQ(Find(first, 1601, 12, 23)->Name, QStringLiteral("年末週"));
 }
 
+TEST_F(NamedRestDaysTest, ANameTakesItsPlaceFromItsFirstLineEvenOutsideTheYearsAsked)
+{
+    // "古い" comes first in the file with a line of 1700 only; its later line
+    // lays 5/5 as "後の" does, so "古い" names that day. A name whose lines
+    // lie in no year asked for names nothing.
+    Load("1700/5/5 # 古い\n5/5 # 後の\n2026-2026/5/5 # 古い\n1800/5/6 # 遠い\n5/6 # 六日\n", "");
+    const std::vector<TNamedRestDay> days = NamedRestDays(*m_model, m_lines, 2026, 2026, {});
+    ASSERT_TRUE(Find(days, 2026, 5, 5) && Find(days, 2026, 5, 6));
+    EXPECT_EQ(Find(days, 2026, 5, 5)->Name, QStringLiteral("古い"));
+    EXPECT_EQ(Find(days, 2026, 5, 6)->Name, QStringLiteral("六日"));
+}
+
 TEST_F(NamedRestDaysTest, ManyNamedLinesCostTimeInProportionToTheirNumber)
 {
     // 20,000 named lines of distinct names, each date of the year named by

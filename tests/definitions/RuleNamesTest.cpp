@@ -1,5 +1,6 @@
 #include "SpecialdayLines.h"
 #include "DefinitionLoader.h"
+#include "NameList.h"
 #include "RecordedMessageBoxes.h"
 #include "RestDayQueries.h"
 #include "RuleNames.h"
@@ -78,9 +79,9 @@ TEST(RuleNames, LoadKeepsNamesBesideTheEntriesAndChangesNoDay)
     TDefinitionLines named;
     const std::vector<TDate> withNames = restDays(holiday, special, named);
     EXPECT_EQ(named.HolidayLines, Strings({"1/1", "2000-*/1/2Mon", "5/5"}));
-    EXPECT_EQ(named.HolidayNames, Strings({"元日", "成人の日", ""}));
+    EXPECT_EQ(NameList(named.HolidayNames, 3), Strings({"元日", "成人の日", ""}));
     EXPECT_EQ(named.SpecialHolidayLines, Strings({"12/29-1/3", "8/13-8/16"}));
-    EXPECT_EQ(named.SpecialHolidayNames, Strings({"年末年始", ""}));
+    EXPECT_EQ(NameList(named.SpecialHolidayNames, 2), Strings({"年末年始", ""}));
 
     // The same rules without any comment give the same rest days.
     TDefinitionLines plain;
@@ -90,5 +91,5 @@ TEST(RuleNames, LoadKeepsNamesBesideTheEntriesAndChangesNoDay)
                  "8/13-8/16\n",
                  plain);
     EXPECT_EQ(withNames, withoutNames);
-    EXPECT_EQ(plain.HolidayNames, Strings({"", "", ""}));
+    EXPECT_TRUE(plain.HolidayNames.IsEmpty());
 }

@@ -10,6 +10,8 @@
 #include "IniFile.h"
 #include "TextFile.h"
 
+#include <vector>
+
 namespace {
 
 QByteArray SaveAfterRun(const QStringList& lines, const TAppSettings& defaults)
@@ -21,13 +23,13 @@ QByteArray SaveAfterRun(const QStringList& lines, const TAppSettings& defaults)
     return ini.ToBytes();
 }
 
-bool IsOwnedKey(const QString& section, const QString& line, const TAppSettings& settings)
+bool IsOwnedKey(const QString& section, const QString& line, const std::vector<TAppSettings::TText>& owned)
 {
     const qsizetype eq = line.indexOf(u'=');
     if (eq < 0)
         return false;
-    const QString key = line.left(eq).trimmed();
-    for (const TAppSettings::TText& t : settings.Texts())
+    const QStringView key = QStringView(line).left(eq).trimmed();
+    for (const TAppSettings::TText& t : owned)
         if (t.Section.compare(section, Qt::CaseInsensitive) == 0 && t.Key.compare(key, Qt::CaseInsensitive) == 0)
             return true;
     return false;
@@ -42,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         s.Paths = DefinitionPathsIn(QStringLiteral("/data"));
         return s;
     }();
+    static const std::vector<TAppSettings::TText> owned = defaults.Texts(); // the sections and keys only
     const QStringList lines = SplitTextLines(TextOf(data, size));
     const QByteArray first = SaveAfterRun(lines, defaults);
     // Read back as the next start reads it: a leading U+FEFF must stay a
@@ -58,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             section = trimmed.mid(1, trimmed.size() - 2).trimmed();
             inSection = true;
             FuzzCheck(saved.contains(u'[' + section + u']'));
-        } else if (!trimmed.isEmpty() && !(inSection && IsOwnedKey(section, raw, defaults))) {
+        } else if (!trimmed.isEmpty() && !(inSection && IsOwnedKey(section, raw, owned))) {
             FuzzCheck(saved.contains(raw));
         }
     }

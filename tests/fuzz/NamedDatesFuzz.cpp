@@ -12,6 +12,17 @@
 #include "QDateSerial.h"
 #include "TextFile.h"
 
+namespace {
+
+// TNamedDates::NameOf without a copy.
+QStringView NameView(const QString& line)
+{
+    const qsizetype comma = line.indexOf(u',');
+    return comma < 0 ? QStringView() : QStringView(line).left(comma);
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const TFixedClock clock{QDate(2026, 12, 16)};
@@ -35,11 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzCheck(dates.ResolvedDates.size() == static_cast<std::size_t>(list.size()));
     FuzzCheck(dates.ResolvedDates[0] == SerialFromQDate(clock.Today()));
     for (qsizetype i = 0; i + 1 < list.size(); ++i)
-        FuzzCheck(TNamedDates::NameOf(list[i]) != TNamedDates::NameOf(list[i + 1]));
+        FuzzCheck(NameView(list[i]) != NameView(list[i + 1]));
     for (std::size_t i = 1; i < dates.ResolvedDates.size(); ++i) {
         const auto& date = dates.ResolvedDates[i];
         FuzzCheck(!date || (*date >= FirstDate && *date <= LastDate));
-        FuzzCheck(!date || !TNamedDates::NameOf(list[static_cast<qsizetype>(i)]).isEmpty());
+        FuzzCheck(!date || !NameView(list[static_cast<qsizetype>(i)]).isEmpty());
     }
     return 0;
 }

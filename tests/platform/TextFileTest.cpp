@@ -56,10 +56,17 @@ TEST(TextFile, LinesEndAtCrLfCrOrLfAndAFinalBreakMakesNoLine)
         {"\r\n\r\n", {"", ""}},
         {"", {}},
         {"a\n\r", {"a", ""}},
+        // Breaks of one kind behind several of the other, each kind searched
+        // for apart from the other.
+        {"a\nb\nc\r\rd\r\n\ne", {"a", "b", "c", "", "d", "", "e"}},
+        {"\rx\r\n\n\r", {"", "x", "", ""}},
+        {"x\r\r\r\ny\nz", {"x", "", "", "y", "z"}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.Text);
         EXPECT_EQ(SplitTextLines(QString::fromUtf8(c.Text)), c.Lines);
+        // The same bytes read as a file: split before they are decoded.
+        EXPECT_EQ(DecodeTextFile(QByteArray(c.Text)).Lines, c.Lines);
     }
 }
 
