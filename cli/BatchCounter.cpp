@@ -71,8 +71,8 @@ bool IsDigit(char c)
 constexpr std::array<unsigned, YearCount + 1> YearStarts = [] {
     std::array<unsigned, YearCount + 1> starts{};
     for (int y = FirstYear; y <= LastYear; ++y) {
-        const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
-        starts[static_cast<std::size_t>(y - FirstYear + 1)] = starts[static_cast<std::size_t>(y - FirstYear)] + (leap ? 366 : 365);
+        starts[static_cast<std::size_t>(y - FirstYear + 1)] =
+            starts[static_cast<std::size_t>(y - FirstYear)] + (IsLeapYear(y) ? 366 : 365);
     }
     return starts;
 }();

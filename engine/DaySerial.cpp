@@ -9,11 +9,6 @@ constexpr int SerialEpochOffset = 25569;
 
 } // namespace
 
-bool IsLeapYear(int year)
-{
-    return std::chrono::year{year}.is_leap();
-}
-
 int DaysInMonth(int year, int month)
 {
     using namespace std::chrono;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 // Calendar days are day serials: whole days counted from 1899-12-30 (serial 0),
@@ -42,4 +43,8 @@ int WeekdayOf(TDate date);
 int WeekOfMonth(int dayOfMonth);
 
 int DaysInMonth(int year, int month);
-bool IsLeapYear(int year);
+// Gregorian: every fourth year, but not centuries except every fourth.
+constexpr bool IsLeapYear(int year)
+{
+    return std::chrono::year{year}.is_leap();
+}

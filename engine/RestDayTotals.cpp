@@ -123,35 +123,36 @@ QUORVANE_POPCNT_CLONES int TRestDayTotals::CountBits(int firstIndex, int endInde
     return count;
 }
 
-QUORVANE_POPCNT_CLONES int TRestDayTotals::CountBySums(int firstIndex, int endIndex)
+// Inlined into each of the counting copies below, so that each keeps its
+// own population count.
+[[gnu::always_inline]] inline void TRestDayTotals::BuildSumsTo(int lastWord)
 {
-    const int lastWord = endIndex >> 6; // <= WordCount - 1: the table's last bit is not a word's last
     for (; m_sumsBuilt < lastWord; ++m_sumsBuilt)
         m_sums[m_sumsBuilt + 1] = m_sums[m_sumsBuilt] + std::popcount(m_bits[m_sumsBuilt]);
-    // Set bits before index i: the sum of the words before its word and the bits of its word below it.
-    const auto Before = [this](int i) {
-        const std::uint64_t below = (std::uint64_t{1} << (i & 63)) - 1;
-        return m_sums[i >> 6] + std::popcount(m_bits[i >> 6] & below);
-    };
-    return Before(endIndex) - Before(firstIndex);
+}
+
+[[gnu::always_inline]] inline int TRestDayTotals::SetBitsBefore(int index) const
+{
+    const std::uint64_t below = (std::uint64_t{1} << (index & 63)) - 1;
+    return m_sums[index >> 6] + std::popcount(m_bits[index >> 6] & below);
+}
+
+QUORVANE_POPCNT_CLONES int TRestDayTotals::CountBySums(int firstIndex, int endIndex)
+{
+    BuildSumsTo(endIndex >> 6); // <= WordCount - 1: the table's last bit is not a word's last
+    return SetBitsBefore(endIndex) - SetBitsBefore(firstIndex);
 }
 
 QUORVANE_POPCNT_CLONES void TRestDayTotals::BuildSums()
 {
-    for (; m_sumsBuilt < WordCount; ++m_sumsBuilt)
-        m_sums[m_sumsBuilt + 1] = m_sums[m_sumsBuilt] + std::popcount(m_bits[m_sumsBuilt]);
+    BuildSumsTo(WordCount);
 }
 
 QUORVANE_POPCNT_CLONES int TRestDayTotals::CountBuilt(int firstIndex, int lastIndex) const
 {
     if (firstIndex > lastIndex)
         return 0;
-    // Set bits before index i, as in CountBySums.
-    const auto before = [this](int i) {
-        const std::uint64_t below = (std::uint64_t{1} << (i & 63)) - 1;
-        return m_sums[i >> 6] + std::popcount(m_bits[i >> 6] & below);
-    };
-    return before(lastIndex + 1) - before(firstIndex);
+    return SetBitsBefore(lastIndex + 1) - SetBitsBefore(firstIndex);
 }
 
 int TRestDayTotals::Count(int firstIndex, int lastIndex)

@@ -81,6 +81,11 @@ private:
 
     int CountBits(int firstIndex, int endIndex) const; // [firstIndex, endIndex)
     int CountBySums(int firstIndex, int endIndex);     // [firstIndex, endIndex)
+    // Builds the running sums up to m_sums[lastWord].
+    void BuildSumsTo(int lastWord);
+    // Set bits before index: the sum of the words before its word and the
+    // bits of its word below it; the sum of its word must be built.
+    int SetBitsBefore(int index) const;
 
     struct TFree {
         void operator()(void* p) const { std::free(p); }
