@@ -1,4 +1,5 @@
 #include "HolidayList.h"
+#include "CleanLineRuns.h"
 #include "QuotedMessage.h"
 
 #include "MessageBoxes.h"
@@ -61,6 +62,8 @@ THolidayList THolidayList::FromLines(const QStringList& lines)
         const bool two = fields.size() >= 2 && AllEmpty(fields.cbegin() + 2, fields.cend());
         if (std::exchange(first, false) && two && fields[0] + u',' + fields[1] == Header())
             continue;
+        if (two)
+            fields[1] = CleanedName(fields[1]).toString(); // as the rule lines' names are read
         const QRegularExpressionMatch m = two ? date.match(fields[0]) : QRegularExpressionMatch();
         if (!m.hasMatch() || fields[1].isEmpty()) {
             Skip(lineNumber, line, QStringLiteral("は祝日一覧の行ではありません。"));

@@ -34,7 +34,8 @@ struct THolidayListProblem {
 // lines are passed over; blanks around a line and its two fields are dropped;
 // a field may stand in double quotes; the month and day may have a leading
 // zero; empty fields after the name (a spreadsheet's trailing commas) are
-// allowed. The header is recognised as the first line that is not blank and
+// allowed. A name is cleaned as the names of rule lines are (CleanedName):
+// what the list names a day reads back as the same name from Holiday.TXT. The header is recognised as the first line that is not blank and
 // may be missing. Every other line is a problem: it is skipped, and the
 // message names its line number and quotes it.
 class THolidayList {
