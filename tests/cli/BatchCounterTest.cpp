@@ -537,13 +537,13 @@ TEST_F(BatchCounterTest, WorkersGiveTheOutputOfOneThread)
 TEST_F(BatchCounterTest, WorkersAnswerAgainWhatAYearComputedLaterChanged)
 {
     // A national holiday on 31 December: on a Sunday (2017) it makes
-    // 1 January 2018 a substitute holiday, but only once 2017 is computed.
-    // 2018 is counted first, then a period that computes 2017, then 2018
-    // again, each line a job of its own: the workers may have answered the
-    // later lines of 2018 before 2017 was computed, and must answer them again.
+    // 1 January 2018 a substitute holiday. 2018 is counted first, then a
+    // period that computes 2017, then 2018 again, each line a job of its own:
+    // every answer for 2018 is the same, whether 2017 was computed before it
+    // or not (1 January 2018 used to be a working day until 2017 was
+    // computed, and the workers had to answer again what they had answered).
     std::string input = "2018-01-01,2018-01-31\n2017-12-01,2018-01-31\n";
-    // Weekends only in January until 2017 is computed; then 1 January too.
-    std::string expected = "from,to,days,working_days,rest_days\n2018-01-01,2018-01-31,31,23,8\n"
+    std::string expected = "from,to,days,working_days,rest_days\n2018-01-01,2018-01-31,31,22,9\n"
                            "2017-12-01,2018-01-31,62,43,19\n";
     for (int i = 0; i < 60; ++i) {
         input += "2018-01-01,2018-01-01\n";
