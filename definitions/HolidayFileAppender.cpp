@@ -79,7 +79,8 @@ THolidayFileAddition THolidayFileAppender::Append(const QString& holidayPath,
     content.Lines.append(CommentLine(today, listPath));
     for (const THolidayListDay& day : days)
         content.Lines.append(RuleLine(day));
-    const QByteArray bytes = EncodeTextLines(content.Lines, content.Encoding);
+    // The file's own lines keep their bytes (a stray byte of a CP932 file included).
+    const QByteArray bytes = EncodeTextLinesKeeping(rewrite.Bytes(), content.Lines).Bytes;
     // The file is replaced only once its backup is safely written.
     addition.BackupPath = TNumberedBackup::Write(holidayPath);
     rewrite.Replace(bytes);

@@ -43,7 +43,8 @@ public:
     // Backs holidayPath up under the first free numbered name
     // (TNumberedBackup), then rewrites it atomically in the encoding it was
     // read in (CP932 gives way to UTF-8 with a byte-order mark for a name it
-    // cannot hold), every line ended by CR LF: its lines, a blank line when
+    // cannot hold), every line ended by CR LF: its lines (each with the bytes
+    // it had, EncodeTextLinesKeeping), a blank line when
     // the last one is not blank, the comment line and one rule line per day in
     // the order given. Nothing is written for no days. Throws TFileError
     // (path and reason) when the file cannot be read, backed up or written;

@@ -277,3 +277,18 @@ TEST_F(HolidayFileAppenderTest, NothingInTheListsPathStartsALineOfItsOwn)
             holidayRules.append(line);
     EXPECT_EQ(holidayRules, QStringList({"1949-*/1/1", "2027/8/11"}));
 }
+
+// A CP932 Holiday.TXT with a byte CP932 cannot read keeps it: the added lines
+// follow the file's own bytes unchanged.
+TEST_F(HolidayFileAppenderTest, StrayBytesOfTheFileStayAsTheyWere)
+{
+    const QString holiday = Path("Holiday.TXT");
+    const QByteArray original("1949-*/1/1         # \x8c\xb3\x93\xfa\x80\r\n2027/1/2 # \xfd\r\n");
+    WriteBytes(holiday, original);
+    THolidayFileAppender::Append(holiday, {{Ymd(2027, 8, 11), QStringLiteral("山の日"), 2}}, QStringLiteral("/l.csv"),
+                                 kToday);
+    const QByteArray now = ReadBytes(holiday);
+    EXPECT_TRUE(now.startsWith(original)) << now.toStdString();
+    EXPECT_EQ(ReadTextFile(holiday).Encoding, TTextEncoding::Cp932);
+    EXPECT_EQ(ReadTextFile(holiday).Lines.size(), 5);
+}
