@@ -583,3 +583,29 @@ TEST(BatchOutputTest, CountsAreWrittenAsToCharsWritesThem)
     for (const int value : {9999999, 10000000, 99999999, 100000000, 2147483647, -1, -510974, -2147483647 - 1})
         check(value);
 }
+
+// Bidirectional controls and line separators in a bad line's text are
+// replaced as the other control characters are, in CSV, in JSON and in the
+// message: U+202E used to pass through raw and showed the text reversed.
+TEST_F(BatchCounterTest, BidirectionalControlsNeverReachTheOutputRaw)
+{
+    const struct {
+        const char* Name;
+        std::string Mark;
+    } kCases[] = {{"U+202E", "\xE2\x80\xAE"}, {"U+2066", "\xE2\x81\xA6"}, {"U+200F", "\xE2\x80\x8F"},
+                  {"U+061C", "\xD8\x9C"},      {"U+2028", "\xE2\x80\xA8"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        for (const bool json : {false, true}) {
+            std::freopen(nullptr, "w+b", m_out);
+            std::freopen(nullptr, "w+b", m_err);
+            TBatchCounter::TOptions options;
+            options.Json = json;
+            const std::string input = "2026/1/1" + c.Mark + "x,2026/1/2\n";
+            const std::string out = Run(input, input.size(), options);
+            EXPECT_EQ(out.find(c.Mark), std::string::npos) << out;
+            EXPECT_NE(out.find("2026/1/1\xEF\xBF\xBDx"), std::string::npos) << out;
+        }
+    }
+    EXPECT_EQ(TBatchOutput::Shown(QStringLiteral("a\u202Eb\u2069c")), QStringLiteral("a\uFFFDb\uFFFDc"));
+}

@@ -162,3 +162,16 @@ TEST(HolidayListTest, NamesAreCleanedAsTheRuleLinesNamesAre)
     EXPECT_TRUE(none.Days().empty());
     EXPECT_EQ(none.Problems().size(), 1u);
 }
+
+// A list saved twice with a byte-order mark begins with two: the second one
+// reads as a U+FEFF before the header, which is still the header (the list
+// used to report it as a bad line and the command exited with 2).
+TEST(HolidayListTest, ASecondByteOrderMarkBeforeTheHeaderIsPassedOver)
+{
+    const QByteArray bytes = QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF") + THolidayList::Header().toUtf8() +
+                             "\r\n2027/1/1,元日\r\n";
+    const THolidayList list = THolidayList::FromLines(DecodeTextFile(bytes).Lines);
+    EXPECT_TRUE(list.Problems().empty()) << (list.Problems().empty() ? "" : list.Problems()[0].Text.toStdString());
+    ASSERT_EQ(list.Days().size(), 1u);
+    EXPECT_EQ(list.Days()[0].Name, QStringLiteral("元日"));
+}
