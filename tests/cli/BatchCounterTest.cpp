@@ -609,3 +609,35 @@ TEST_F(BatchCounterTest, BidirectionalControlsNeverReachTheOutputRaw)
     }
     EXPECT_EQ(TBatchOutput::Shown(QStringLiteral("a\u202Eb\u2069c")), QStringLiteral("a\uFFFDb\uFFFDc"));
 }
+
+// A line longer than any line can be is reported as soon as it passes the
+// limit, with its fields in their columns as far as the limit holds them
+// (the whole cut line used to stand in `from` and `to` was lost); a line
+// that never ends stops the reading after MaxUnendedBytes.
+TEST_F(BatchCounterTest, AnOverlongLineIsReportedAtOnceAndAnEndlessOneStopsTheReading)
+{
+    const std::string to(TBatchCounter::MaxLineLength, 'y');
+    const std::string input = "xxxxxxxxxx," + to + "\n2026/1/1,2026/1/2\n";
+    EXPECT_EQ(Run(input, 1000), "from,to,days,working_days,rest_days\nxxxxxxxxxx," + to.substr(0, 4085) +
+                                    ",,,\n2026-01-01,2026-01-02,1,0,1\n");
+    EXPECT_EQ(ReadAll(m_err), "line 1: 行が長すぎます（4096 バイトまで）。\n");
+
+    std::freopen(nullptr, "w+b", m_out);
+    std::freopen(nullptr, "w+b", m_err);
+    TBatchCounter counter(
+        *m_model, {}, [](const QString&, TDate&, QString&) { return false; }, [](const QString&) { return false; },
+        m_out, m_err);
+    const std::string zeros(std::size_t{1} << 16, '\0');
+    std::size_t fed = 0;
+    while (!counter.InputStopped() && fed < 4 * TBatchLineReader::MaxUnendedBytes) {
+        counter.Feed(zeros);
+        fed += zeros.size();
+        if (fed == zeros.size()) {
+            EXPECT_EQ(counter.BadLineCount(), 1); // at once, long before the end
+        }
+    }
+    EXPECT_TRUE(counter.InputStopped());
+    EXPECT_LE(fed, TBatchLineReader::MaxUnendedBytes + zeros.size());
+    counter.Finish();
+    EXPECT_EQ(counter.BadLineCount(), 1);
+}

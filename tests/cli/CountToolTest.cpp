@@ -960,3 +960,13 @@ TEST_F(CountToolTest, ADayIsTheSameRestDayWhicheverYearIsComputedFirst)
         EXPECT_FALSE(listing[4 + c.Line].contains(u'○')) << listing[4 + c.Line].toStdString();
     }
 }
+
+// batch on an input that has no line ends (/dev/zero) stops with a message
+// and exit status 2 instead of reading for ever.
+TEST_F(CountToolTest, BatchStopsOnAnInputWithoutLineEnds)
+{
+    const TResult r = Run({QStringLiteral("batch"), QStringLiteral("--input"), QStringLiteral("/dev/zero")});
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("改行がないまま 1 MB を超えました"))) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("line 1: 行が長すぎます"))) << r.Err.toStdString();
+}
