@@ -97,6 +97,12 @@ QString THolidayListTexts::Added(const QString& holidayPath, const THolidayFileA
            u'"' + holidayPath + QStringLiteral("\" に %1 日を追加しました。").arg(addition.AddedCount);
 }
 
+QString THolidayListTexts::ShippedFileNotWritten(const QString& holidayPath)
+{
+    return QStringLiteral("\"%1\" はプログラムに付いている標準のファイルのため、書き換えません。")
+        .arg(QDir::toNativeSeparators(holidayPath));
+}
+
 QString THolidayListTexts::NothingToAdd()
 {
     return QStringLiteral("規則に追加する日はありません。");
