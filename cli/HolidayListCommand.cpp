@@ -1,5 +1,6 @@
 #include "HolidayListCommand.h"
 
+#include "CommandText.h"
 #include "DefinitionFiles.h"
 #include "HolidayListComparison.h"
 #include "HolidayListTexts.h"
@@ -16,22 +17,6 @@
 
 
 namespace {
-
-void WriteLine(std::FILE* file, const QString& text)
-{
-    const QByteArray bytes = (text + u'\n').toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), file);
-}
-
-// One message, one line: line breaks inside it become blanks.
-QString OneLine(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    for (QChar& c : text)
-        if (c.unicode() < 0x20 && c != u'\t')
-            c = QChar(0x2400 + c.unicode());
-    return text;
-}
 
 const char* KindKey(THolidayDifferenceKind kind)
 {
