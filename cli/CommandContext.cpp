@@ -78,3 +78,8 @@ bool TCommandContext::ResolveDate(const QString& argument, TDate& date, QString&
     return true;
 }
 
+bool TCommandContext::ResolvePeriod(const QStringList& arguments, TDate& from, TDate& to, QString& fromName,
+                                    QString& toName)
+{
+    return ResolveDate(arguments[0], from, fromName) && ResolveDate(arguments[1], to, toName) && LoadRules();
+}

@@ -14,8 +14,7 @@ int RunCountCommand(TCommandContext& context, const TCommandOptions& options)
 {
     TDate from = 0, to = 0;
     QString fromName, toName;
-    if (!context.ResolveDate(options.Arguments[0], from, fromName) ||
-        !context.ResolveDate(options.Arguments[1], to, toName) || !context.LoadRules())
+    if (!context.ResolvePeriod(options.Arguments, from, to, fromName, toName))
         return 2;
     const TPeriodSummary s = SummarizePeriod(context.Session().Model(), from, to, options.CountStartDay);
     if (options.Json) {
