@@ -1,7 +1,6 @@
 #include "HolidayListTexts.h"
 #include "QuotedMessage.h"
 
-#include "MessageBoxes.h"
 #include "NumberedBackup.h"
 
 #include <QDir>

@@ -68,7 +68,6 @@ public:
     void FitNamedDateButtons(const QStringList& oldList);
 
     const QString& FromPhrase() const { return m_fromPhrase; }
-    const QString& ToPhrase() const { return m_toPhrase; }
 
     // "和暦で表示": the pickers show 令和8年12月16日, the period line names the
     // ends that a picker gives by their written dates, and the year listing
