@@ -12,7 +12,7 @@
 
 int RunCountCommand(TCommandContext& context, const TCommandOptions& options)
 {
-    TDate from = 0, to = 0;
+    TDate from, to;
     QString fromName, toName;
     if (!context.ResolvePeriod(options.Arguments, from, to, fromName, toName))
         return 2;

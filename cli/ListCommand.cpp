@@ -28,7 +28,7 @@ int ListJson(TCommandContext& context, int year, bool era)
     for (const TDayKind& day : days) {
         const std::string& line = lines[kLegendLines + static_cast<std::size_t>(day.Date - first)];
         QJsonObject o{{QStringLiteral("date"), IsoDateText(day.Date)},
-                      {QStringLiteral("weekday"), WeekdayNames()[WeekdayOf(day.Date) - 1]},
+                      {QStringLiteral("weekday"), WeekdayNames()[WeekdayNumber(WeekdayOf(day.Date)) - 1]},
                       {QStringLiteral("marks"), QString::fromStdString(line.substr(line.find('\t') + 1))},
                       {QStringLiteral("rest"), day.Rest},
                       {QStringLiteral("kind"), day.Kind},
