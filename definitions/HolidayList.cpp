@@ -2,7 +2,6 @@
 #include "CleanLineRuns.h"
 #include "QuotedMessage.h"
 
-#include "MessageBoxes.h"
 #include "TextFile.h"
 
 #include <QRegularExpression>
