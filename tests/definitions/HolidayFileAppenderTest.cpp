@@ -267,9 +267,9 @@ TEST_F(HolidayFileAppenderTest, NothingInTheListsPathStartsALineOfItsOwn)
     paths[DefinitionFile::Holiday] = holiday;
     TCalendarModel model;
     TDefinitionLines rules;
-    TRecordedMessageBoxes boxes;
-    LoadDefinitionFiles(model, rules, paths, boxes, DefinitionCollator());
-    EXPECT_TRUE(boxes.Shown.isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+    TRecordingDiagnostics diagnostics;
+    LoadDefinitionFiles(model, rules, paths, diagnostics, DefinitionCollator());
+    EXPECT_TRUE(diagnostics.Reported.isEmpty()) << diagnostics.Texts().join(u'\n').toStdString();
     // The rule lines as the loader keeps them: the two, and no third.
     QStringList holidayRules;
     for (const QString& line : rules.HolidayLines)

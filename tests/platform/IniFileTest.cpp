@@ -174,7 +174,7 @@ TEST(IniFile, UpdatesFromTwoProcessesAtOnceLoseNothing)
             try {
                 for (int i = 0; i < kSteps; ++i)
                     TIniFile::Update(path, [&](TIniFile& ini) {
-                        ini.WriteInteger(QStringLiteral("Window%1").arg(k), QStringLiteral("Step%1").arg(i), i);
+                        ini.WriteString(QStringLiteral("Window%1").arg(k), QStringLiteral("Step%1").arg(i), QString::number(i));
                     });
             } catch (const TFileError&) {
                 status = 3;
@@ -197,7 +197,7 @@ TEST(IniFile, UpdatesFromTwoProcessesAtOnceLoseNothing)
     // Stray bytes of a CP932 file survive an update that changes nothing.
     const QByteArray stray("[Other]\r\nName=\x82\xA0\x81\r\n[Form]\r\nTop=1\r\n");
     WriteBytes(path, stray);
-    TIniFile::Update(path, [](TIniFile& file) { file.WriteInteger(QStringLiteral("Form"), QStringLiteral("Top"), 1); });
+    TIniFile::Update(path, [](TIniFile& file) { file.WriteString(QStringLiteral("Form"), QStringLiteral("Top"), QStringLiteral("1")); });
     EXPECT_EQ(ReadBytes(path), stray);
 }
 
@@ -210,12 +210,12 @@ TEST(IniFile, StrayBytesOfACp932FileAreWrittenBackAsTheyWereRead)
     const QString path = dir.filePath(QStringLiteral("Quorvane.INI"));
     const QByteArray other("[Other]\r\nName=\x96\xbc\x91\x4f\x80\r\nMore=\xfd" "x\r\n");
     WriteBytes(path, other + "[Form]\r\nTop=1\r\n");
-    TIniFile::Update(path, [](TIniFile& ini) { ini.WriteInteger(QStringLiteral("Form"), QStringLiteral("Top"), 2); });
+    TIniFile::Update(path, [](TIniFile& ini) { ini.WriteString(QStringLiteral("Form"), QStringLiteral("Top"), QStringLiteral("2")); });
     EXPECT_EQ(ReadBytes(path), other + "[Form]\r\nTop=2\r\n");
     // Load and Save keep them as well.
     TIniFile ini;
     ASSERT_TRUE(ini.Load(path));
-    ini.WriteInteger(QStringLiteral("Form"), QStringLiteral("Top"), 3);
+    ini.WriteString(QStringLiteral("Form"), QStringLiteral("Top"), QStringLiteral("3"));
     ini.Save(path);
     EXPECT_EQ(ReadBytes(path), other + "[Form]\r\nTop=3\r\n");
 }
