@@ -22,6 +22,15 @@ struct TCommandOptions {
     bool Write = false; // verify-holidays
     QStringList Given; // the command's own options as given, each once (file options are common to all)
     QString InputPath; // batch: empty for standard input
+    // calendar: the page's file, its year (a 年度 with Fiscal from StartMonth),
+    // the hours of a working day, the workplace's name and the paper, as given.
+    bool Fiscal = false;
+    bool Portrait = false;
+    QString OutputPath;
+    QString StartMonth;
+    QString Hours;
+    QString Title;
+    QString Paper;
     QString DataFolder;
     TDefinitionPaths FileOverrides; // empty where no option names the file
 };

@@ -15,3 +15,4 @@ int RunCheckCommand(TCommandContext& context, const TCommandOptions& options);
 int RunBatchCommand(TCommandContext& context, const TCommandOptions& options);
 int RunIcsCommand(TCommandContext& context, const TCommandOptions& options);
 int RunVerifyHolidaysCommand(TCommandContext& context, const TCommandOptions& options);
+int RunCalendarCommand(TCommandContext& context, const TCommandOptions& options);

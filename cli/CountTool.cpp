@@ -114,6 +114,22 @@ const DefinitionFileInfo* FileOfOption(const QString& option)
     return nullptr;
 }
 
+// Where the value of a calendar option goes; null for any other argument.
+QString* ValueOfOption(TCommandOptions& options, const QString& option)
+{
+    if (option == QStringLiteral("--output"))
+        return &options.OutputPath;
+    if (option == QStringLiteral("--start-month"))
+        return &options.StartMonth;
+    if (option == QStringLiteral("--hours"))
+        return &options.Hours;
+    if (option == QStringLiteral("--title"))
+        return &options.Title;
+    if (option == QStringLiteral("--paper"))
+        return &options.Paper;
+    return nullptr;
+}
+
 } // namespace
 
 TCountTool::TCountTool(const TClock& clock, std::FILE* out, std::FILE* err)
@@ -154,7 +170,8 @@ int TCountTool::RunCommand(const QStringList& arguments)
             a == QStringLiteral("--json") || a == QStringLiteral("--include-weekly") ||
             a == QStringLiteral("--working-days") || a == QStringLiteral("--era") || a == QStringLiteral("--names") ||
             a == QStringLiteral("--write") || a == QStringLiteral("--input") || a == QStringLiteral("--rest-only") ||
-            a == QStringLiteral("--after")) {
+            a == QStringLiteral("--after") || a == QStringLiteral("--fiscal") || a == QStringLiteral("--portrait") ||
+            ValueOfOption(options, a) != nullptr) {
             if (!options.Given.contains(a))
                 options.Given.append(a);
         }
@@ -178,6 +195,14 @@ int TCountTool::RunCommand(const QStringList& arguments)
             options.Names = true;
         } else if (a == QStringLiteral("--write")) {
             options.Write = true;
+        } else if (a == QStringLiteral("--fiscal")) {
+            options.Fiscal = true;
+        } else if (a == QStringLiteral("--portrait")) {
+            options.Portrait = true;
+        } else if (QString* optionValue = ValueOfOption(options, a)) {
+            if (i + 1 >= arguments.size())
+                return m_context.Fail(QStringLiteral("%1 には値を指定して下さい。").arg(a));
+            *optionValue = arguments[++i];
         } else if (a == QStringLiteral("--input")) {
             if (i + 1 >= arguments.size())
                 return m_context.Fail(QStringLiteral("--input にはファイルを指定して下さい。"));
@@ -214,7 +239,9 @@ int TCountTool::RunCommand(const QStringList& arguments)
         {"check", 0, 0, &RunCheckCommand, {}},
         {"batch", 0, 0, &RunBatchCommand, {"--input", "--after", "--count-start-day", "--ignore-national", "--json", "--era"}},
         {"ics", 1, 2, &RunIcsCommand, {"--include-weekly", "--working-days", "--ignore-national"}},
-        {"verify-holidays", 1, 1, &RunVerifyHolidaysCommand, {"--names", "--json", "--write"}}};
+        {"verify-holidays", 1, 1, &RunVerifyHolidaysCommand, {"--names", "--json", "--write"}},
+        {"calendar", 1, 1, &RunCalendarCommand,
+         {"--output", "--fiscal", "--start-month", "--hours", "--title", "--paper", "--portrait", "--ignore-national"}}};
     for (const auto& c : kCommands) {
         if (options.Command != QLatin1String(c.Name))
             continue;

@@ -21,6 +21,8 @@
 //   batch --after [--input FILE] [--ignore-national] [--json] [--era]   (lines "DATE,N")
 //   ics FROM_YEAR [TO_YEAR] [--include-weekly] [--working-days] [--ignore-national]
 //   verify-holidays LIST [--names] [--json] [--write]   (THolidayListCommand)
+//   calendar YEAR --output FILE [--fiscal [--start-month M]] [--hours H:MM] [--title NAME]
+//            [--paper a4|a3] [--portrait]   (the year page as .pdf, .png or .svg)
 // Exit status: 0 answered, 1 check found problems, batch met bad lines or
 // verify-holidays found differences, 2
 // wrong usage, unknown name, date out of range, unreadable file or output
@@ -30,6 +32,8 @@ public:
     TCountTool(const TClock& clock, std::FILE* out, std::FILE* err);
 
     int Run(const QStringList& arguments);
+    // The drawing module the calendar command writes its page through.
+    void SetPageModule(const TPageModule* module) { m_context.SetPageModule(module); }
 
 private:
     // Run without the final check of the output.

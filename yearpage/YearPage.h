@@ -1,0 +1,47 @@
+#pragma once
+
+#include "YearPageContent.h"
+
+#include <QRectF>
+#include <QSizeF>
+
+class QPainter;
+
+// The printed 年間カレンダー: one page holding the title line with the
+// workplace's name, the twelve months with each month's 平日 and 休日, the
+// legend of the day marks and the year's figures. The same drawing goes to
+// the printer, the PDF, PNG and SVG files and the command line's export.
+//
+// The page is laid out in tenths of a millimetre of the paper and painted
+// scaled onto whatever rectangle of a device it is given; text is drawn as
+// text (a PDF or SVG keeps it searchable).
+class TYearPage {
+public:
+    TYearPage(const TYearPageContent& content, const TPageSetup& setup);
+
+    // The paper's size in millimetres, in the setup's orientation.
+    static QSizeF PaperMillimetres(const TPageSetup& setup);
+
+    // Paints the whole page, its white paper included, scaled to fill target
+    // (device coordinates of painter, the paper's proportions kept by the
+    // caller).
+    void Paint(QPainter& painter, const QRectF& target) const;
+
+    // The rectangle of month index (0..11, in page order) in page units
+    // (tenths of a millimetre).
+    QRectF MonthRect(int index) const;
+
+private:
+    void PaintHeading(QPainter& painter) const;
+    void PaintMonth(QPainter& painter, int index) const;
+    void PaintLegend(QPainter& painter, const QRectF& line) const;
+    void PaintFigures(QPainter& painter, const QRectF& area) const;
+
+    const TYearPageContent& m_content;
+    TPageSetup m_setup;
+    QSizeF m_size;   // the paper in page units
+    int m_columns;   // months a row: 4 landscape, 3 portrait
+    QRectF m_monthsArea;
+    QRectF m_legendLine;
+    QRectF m_figuresArea;
+};
