@@ -71,7 +71,7 @@ bool BuildYearPageContent(TSession& session, const TYearPageRequest& request, TY
 
     // The longest run of working days; the first of equally long runs.
     int longest = 0;
-    TDate longestFirst = 0;
+    TDate longestFirst{0};
     int run = 0;
     for (TDate date = content.FirstDate; date <= content.LastDate; ++date) {
         run = IsRestDay(model, date) ? 0 : run + 1;

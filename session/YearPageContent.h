@@ -39,6 +39,6 @@ struct TYearPageContent {
     QString Workplace;   // the workplace's name; empty when none is set
     std::array<TYearPageMonth, 12> Months; // from the first month of the year or 年度
     QStringList Figures; // 「年間休日 120日」, 「所定労働日数 245日」, 「連続勤務 …」, the hours when set
-    TDate FirstDate = 0; // the first and last day of the year or 年度
-    TDate LastDate = 0;
+    TDate FirstDate{0}; // the first and last day of the year or 年度
+    TDate LastDate{0};
 };

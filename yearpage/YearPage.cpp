@@ -57,6 +57,11 @@ TYearPage::TYearPage(const TYearPageContent& content, const TPageSetup& setup)
     m_monthsArea = QRectF(kMargin, monthsTop, width, m_legendLine.top() - kGap / 2 - monthsTop);
 }
 
+QList<QFont> TYearPage::Fonts()
+{
+    return {PageFont(kSmallPixels), PageFont(kSmallPixels, true)};
+}
+
 QSizeF TYearPage::PaperMillimetres(const TPageSetup& setup)
 {
     const QSizeF portrait = setup.Paper == TPaperSize::A3 ? QSizeF(297, 420) : QSizeF(210, 297);

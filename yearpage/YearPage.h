@@ -2,6 +2,8 @@
 
 #include "YearPageContent.h"
 
+#include <QFont>
+#include <QList>
 #include <QRectF>
 #include <QSizeF>
 
@@ -21,6 +23,9 @@ public:
 
     // The paper's size in millimetres, in the setup's orientation.
     static QSizeF PaperMillimetres(const TPageSetup& setup);
+
+    // The fonts the page draws its text in.
+    static QList<QFont> Fonts();
 
     // Paints the whole page, its white paper included, scaled to fill target
     // (device coordinates of painter, the paper's proportions kept by the

@@ -1,6 +1,7 @@
 #include "YearPageWriter.h"
 
 #include "AtomicFile.h"
+#include "PdfTextMapping.h"
 #include "SvgPaintDevice.h"
 #include "YearPage.h"
 
@@ -30,6 +31,7 @@ QByteArray PdfBytes(const TYearPageContent& content, const TPageSetup& setup)
         QPainter painter(&writer);
         TYearPage(content, setup).Paint(painter, QRectF(0, 0, writer.width(), writer.height()));
     }
+    MendPdfTextMapping(bytes, TYearPage::Fonts());
     return bytes;
 }
 
