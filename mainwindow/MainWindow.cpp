@@ -514,6 +514,7 @@ void TMainWindow::ApplySettings(const TAppSettings& s)
     m_ui->FromDatePicker->SetEraShown(s.ShowEra);
     m_ui->ToDatePicker->SetEraShown(s.ShowEra);
     m_session->SetPaths(s.Paths);
+    m_session->SetYearSettings(s.Year);
 }
 
 void TMainWindow::LoadNamedDateFile()
@@ -556,6 +557,7 @@ TAppSettings TMainWindow::CurrentSettings() const
     s.ShowHint = m_hints->IsOn();
     s.ShowEra = m_eraShown;
     s.Paths = m_session->Paths();
+    s.Year = m_session->YearSettings();
     return s;
 }
 
