@@ -4,25 +4,11 @@
 #include "PageModule.h"
 #include "Session.h"
 #include "WrittenDate.h"
+#include "YearCalendarSettings.h"
 #include "YearPageBuilder.h"
 
-#include <QRegularExpression>
 
 namespace {
-
-// "8:00" as minutes (0:00 .. 24:00); -1 when it is not such a time.
-int MinutesOf(const QString& text)
-{
-    static const QRegularExpression kTime(QStringLiteral("^(\\d{1,2}):(\\d{2})$"));
-    const QRegularExpressionMatch match = kTime.match(text);
-    if (!match.hasMatch())
-        return -1;
-    const int hours = match.captured(1).toInt();
-    const int minutes = match.captured(2).toInt();
-    if (minutes > 59 || hours * 60 + minutes > 24 * 60)
-        return -1;
-    return hours * 60 + minutes;
-}
 
 bool HasControlCharacter(const QString& text)
 {
@@ -63,8 +49,7 @@ int RunCalendarCommand(TCommandContext& context, const TCommandOptions& options)
                                     .arg(options.StartMonth));
     }
     if (options.Given.contains(QStringLiteral("--hours"))) {
-        request.WorkMinutes = MinutesOf(options.Hours);
-        if (request.WorkMinutes < 0)
+        if (options.Hours.trimmed().isEmpty() || !ParseWorkdayHours(options.Hours, request.WorkMinutes))
             return context.Fail(QStringLiteral("--hours には 1日の所定労働時間を 8:00 のように 0:00 から 24:00 "
                                                "までの時:分で指定して下さい: %1")
                                     .arg(options.Hours));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "YearFigures.h"
 #include "YearPageContent.h"
 
 #include <QString>
@@ -11,7 +12,7 @@ struct TYearPageRequest {
     int Year = 0;          // the calendar year, or the year a 年度 begins in
     bool Fiscal = false;   // a 年度: twelve months from StartMonth of Year
     int StartMonth = 4;    // 1..12; only with Fiscal
-    int WorkMinutes = -1;  // scheduled minutes of a working day (8:00 = 480); -1 when not set
+    int WorkMinutes = NoWorkdayMinutes; // scheduled minutes of a working day (8:00 = 480), or not set
     QString Workplace;     // the workplace's name, empty for none
 };
 

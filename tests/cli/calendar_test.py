@@ -96,7 +96,7 @@ class CalendarCommandTest(unittest.TestCase):
         self.assertRegex(text, r"連続勤務 最長\d+日（2027/\d+/\d+～2027/\d+/\d+）")
         minutes = 465 * working_total
         self.assertIn(f"年間所定労働時間 {minutes // 60}:{minutes % 60:02d}", text)
-        average = (minutes + 6) // 12
+        average = minutes // 12  # rounded down, as the figures are
         self.assertIn(f"1か月平均所定労働時間 {average // 60}:{average % 60:02d}", text)
         for legend in ("祝日", "振替休日・国民の休日", "会社の休日", "週休日", "出勤日", "平日"):
             self.assertIn(legend, text)
