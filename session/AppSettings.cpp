@@ -11,6 +11,7 @@ const QString kFrom = QStringLiteral("RGFrom");
 const QString kTo = QStringLiteral("RGTo");
 const QString kOption = QStringLiteral("Option");
 const QString kFile = QStringLiteral("File");
+const QString kYear = QStringLiteral("YearCalendar");
 
 TGroupSettings ReadGroup(const TIniFile& ini, const QString& section, const TGroupSettings& defaults)
 {
@@ -46,6 +47,11 @@ TAppSettings TAppSettings::Read(const TIniFile& ini, const TAppSettings& default
     s.ShowEra = ini.ReadBool(kOption, QStringLiteral("ShowEra"), defaults.ShowEra);
     for (const DefinitionFileInfo& file : DefinitionFiles())
         s.Paths[file.File] = ini.ReadString(kFile, QString::fromUtf16(file.SettingsKey), defaults.Paths[file.File]);
+    const int startMonth = ini.ReadInteger(kYear, QStringLiteral("StartMonth"), defaults.Year.FiscalStartMonth);
+    s.Year.FiscalStartMonth = startMonth >= 1 && startMonth <= 12 ? startMonth : defaults.Year.FiscalStartMonth;
+    if (!ParseWorkdayHours(ini.ReadString(kYear, QStringLiteral("WorkHours"), WorkdayHoursText(defaults.Year.WorkdayMinutes)), s.Year.WorkdayMinutes))
+        s.Year.WorkdayMinutes = defaults.Year.WorkdayMinutes;
+    s.Year.WorkplaceName = ini.ReadString(kYear, QStringLiteral("Workplace"), defaults.Year.WorkplaceName);
     return s;
 }
 
@@ -68,6 +74,9 @@ std::vector<TAppSettings::TText> TAppSettings::Texts() const
             {kOption, QStringLiteral("ShowEra"), flag(ShowEra)}};
     for (const DefinitionFileInfo& file : DefinitionFiles())
         texts.push_back({kFile, QString::fromUtf16(file.SettingsKey), Paths[file.File]});
+    texts.push_back({kYear, QStringLiteral("StartMonth"), number(Year.FiscalStartMonth)});
+    texts.push_back({kYear, QStringLiteral("WorkHours"), WorkdayHoursText(Year.WorkdayMinutes)});
+    texts.push_back({kYear, QStringLiteral("Workplace"), Year.WorkplaceName});
     return texts;
 }
 

@@ -211,3 +211,32 @@ TDateArgument TSession::ResolveDate(const QString& text)
 {
     return ResolveDateArgument(text, [this](QString& reason) { return NamedDatesOnDemand(reason); });
 }
+
+bool TSession::SetYearSettings(const TYearCalendarSettings& settings)
+{
+    if (settings.FiscalStartMonth < 1 || settings.FiscalStartMonth > 12)
+        return false;
+    if (settings.WorkdayMinutes != NoWorkdayMinutes &&
+        (settings.WorkdayMinutes < 0 || settings.WorkdayMinutes > MaxWorkdayMinutes))
+        return false;
+    if (settings == m_yearSettings)
+        return true;
+    m_yearSettings = settings;
+    emit YearSettingsChanged();
+    return true;
+}
+
+TYearSpan TSession::YearSpan(int year, bool fiscal) const
+{
+    return {year, fiscal ? m_yearSettings.FiscalStartMonth : 1};
+}
+
+TYearFigures TSession::YearFigures(TYearSpan span)
+{
+    return YearFigures(span, m_yearSettings.WorkdayMinutes);
+}
+
+TYearFigures TSession::YearFigures(TYearSpan span, int workdayMinutes)
+{
+    return ComputeYearFigures(Model(), span, workdayMinutes);
+}
