@@ -18,9 +18,9 @@ inline constexpr char kPageModuleFileName[] = "quorvane-page.so";
 // Makes the application object the drawing needs (a QGuiApplication on the
 // offscreen platform given in argv); argc and argv must outlive it.
 using TPageApplicationEntry = QCoreApplication* (*)(int& argc, char** argv);
-inline constexpr char kPageApplicationEntryName[] = "QuorvanePageApplication1";
+inline constexpr char kPageApplicationEntryName[] = "QuorvanePageApplication2";
 
 // WriteYearPageFile: writes the page to path; false with the reason in problem.
 using TPageWriteEntry = bool (*)(const TYearPageContent& content, const TPageSetup& setup, TPageFormat format,
                                  const QString& path, QString& problem);
-inline constexpr char kPageWriteEntryName[] = "QuorvanePageWrite1";
+inline constexpr char kPageWriteEntryName[] = "QuorvanePageWrite2";

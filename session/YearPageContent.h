@@ -19,7 +19,9 @@ struct TPageSetup {
     bool Portrait = false; // landscape by default: four months a row
 };
 
-// One month of a year page.
+// One month of a year page: what the year grid (yearcalendar/TYearGrid)
+// draws of it, handed to the grid as its TYearGridMonth by the page (the
+// session lies below the drawing and does not include its headers).
 struct TYearPageMonth {
     int Year = 0;
     int Month = 0; // 1..12

@@ -22,7 +22,7 @@ void QuietPlatformChoice(QtMsgType type, const QMessageLogContext& context, cons
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT QCoreApplication* QuorvanePageApplication1(int& argc, char** argv)
+extern "C" Q_DECL_EXPORT QCoreApplication* QuorvanePageApplication2(int& argc, char** argv)
 {
     g_previousHandler = qInstallMessageHandler(QuietPlatformChoice);
     QCoreApplication* application = new QGuiApplication(argc, argv);
@@ -30,12 +30,12 @@ extern "C" Q_DECL_EXPORT QCoreApplication* QuorvanePageApplication1(int& argc, c
     return application;
 }
 
-extern "C" Q_DECL_EXPORT bool QuorvanePageWrite1(const TYearPageContent& content, const TPageSetup& setup,
+extern "C" Q_DECL_EXPORT bool QuorvanePageWrite2(const TYearPageContent& content, const TPageSetup& setup,
                                                  TPageFormat format, const QString& path, QString& problem)
 {
     return WriteYearPageFile(content, setup, format, path, problem);
 }
 
 // The entry points keep the types the program calls them through.
-static_assert(std::is_same_v<decltype(&QuorvanePageApplication1), TPageApplicationEntry>);
-static_assert(std::is_same_v<decltype(&QuorvanePageWrite1), TPageWriteEntry>);
+static_assert(std::is_same_v<decltype(&QuorvanePageApplication2), TPageApplicationEntry>);
+static_assert(std::is_same_v<decltype(&QuorvanePageWrite2), TPageWriteEntry>);

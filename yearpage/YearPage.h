@@ -10,8 +10,9 @@
 class QPainter;
 
 // The printed 年間カレンダー: one page holding the title line with the
-// workplace's name, the twelve months with each month's 平日 and 休日, the
-// legend of the day marks and the year's figures. The same drawing goes to
+// workplace's name, the twelve months with each month's 平日 and 休日 and the
+// legend of the day marks (the year window's drawing, TYearGrid, without the
+// window's marks of today, the period or a selection), and the year's figures. The same drawing goes to
 // the printer, the PDF, PNG and SVG files and the command line's export.
 //
 // The page is laid out in tenths of a millimetre of the paper and painted
@@ -32,21 +33,17 @@ public:
     // caller).
     void Paint(QPainter& painter, const QRectF& target) const;
 
-    // The rectangle of month index (0..11, in page order) in page units
+    // Where the months and their legend (TYearGrid) go, in page units
     // (tenths of a millimetre).
-    QRectF MonthRect(int index) const;
+    const QRectF& MonthsArea() const { return m_monthsArea; }
 
 private:
     void PaintHeading(QPainter& painter) const;
-    void PaintMonth(QPainter& painter, int index) const;
-    void PaintLegend(QPainter& painter, const QRectF& line) const;
     void PaintFigures(QPainter& painter, const QRectF& area) const;
 
     const TYearPageContent& m_content;
     TPageSetup m_setup;
     QSizeF m_size;   // the paper in page units
-    int m_columns;   // months a row: 4 landscape, 3 portrait
     QRectF m_monthsArea;
-    QRectF m_legendLine;
     QRectF m_figuresArea;
 };
