@@ -4,6 +4,7 @@
 #include "DiagnosticSink.h"
 #include "FileDiagnostics.h"
 #include "NamedDates.h"
+#include "SpecialdayEditing.h"
 #include "TextFile.h"
 
 #include <QFileInfo>
@@ -15,6 +16,7 @@ TSession::TSession(const TClock& clock, TDiagnosticSink& diagnostics, TCalendarM
     , m_model(model)
     , m_reload([this] { ReloadOnce(); })
     , m_namedDates(std::make_unique<TNamedDates>(clock, DefinitionCollator()))
+    , m_specialdayEditing(std::make_unique<TSpecialdayEditing>(*this))
 {
 }
 
@@ -224,4 +226,9 @@ TYearFigures TSession::YearFigures(TYearSpan span)
 TYearFigures TSession::YearFigures(TYearSpan span, int workdayMinutes)
 {
     return ComputeYearFigures(Model(), span, workdayMinutes);
+}
+
+TSpecialdayChange TSession::MarkDays(TDate first, TDate last, bool toRest, const QString& name)
+{
+    return m_specialdayEditing->MarkDays(first, last, toRest, name);
 }
