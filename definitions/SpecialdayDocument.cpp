@@ -89,8 +89,8 @@ bool TDayLine::Parse(QStringView text, TDayLine& line)
     if (!m.hasMatch())
         return false;
     const auto number = [&m](int group) { return m.capturedView(group).toInt(); };
-    TDate first = 0;
-    TDate last = 0;
+    TDate first{};
+    TDate last{};
     if (!TryMakeDate(number(1), number(2), number(3), first))
         return false;
     if (m.capturedLength(4) == 0)

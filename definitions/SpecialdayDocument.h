@@ -32,8 +32,8 @@ QString SpecialdaySectionHeader(TSpecialdaySection section);
 // Every other line (month/day rules, ranges without years, patterns,
 // weekday forms, lines with other spacing) is never touched.
 struct TDayLine {
-    TDate First = 0; // inclusive
-    TDate Last = 0;  // inclusive, >= First
+    TDate First{}; // inclusive
+    TDate Last{};  // inclusive, >= First
     QString Name;    // without the "# "; empty: no comment
 
     // The line's text, without a line break.

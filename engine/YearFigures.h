@@ -41,8 +41,8 @@ struct TMonthFigures {
 // (First and Last are then 0).
 struct TWorkingRun {
     int Days = 0;
-    TDate First = 0; // inclusive
-    TDate Last = 0;  // inclusive
+    TDate First{}; // inclusive
+    TDate Last{};  // inclusive
 };
 
 // No scheduled time given (the window's field left empty, the CLI without --hours).
@@ -53,8 +53,8 @@ inline constexpr int MaxWorkdayMinutes = 24 * 60;
 
 struct TYearFigures {
     TYearSpan Span;
-    TDate First = 0; // first day of the span
-    TDate Last = 0;  // last day of the span, inclusive
+    TDate First{}; // first day of the span
+    TDate Last{};  // last day of the span, inclusive
     std::array<TMonthFigures, 12> Months{}; // in the span's order, from its start month
     int Days = 0;        // 365 or 366
     int RestDays = 0;    // 年間休日

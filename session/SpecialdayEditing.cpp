@@ -294,8 +294,8 @@ TSpecialdayChange TSpecialdayEditing::MarkDays(TDate first, TDate last, bool toR
         // line. A run bridges the days between that are already what was
         // asked (a summer break over a weekend is one line, as people write
         // it); a day that cannot change ends it.
-        TDate runStart = 0;
-        TDate runEnd = 0;
+        TDate runStart{};
+        TDate runEnd{};
         bool inRun = false;
         const auto closeRun = [&] {
             if (inRun)

@@ -123,7 +123,7 @@ TEST(YearFiguresTest, NoWorkingDayGivesNoRun)
         model->WeekdayHeads[static_cast<std::size_t>(w)] = 0;
     const TYearFigures f = ComputeYearFigures(*model, {2027, 1}, 480);
     EXPECT_EQ(f.LongestRun.Days, 0);
-    EXPECT_EQ(f.LongestRun.First, 0);
+    EXPECT_EQ(f.LongestRun.First, TDate{});
     EXPECT_EQ(f.WorkingDays, 0);
     EXPECT_EQ(f.YearMinutes, 0);
     EXPECT_EQ(f.MonthlyAverageMinutes, 0);
