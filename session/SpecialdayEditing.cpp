@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -278,35 +279,52 @@ TSpecialdayChange TSpecialdayEditing::Rewrite(const TChange& change, QByteArray*
     return outcome;
 }
 
-TSpecialdayChange TSpecialdayEditing::MarkDays(TDate first, TDate last, bool toRest, const QString& name)
+bool TSpecialdayEditing::Plan(const QByteArray& now, const std::vector<TDaySpanMark>& marks, TSpecialdayPlan& plan)
 {
-    const QString lineName = CleanDayLineName(name.isEmpty() && !toRest ? QStringLiteral("出勤日") : name);
     const TDefinitionPaths paths = m_session.Paths();
     const bool ignoreNational = m_session.Model().IgnoreNational;
-    const TSpecialdaySection own = toRest ? TSpecialdaySection::SpecialHoliday : TSpecialdaySection::WorkingHoliday;
-    const TSpecialdaySection opposite =
-        toRest ? TSpecialdaySection::WorkingHoliday : TSpecialdaySection::SpecialHoliday;
-    const auto change = [&](const QByteArray& now, QByteArray& next, TSpecialdayChange& outcome) {
-        TSpecialdayDocument doc = TSpecialdayDocument::FromBytes(now);
-        doc.RemoveDays(opposite, first, last);
-        const std::unique_ptr<TCalendarModel> taken = ModelWith(paths, ignoreNational, doc.ToBytes());
+    const QString path = Path();
+    TSpecialdayDocument doc = TSpecialdayDocument::FromBytes(now);
+    // First every day of every span out of the editing's own lines of the
+    // opposite section, then one look at what the rules make of the days.
+    for (const TDaySpanMark& mark : marks)
+        doc.RemoveDays(mark.ToRest ? TSpecialdaySection::WorkingHoliday : TSpecialdaySection::SpecialHoliday,
+                       mark.First, mark.Last);
+    const std::unique_ptr<TCalendarModel> taken = ModelWith(paths, ignoreNational, doc.ToBytes());
+    std::vector<TDate> forced;
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        const TDaySpanMark& mark = marks[i];
+        const TSpecialdaySection own =
+            mark.ToRest ? TSpecialdaySection::SpecialHoliday : TSpecialdaySection::WorkingHoliday;
+        const QString lineName =
+            CleanDayLineName(mark.Name.isEmpty() && !mark.ToRest ? QStringLiteral("出勤日") : mark.Name);
         // The days that are still not what was asked, in runs, each run one
         // line. A run bridges the days between that are already what was
         // asked (a summer break over a weekend is one line, as people write
-        // it); a day that cannot change ends it.
+        // it); a day that cannot change ends it. Days already so before the
+        // first or after the last run are passed over (Skipped).
         TDate runStart{};
         TDate runEnd{};
         bool inRun = false;
+        bool anyRun = false;
+        TDate firstRun{};
+        TDate lastRun{};
         const auto closeRun = [&] {
-            if (inRun)
-                doc.AddLine(own, TDayLine{runStart, runEnd, lineName});
+            if (inRun) {
+                const TDayLine line{runStart, runEnd, lineName};
+                doc.AddLine(own, line);
+                plan.Added.append(SpecialdaySectionHeader(own) + u' ' + line.Text());
+                if (!anyRun)
+                    firstRun = runStart;
+                lastRun = runEnd;
+                anyRun = true;
+            }
             inRun = false;
         };
-        std::vector<TDate> forced;
-        for (TDate d = first; d <= last; ++d) {
-            if (IsRestDay(*taken, d) == toRest)
+        for (TDate d = mark.First; d <= mark.Last; ++d) {
+            if (IsRestDay(*taken, d) == mark.ToRest)
                 continue;
-            if (toRest && taken->CellOf(d).IsWorkday) { // a hand-written [Working Holiday] line wins
+            if (mark.ToRest && taken->CellOf(d).IsWorkday) { // a hand-written [Working Holiday] line wins
                 closeRun();
                 forced.push_back(d);
                 continue;
@@ -317,36 +335,100 @@ TSpecialdayChange TSpecialdayEditing::MarkDays(TDate first, TDate last, bool toR
             inRun = true;
         }
         closeRun();
-        for (const TDate d : forced) {
-            const TDayOrigin origin = FindOrigin(*taken, doc, Path(), paths[DefinitionFile::Holiday], d);
-            outcome.Notes.append(QStringLiteral("%1 は [Working Holiday] の行 \"%2\"（%3 行目）で出勤日のため、"
-                                                "休日にできません。")
-                                     .arg(DateText(d), origin.LineText)
-                                     .arg(origin.LineNumber));
+        const auto skip = [&](TDate first, TDate last) {
+            for (TDate d = first; d <= last; ++d)
+                if (IsRestDay(*taken, d) == mark.ToRest) { // the forced days are noted below
+                    TDate end = d;
+                    while (end < last && IsRestDay(*taken, end + 1) == mark.ToRest)
+                        ++end;
+                    plan.Skipped.push_back({static_cast<int>(i), d, end});
+                    d = end;
+                }
+        };
+        if (!anyRun) {
+            skip(mark.First, mark.Last);
+        } else {
+            if (mark.First < firstRun)
+                skip(mark.First, firstRun - 1);
+            if (lastRun < mark.Last)
+                skip(lastRun + 1, mark.Last);
         }
-        next = doc.ToBytes();
-        if (next == now)
-            return true;
-        // The new rules must give what was asked before anything is written.
-        const std::unique_ptr<TCalendarModel> result = ModelWith(paths, ignoreNational, next);
-        for (TDate d = first; d <= last; ++d) {
-            if (IsRestDay(*result, d) != toRest && std::find(forced.begin(), forced.end(), d) == forced.end()) {
-                outcome.Problem = QStringLiteral("%1 を%2にする行を %3 に書けませんでした。")
-                                      .arg(DateText(d), toRest ? QStringLiteral("休日") : QStringLiteral("出勤日"),
-                                           Quoted(Path()));
-                return false;
-            }
-        }
+    }
+    for (const TDate d : forced) {
+        const TDayOrigin origin = FindOrigin(*taken, doc, path, paths[DefinitionFile::Holiday], d);
+        plan.Notes.append(QStringLiteral("%1 は [Working Holiday] の行 \"%2\"（%3 行目）で出勤日のため、"
+                                         "休日にできません。")
+                              .arg(DateText(d), origin.LineText)
+                              .arg(origin.LineNumber));
+    }
+    plan.Next = doc.ToBytes();
+    if (plan.Next == now)
         return true;
+    // The new rules must give what was asked before anything is written.
+    const std::unique_ptr<TCalendarModel> result = ModelWith(paths, ignoreNational, plan.Next);
+    for (const TDaySpanMark& mark : marks) {
+        for (TDate d = mark.First; d <= mark.Last; ++d) {
+            if (IsRestDay(*result, d) == mark.ToRest || std::find(forced.begin(), forced.end(), d) != forced.end())
+                continue;
+            // A later span of the same change asked the opposite: its answer stands.
+            const bool opposed = std::any_of(marks.begin(), marks.end(), [&](const TDaySpanMark& m) {
+                return m.ToRest != mark.ToRest && m.First <= d && d <= m.Last;
+            });
+            if (opposed)
+                continue;
+            plan.Problem = QStringLiteral("%1 を%2にする行を %3 に書けませんでした。")
+                               .arg(DateText(d), mark.ToRest ? QStringLiteral("休日") : QStringLiteral("出勤日"),
+                                    Quoted(path));
+            return false;
+        }
+    }
+    return true;
+}
+
+TSpecialdayPlan TSpecialdayEditing::PlanMarks(const std::vector<TDaySpanMark>& marks)
+{
+    TSpecialdayPlan plan;
+    try {
+        const QByteArray now = ReadAllBytes(Path());
+        if (Plan(now, marks, plan))
+            plan.Changes = plan.Next != now;
+    } catch (const TFileError& e) {
+        plan.Problem = e.Message();
+    }
+    plan.Next.clear();
+    return plan;
+}
+
+TSpecialdayChange TSpecialdayEditing::MarkDays(TDate first, TDate last, bool toRest, const QString& name)
+{
+    return MarkSpans({{first, last, toRest, name}},
+                     SpanText(first, last) + (toRest ? QStringLiteral(" を休日に") : QStringLiteral(" を出勤日に")));
+}
+
+TSpecialdayChange TSpecialdayEditing::MarkSpans(const std::vector<TDaySpanMark>& marks, const QString& text,
+                                                TSpecialdayPlan* done)
+{
+    TSpecialdayPlan plan;
+    const auto change = [&](const QByteArray& now, QByteArray& next, TSpecialdayChange& outcome) {
+        const bool planned = Plan(now, marks, plan);
+        outcome.Notes = plan.Notes;
+        outcome.Problem = plan.Problem;
+        next = plan.Next;
+        return planned;
     };
     TStep step;
     TSpecialdayChange outcome = Rewrite(change, &step.Before, &step.After);
     if (outcome.Written) {
-        step.Text = SpanText(first, last) + (toRest ? QStringLiteral(" を休日に") : QStringLiteral(" を出勤日に"));
+        step.Text = text;
         m_history.resize(static_cast<std::size_t>(m_done));
         m_history.push_back(std::move(step));
         ++m_done;
         emit HistoryChanged();
+    }
+    if (done) {
+        plan.Next.clear();
+        plan.Changes = outcome.Written;
+        *done = std::move(plan);
     }
     return outcome;
 }

@@ -38,6 +38,32 @@ struct TSpecialdayChange {
     QString BackupPath;    // the numbered backup made before this change; empty when none was made now
 };
 
+// One span of days to make rest days (ToRest) or working days, with the name
+// for the lines added (CleanDayLineName; empty: none for rest days, "出勤日"
+// for working days).
+struct TDaySpanMark {
+    TDate First; // inclusive
+    TDate Last;  // inclusive, >= First
+    bool ToRest = true;
+    QString Name;
+};
+
+// What a change would do (or did): the lines it adds, the days passed over,
+// the days it cannot change.
+struct TSpecialdayPlan {
+    struct TSkipped {
+        int Mark = 0;  // index of the span asked for
+        TDate First;   // inclusive: days the rules already make what was asked
+        TDate Last;
+    };
+    QStringList Added;               // "[Special Holiday] 2027/8/13-2027/8/16 # 夏季休暇", in file order of adding
+    std::vector<TSkipped> Skipped;   // already what was asked, and outside every line added
+    QStringList Notes;               // days that cannot change, each with the reason
+    QString Problem;                 // why nothing could be planned (path and reason)
+    bool Changes = false;            // the file would change (or did)
+    QByteArray Next;                 // the new bytes (internal)
+};
+
 // Changes the rest days of Specialday.TXT a day or a range at a time, as the
 // year calendar's clicks ask, with an undo and redo history of this run's
 // changes. Owned by the session; it reads the session's paths and rules and,
@@ -75,6 +101,14 @@ public:
     // (empty: "出勤日"); cleaned by CleanDayLineName. Nothing to change:
     // nothing written, no problem.
     TSpecialdayChange MarkDays(TDate first, TDate last, bool toRest, const QString& name = QString());
+    // Several spans in one change (one write, one step of the history; text
+    // is the step's UndoText): an import of a calendar file. A day in spans
+    // of both kinds ends up a working day ([Working Holiday] wins). done, when
+    // given, receives what was added and passed over.
+    TSpecialdayChange MarkSpans(const std::vector<TDaySpanMark>& marks, const QString& text,
+                                TSpecialdayPlan* done = nullptr);
+    // What MarkSpans would do to the file as it is now, writing nothing.
+    TSpecialdayPlan PlanMarks(const std::vector<TDaySpanMark>& marks);
 
     bool CanUndo() const { return m_done > 0; }
     bool CanRedo() const { return m_done < static_cast<int>(m_history.size()); }
@@ -108,6 +142,8 @@ private:
     using TChange = std::function<bool(const QByteArray& now, QByteArray& next, TSpecialdayChange& outcome)>;
     TSpecialdayChange Rewrite(const TChange& change, QByteArray* before = nullptr, QByteArray* after = nullptr);
     TSpecialdayChange Step(bool undo);
+    // The change marks make of the bytes now: false with plan.Problem when it cannot be made.
+    bool Plan(const QByteArray& now, const std::vector<TDaySpanMark>& marks, TSpecialdayPlan& plan);
     QString Path() const;
 
     TSession& m_session;
