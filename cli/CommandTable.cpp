@@ -150,6 +150,18 @@ const TCommandInfo kCommands[] = {
       {"--era", "日付を和暦で表示する（JSON では era を、CSV では era の列を加える）"},
       {"--ignore-national", "祝日は休まない"}},
      {{"--json", "--csv"}}},
+    {"import-ics", "FILE", 1, 1, &RunImportIcsCommand,
+     "iCalendar のファイル（Thunderbird、Outlook、Google カレンダーが書き出すもの、\n"
+     "ics が書くもの）の終日の予定を Specialday.TXT の行にします: 1日なら\n"
+     "「2027/8/13 # 夏季休暇」、続く日なら「2027/8/13-2027/8/16 # 夏季休暇」を\n"
+     "[Special Holiday] に。規則ですでに休日の日は表示して読み飛ばします。\n"
+     "繰り返し（RRULE）は展開し、時刻のある予定は読み飛ばします。書き込む行を\n"
+     "表示するだけで、--write で書き込みます。FILE が - なら標準入力を読みます。",
+     {{"--working-days", "分類（CATEGORIES）が 出勤日、出勤、休日出勤、勤務日、\n"
+                         "Working day、Workday の予定を [Working Holiday] の行にする"},
+      {"--write", "Specialday.TXT に書き込む（先に連番のバックアップ\n"
+                  "Specialday_1.TXT などを作ります。文字コード、改行、コメントはそのまま）"},
+      {"--ignore-national", "祝日は休まない"}}},
     {"verify-holidays", "LIST", 1, 1, &RunVerifyHolidaysCommand,
      "内閣府が公表する祝日一覧（CSV「yyyy/m/d,名前」、1955年から翌年まで）と\n"
      "祝日の規則（Holiday.TXT と振替休日などの決まり）を、一覧の年ごとに\n"
