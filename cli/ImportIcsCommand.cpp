@@ -39,7 +39,15 @@ bool ReadInput(const QString& path, QByteArray& bytes, QString& problem)
             QFile in;
             if (!in.open(stdin, QIODevice::ReadOnly))
                 throw TFileError(QStringLiteral("標準入力を読めません。"));
-            bytes = in.read(MaxICalendarSize + 1); // one byte more says it is too large
+            // Up to one byte more than the reader takes, which it then refuses as too large.
+            for (;;) {
+                const QByteArray piece = in.read(MaxICalendarSize + 1 - bytes.size());
+                if (piece.isEmpty())
+                    break;
+                bytes += piece;
+                if (bytes.size() > MaxICalendarSize)
+                    break;
+            }
         } else {
             bytes = ReadAllBytes(path);
         }

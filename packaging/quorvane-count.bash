@@ -83,13 +83,14 @@ _quorvane_count()
         [check]=""
         [batch]="--input --after --json --era --count-start-day --ignore-national"
         [ics]="--include-weekly --working-days --ignore-national"
+        [import-ics]="--working-days --write --ignore-national"
         [summary]="--fiscal --start-month --hours --json --csv --era --ignore-national"
         [verify-holidays]="--names --json --write"
     )
     local common_options="--data --day --specialday --holiday --syunbun --syuubun --help --version"
     local value_options="--input --start-month --hours --data --day --specialday --holiday --syunbun --syuubun"
     local conflicts="batch:--after:--count-start-day summary:--json:--csv"
-    local commands="count list after is-rest days check batch ics summary verify-holidays"
+    local commands="count list after is-rest days check batch ics import-ics summary verify-holidays"
 
     case $prev in
         --start-month) COMPREPLY=($(compgen -W "1 2 3 4 5 6 7 8 9 10 11 12" -- "$cur")); return ;;
@@ -140,6 +141,8 @@ _quorvane_count()
         return
     fi
     case $command in
+        import-ics)
+            [[ $position -eq 0 ]] && _filedir '@(ics|ICS)' ;;
         verify-holidays)
             # The published list: a CSV file.
             [[ $position -eq 0 ]] && _filedir '@(csv|CSV)' ;;

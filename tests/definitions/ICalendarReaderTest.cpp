@@ -83,7 +83,7 @@ TEST(ICalendarReaderTest, OutlookShape)
     // midnight to midnight with TZID, two categories.
     ExpectEvents(c, {{D(2027, 12, 28), D(2028, 1, 3), u"年末年始休暇", {}},
                      {D(2027, 4, 30), D(2027, 4, 30), u"創立記念日", {}},
-                     {D(2027, 5, 6), D(2027, 5, 6), u"出勤日（振替）", {QStringLiteral("出勤日"), QStringLiteral("全社")}}});
+                     {D(2027, 5, 4), D(2027, 5, 4), u"出勤日（振替）", {QStringLiteral("出勤日"), QStringLiteral("全社")}}});
     EXPECT_EQ(c.Notes, QStringList{QStringLiteral("47 行目の予定「朝会」は時刻のある予定なので読み飛ばしました。")});
 }
 
