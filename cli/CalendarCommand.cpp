@@ -3,9 +3,8 @@
 #include "CommandContext.h"
 #include "PageModule.h"
 #include "Session.h"
-#include "WrittenDate.h"
-#include "YearCalendarSettings.h"
 #include "YearPageBuilder.h"
+#include "YearSpanOptions.h"
 
 
 namespace {
@@ -32,28 +31,15 @@ int RunCalendarCommand(TCommandContext& context, const TCommandOptions& options)
     if (!format)
         return context.Fail(QStringLiteral("出力ファイルの拡張子は .pdf、.png、.svg のどれかにして下さい: %1")
                                 .arg(options.OutputPath));
-    const WrittenDate::TYearResult parsed = WrittenDate::ParseYear(options.Arguments[0]);
-    if (parsed.Status != WrittenDate::TStatus::Date)
-        return context.Fail(parsed.Reason);
-
+    TYearSpanOptions span;
+    QString error;
+    if (!ReadYearSpanOptions(options, span, error))
+        return context.Fail(error);
     TYearPageRequest request;
-    request.Year = parsed.Year;
-    request.Fiscal = options.Fiscal;
-    if (options.Given.contains(QStringLiteral("--start-month"))) {
-        if (!options.Fiscal)
-            return context.Fail(QStringLiteral("--start-month は --fiscal と一緒に指定して下さい。"));
-        bool ok = false;
-        request.StartMonth = options.StartMonth.toInt(&ok);
-        if (!ok || request.StartMonth < 1 || request.StartMonth > 12)
-            return context.Fail(QStringLiteral("--start-month には 1 から 12 までの月を指定して下さい: %1")
-                                    .arg(options.StartMonth));
-    }
-    if (options.Given.contains(QStringLiteral("--hours"))) {
-        if (options.Hours.trimmed().isEmpty() || !ParseWorkdayHours(options.Hours, request.WorkMinutes))
-            return context.Fail(QStringLiteral("--hours には 1日の所定労働時間を 8:00 のように 0:00 から 24:00 "
-                                               "までの時:分で指定して下さい: %1")
-                                    .arg(options.Hours));
-    }
+    request.Year = span.Span.Year;
+    request.Fiscal = span.Fiscal;
+    request.StartMonth = span.Span.StartMonth;
+    request.WorkMinutes = span.WorkdayMinutes;
     if (HasControlCharacter(options.Title))
         return context.Fail(QStringLiteral("--title に改行や制御文字は使えません。"));
     request.Workplace = options.Title.trimmed();

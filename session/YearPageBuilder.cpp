@@ -14,11 +14,17 @@ QString SlashDate(TDate date)
 
 } // namespace
 
-QString YearPageTitle(int year, bool fiscal)
+QString YearPageTitle(int year, bool fiscal, int startMonth)
 {
-    QString era = WrittenDate::EraYearText(year);
-    if (fiscal)
-        era.replace(u'年', QStringLiteral("年度"));
+    QString era;
+    if (fiscal) {
+        // The era year of the 年度's first day, as the state names it: 2019年度 is 平成31年度.
+        const QString first = WrittenDate::EraDateText(SerialFromYmd(year, startMonth, 1)); // "令和9年4月1日"
+        if (const qsizetype yearEnd = first.indexOf(u'年'); yearEnd > 0)
+            era = first.left(yearEnd) + QStringLiteral("年度");
+    } else {
+        era = WrittenDate::EraYearText(year);
+    }
     const QString head = QString::number(year) + (fiscal ? QStringLiteral("年度") : QStringLiteral("年"));
     return head + QStringLiteral(" 年間カレンダー") + (era.isEmpty() ? QString() : u'（' + era + u'）');
 }
@@ -35,7 +41,7 @@ bool BuildYearPageContent(TSession& session, const TYearPageRequest& request, TY
     }
     const TYearFigures figures = session.YearFigures(span, request.WorkMinutes);
     content = TYearPageContent();
-    content.Title = YearPageTitle(request.Year, request.Fiscal);
+    content.Title = YearPageTitle(request.Year, request.Fiscal, span.StartMonth);
     content.Workplace = request.Workplace;
     content.FirstDate = figures.First;
     content.LastDate = figures.Last;

@@ -16,9 +16,10 @@ struct TYearPageRequest {
     QString Workplace;     // the workplace's name, empty for none
 };
 
-// The page's title: 「2027年 年間カレンダー（令和9年）」, 「2027年度 年間カレンダー（令和9年度）」;
-// without the parenthesis before 1873, which has no era years.
-QString YearPageTitle(int year, bool fiscal);
+// The page's title: 「2027年 年間カレンダー（令和9年）」 (「2019年 年間カレンダー（平成31年・令和元年）」),
+// 「2027年度 年間カレンダー（令和9年度）」 (a 年度 by the era year of its first day,
+// startMonth 1..12); without the parenthesis before 1873, which has no era years.
+QString YearPageTitle(int year, bool fiscal, int startMonth = 4);
 
 // The page of request from the session's rules, which must be loaded. The
 // twelve months must lie within the supported range (a 年度 of 2999 that

@@ -22,12 +22,10 @@ TCalendarImportDialog::TCalendarImportDialog(const TCalendarImportPreview& previ
             ? QStringLiteral("%1 から Specialday.TXT に加える日はありません。").arg(file)
             : QStringLiteral("%1 から Specialday.TXT に次の %2 行を加えます。")
                   .arg(file)
-                  .arg(preview.RestDayLines.size() + preview.WorkingDayLines.size()));
-    QStringList text;
-    if (!preview.RestDayLines.isEmpty())
-        text << QStringLiteral("[Special Holiday]") << preview.RestDayLines << QString();
-    if (!preview.WorkingDayLines.isEmpty())
-        text << QStringLiteral("[Working Holiday]") << preview.WorkingDayLines << QString();
+                  .arg(preview.Lines.size()));
+    QStringList text = preview.Lines;
+    if (!preview.Lines.isEmpty() && !preview.Notes.isEmpty())
+        text << QString();
     if (!preview.Notes.isEmpty())
         text << QStringLiteral("加えないもの:") << preview.Notes;
     m_lines->setObjectName(QStringLiteral("linesView"));

@@ -22,8 +22,8 @@ TCalendarImportPreview SamplePreview()
 {
     TCalendarImportPreview preview;
     preview.Path = QStringLiteral("/home/u/company.ics");
-    preview.RestDayLines = {QStringLiteral("2027/8/13-2027/8/16 # 夏季休暇")};
-    preview.WorkingDayLines = {QStringLiteral("2027/5/6 # 出勤日")};
+    preview.Lines = {QStringLiteral("[Special Holiday] 2027/8/13-2027/8/16 # 夏季休暇"),
+                     QStringLiteral("[Working Holiday] 2027/5/6 # 出勤日")};
     preview.Notes = {QStringLiteral("2027/5/3 憲法記念日: もう休日です。")};
     return preview;
 }
@@ -43,7 +43,7 @@ public:
     }
     bool Apply(const TCalendarImportPreview& preview, QString& problem) override
     {
-        Applied.append(preview.RestDayLines + preview.WorkingDayLines);
+        Applied.append(preview.Lines);
         problem = ApplyProblem;
         return ApplyProblem.isEmpty();
     }
@@ -75,7 +75,7 @@ TEST(CalendarImportDialogTest, ShowsTheLinesAndAddsOnlyOnOk)
         EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("summaryLabel"))->text(),
                   QStringLiteral("company.ics から Specialday.TXT に次の 2 行を加えます。"));
         const QString lines = dialog.findChild<QPlainTextEdit*>(QStringLiteral("linesView"))->toPlainText();
-        EXPECT_EQ(lines, QStringLiteral("[Special Holiday]\n2027/8/13-2027/8/16 # 夏季休暇\n\n[Working Holiday]\n"
+        EXPECT_EQ(lines, QStringLiteral("[Special Holiday] 2027/8/13-2027/8/16 # 夏季休暇\n[Working Holiday] "
                                         "2027/5/6 # 出勤日\n\n加えないもの:\n2027/5/3 憲法記念日: もう休日です。"));
         QPushButton* button = dialog.findChild<QDialogButtonBox*>()->button(c.Button);
         ASSERT_NE(button, nullptr);
@@ -121,14 +121,14 @@ TEST(CalendarImportStepTest, FromTheFileDialogToTheLinesAdded)
     files.Answers = {QStringLiteral("/home/u/company.ics")};
     step.Action()->trigger();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].RestDayLines, SamplePreview().RestDayLines);
+    EXPECT_EQ(shown[0].Lines, SamplePreview().Lines);
     EXPECT_TRUE(import.Applied.isEmpty());
     // OK: the lines shown are the lines added.
     answer = true;
     files.Answers = {QStringLiteral("/home/u/company.ics")};
     step.Action()->trigger();
     ASSERT_EQ(import.Applied.size(), 1);
-    EXPECT_EQ(import.Applied[0], SamplePreview().RestDayLines + SamplePreview().WorkingDayLines);
+    EXPECT_EQ(import.Applied[0], SamplePreview().Lines);
     EXPECT_TRUE(messages.Shown.isEmpty());
 }
 

@@ -7,15 +7,15 @@
 // Specialday.TXT, as the reader found it, before anything is written.
 struct TCalendarImportPreview {
     QString Path;
-    // The lines to add, as they will be written: "2027/8/13-2027/8/16 # 夏季休暇"
-    // for [Special Holiday], "2027/5/6 # 出勤日" for [Working Holiday].
-    QStringList RestDayLines;
-    QStringList WorkingDayLines;
-    // What the reader passed over, one sentence each: days the rules already
-    // make rest days, timed events, recurrences beyond the calendar.
+    // The lines to add, each with its section, as the Specialday editing
+    // plans them: "[Special Holiday] 2027/8/13-2027/8/16 # 夏季休暇",
+    // "[Working Holiday] 2027/5/6 # 出勤日".
+    QStringList Lines;
+    // What is passed over, one sentence each: days the rules already make
+    // so, timed events, recurrences beyond the calendar, days that cannot change.
     QStringList Notes;
 
-    bool IsEmpty() const { return RestDayLines.isEmpty() && WorkingDayLines.isEmpty(); }
+    bool IsEmpty() const { return Lines.isEmpty(); }
 };
 
 // The reader and writer behind the year window's 取り込み...: the session's
