@@ -697,7 +697,11 @@ def _unquote_xprop(value):
     value = value.strip()
     if value.startswith('"') and value.endswith('"'):
         value = value[1:-1]
-    raw = value.encode("latin-1", "backslashreplace").decode("unicode_escape").encode("latin-1")
+    try:
+        raw = value.encode("latin-1", "backslashreplace").decode("unicode_escape").encode("latin-1")
+    except UnicodeEncodeError:
+        # In a UTF-8 locale (ja_JP.UTF-8 generated on the machine) xprop prints the text itself.
+        return value
     return raw.decode("utf-8")
 
 
