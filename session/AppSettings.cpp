@@ -110,7 +110,7 @@ std::vector<TAppSettings::TText> TAppSettings::Texts() const
     }
     for (const DefinitionFileInfo& file : DefinitionFiles())
         texts.push_back({kFile, QString::fromUtf16(file.SettingsKey), Paths[file.File]});
-    texts.push_back({kYear, QStringLiteral("StartMonth"), number(Year.FiscalStartMonth)});
+    texts.push_back({kYear, QStringLiteral("StartMonth"), QString::number(Year.FiscalStartMonth)});
     texts.push_back({kYear, QStringLiteral("WorkHours"), WorkdayHoursText(Year.WorkdayMinutes)});
     texts.push_back({kYear, QStringLiteral("Workplace"), Year.WorkplaceName});
     return texts;
