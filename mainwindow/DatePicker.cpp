@@ -71,9 +71,10 @@ QValidator::State TDatePicker::validate(QString& text, int& pos) const
         if (d >= minimumDate() && d <= maximumDate())
             return QValidator::Acceptable;
     }
-    // Free text on its way to a date while it is typed; once typing stops
-    // (Enter, focus out) text that is no date is taken back.
-    return m_typingFree ? QValidator::Intermediate : QValidator::Invalid;
+    // Free text on its way to a date while it is typed, or refused and kept
+    // for correcting; otherwise text that is no date is taken back.
+    return m_typingFree || (!m_refusal.isEmpty() && text == m_refusedText) ? QValidator::Intermediate
+                                                                           : QValidator::Invalid;
 }
 
 void TDatePicker::fixup(QString& input) const
@@ -120,15 +121,58 @@ void TDatePicker::CommitText()
 {
     const QString text = lineEdit()->text();
     const QString shown = textFromDateTime(dateTime());
-    if (text == shown)
+    if (text == shown) {
+        DropRefusalIfDateShown();
         return;
+    }
     const WrittenDate::TDateResult written = WrittenDate::Parse(text);
-    if (written.Status == WrittenDate::TStatus::Date && QDateFromSerial(written.Date) >= minimumDate() &&
-        QDateFromSerial(written.Date) <= maximumDate())
+    const bool isDate = written.Status == WrittenDate::TStatus::Date &&
+                        QDateFromSerial(written.Date) >= minimumDate() && QDateFromSerial(written.Date) <= maximumDate();
+    if (!isDate && !text.trimmed().isEmpty()) {
+        // Said in the command-line tool's words; a text of the display format
+        // that is no day (2026年2月30日) reads the same.
+        SetRefusal(written.Status == WrittenDate::TStatus::Refused ? written.Reason
+                                                                    : WrittenDate::NotADateMessage(text),
+                   text);
+        return;
+    }
+    if (isDate)
         setDate(QDateFromSerial(written.Date));
-    // The text of the date, also when it did not change or the typed text was no date.
+    // The text of the date, also when it did not change (an empty text gives the date back).
+    {
+        const QSignalBlocker quiet(lineEdit());
+        lineEdit()->setText(textFromDateTime(dateTime()));
+    }
+    DropRefusalIfDateShown();
+}
+
+void TDatePicker::SetRefusal(const QString& refusal, const QString& refusedText)
+{
+    m_refusedText = refusedText;
+    if (m_refusal == refusal)
+        return;
+    m_refusal = refusal;
+    // A screen reader gives it with the picker's name.
+    setAccessibleDescription(refusal);
+    emit RefusalChanged(m_refusal);
+}
+
+void TDatePicker::KeepRefusedText()
+{
+    if (m_refusal.isEmpty() || lineEdit()->text() == m_refusedText)
+        return;
     const QSignalBlocker quiet(lineEdit());
-    lineEdit()->setText(textFromDateTime(dateTime()));
+    lineEdit()->setText(m_refusedText);
+}
+
+void TDatePicker::DropRefusalIfDateShown()
+{
+    if (m_refusal.isEmpty() || lineEdit()->text() != textFromDateTime(dateTime()))
+        return;
+    m_refusal.clear();
+    m_refusedText.clear();
+    setAccessibleDescription(QString());
+    emit RefusalChanged(m_refusal);
 }
 
 void TDatePicker::MakeCalendar()
@@ -151,10 +195,22 @@ void TDatePicker::keyPressEvent(QKeyEvent* event)
     const bool printable = !typed.isEmpty() && typed.at(0).isPrint() &&
                            !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
     const int key = event->key();
+    if (key == Qt::Key_Escape && (!m_refusal.isEmpty() || lineEdit()->text() != textFromDateTime(dateTime()))) {
+        // Typing given up: the date's text again.
+        {
+            const QSignalBlocker quiet(lineEdit());
+            lineEdit()->setText(textFromDateTime(dateTime()));
+            lineEdit()->selectAll();
+        }
+        DropRefusalIfDateShown();
+        event->accept();
+        return;
+    }
     if (IsFreeText()) {
         if (key == Qt::Key_Enter || key == Qt::Key_Return) {
             CommitText();
             QDateEdit::keyPressEvent(event);
+            KeepRefusedText();
             return;
         }
         if (printable || key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Left ||
@@ -192,6 +248,7 @@ void TDatePicker::focusOutEvent(QFocusEvent* event)
 {
     CommitText();
     QDateEdit::focusOutEvent(event);
+    KeepRefusedText();
 }
 
 int TDatePicker::FieldAt(const QString& text, int pos)
@@ -239,9 +296,12 @@ void TDatePicker::stepBy(int steps)
     stepped = std::clamp(stepped, minimumDate(), maximumDate());
     setDate(stepped);
     // The text of an unchanged date is written again too.
-    const QSignalBlocker quiet(lineEdit());
-    lineEdit()->setText(textFromDateTime(dateTime()));
+    {
+        const QSignalBlocker quiet(lineEdit());
+        lineEdit()->setText(textFromDateTime(dateTime()));
+    }
     SelectField(field);
+    DropRefusalIfDateShown();
 }
 
 bool TDatePicker::event(QEvent* event)
@@ -257,6 +317,10 @@ bool TDatePicker::event(QEvent* event)
 
 bool TDatePicker::eventFilter(QObject* watched, QEvent* event)
 {
+    // A date set from outside (a named-date button, a reload) writes the
+    // date's text without a signal; the line edit repaints then.
+    if (watched == lineEdit() && event->type() == QEvent::Paint)
+        DropRefusalIfDateShown();
     if (watched == lineEdit() && m_eraShown && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !lineEdit()->hasSelectedText())
         SelectField(FieldAt(lineEdit()->text(), lineEdit()->cursorPosition()));

@@ -17,6 +17,7 @@
 #include "ProcessLauncher.h"
 #include "ProgramIcon.h"
 #include "RadioGroup.h"
+#include "RefusalNote.h"
 #include "QDateSerial.h"
 #include "NamedRestDays.h"
 #include "RestDayCalendar.h"
@@ -45,6 +46,8 @@
 #include <QScreen>
 #include <QToolTip>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -123,6 +126,10 @@ TMainWindow::TMainWindow(TCalendarModel& model, TMainWindowServices services, QW
     // A screen reader tells the two pickers apart by the groups below them.
     m_ui->FromDatePicker->setAccessibleName(m_ui->FromGroup->title());
     m_ui->ToDatePicker->setAccessibleName(m_ui->ToGroup->title());
+    m_fromRefusal = new TRefusalNote(*m_ui->FromDatePicker, this);
+    m_toRefusal = new TRefusalNote(*m_ui->ToDatePicker, this);
+    for (TRefusalNote* note : {m_fromRefusal, m_toRefusal})
+        connect(note, &TRefusalNote::Changed, this, &TMainWindow::LayOutControls);
     m_hints = new THintSwitch(this);
     if (!m_services.Opener) {
         m_ownOpener = std::make_unique<TGioDocumentOpener>();
@@ -656,8 +663,17 @@ void TMainWindow::LayOutControls()
     const int columnWidth = (panelWidth - 18) / 2;
     const int fromLeft = m_ui->FromGroup->x();
     const int toLeft = fromLeft + columnWidth + 18;
-    m_ui->FromGroup->setGeometry(fromLeft, 148, columnWidth, groupHeight);
-    m_ui->ToGroup->setGeometry(toLeft, 148, columnWidth, groupHeight);
+    // A refused date's note stands under its picker; the groups make room for it.
+    int groupsTop = 148;
+    for (TRefusalNote* note : {m_fromRefusal, m_toRefusal}) {
+        const QWidget* picker = note->buddy();
+        const int left = note == m_fromRefusal ? fromLeft : toLeft;
+        note->setGeometry(left, picker->geometry().bottom() + 3, columnWidth, note->heightForWidth(columnWidth));
+        if (note->isVisibleTo(this))
+            groupsTop = std::max(groupsTop, note->geometry().bottom() + 5);
+    }
+    m_ui->FromGroup->setGeometry(fromLeft, groupsTop, columnWidth, groupHeight - (groupsTop - 148));
+    m_ui->ToGroup->setGeometry(toLeft, groupsTop, columnWidth, groupHeight - (groupsTop - 148));
     m_ui->LabelHoliday->move(toLeft - m_ui->PanelMessage->x(), m_ui->LabelHoliday->y());
     // The result labels use the room the panel gives them.
     m_ui->LabelMessage->resize(panelWidth - 16, m_ui->LabelMessage->height());

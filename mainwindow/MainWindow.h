@@ -21,6 +21,7 @@ class TNamedDates;
 class TSession;
 class TProcessLauncher;
 class TRadioGroup;
+class TRefusalNote;
 class TSystemMenu;
 namespace Ui {
 class TMainWindow;
@@ -178,6 +179,8 @@ private:
     std::unique_ptr<Ui::TMainWindow> m_ui;
     THintSwitch* m_hints = nullptr;
     TSystemMenu* m_systemMenu = nullptr;
+    TRefusalNote* m_fromRefusal = nullptr; // under the pickers: why a typed text was refused
+    TRefusalNote* m_toRefusal = nullptr;
     TDefinitionEditing* m_editing = nullptr;
     TAppContext m_context;
     std::unique_ptr<TMessageBoxDiagnostics> m_diagnostics;

@@ -14,6 +14,8 @@
 #include "MainWindowControls.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,10 +61,6 @@ TEST_F(EraDisplayTest, TypedWrittenDatesSetThePickerOnEnterOrWhenTheFocusLeaves)
         {"２０２７／３／２８", Qt::Key_Return, QDate(2027, 3, 28), "102"},
         {"20270327", Qt::Key_Return, QDate(2027, 3, 27), "101"},
         {"2027.3.26", Qt::Key_Return, QDate(2027, 3, 26), "100"},
-        // Not a date: the picker keeps its date and shows it again.
-        {"R8/13/1", Qt::Key_Return, QDate(2027, 3, 26), "100"},
-        {"昭和64年1月8日", Qt::Key_Tab, QDate(2027, 3, 26), "100"},
-        {"R", Qt::Key_Return, QDate(2027, 3, 26), "100"},
     };
     TDatePicker* picker = Ui().ToDatePicker;
     for (const auto& c : kCases) {
@@ -79,6 +77,71 @@ TEST_F(EraDisplayTest, TypedWrittenDatesSetThePickerOnEnterOrWhenTheFocusLeaves)
         EXPECT_EQ(Ui().ToGroup->ItemIndex(), -1);
         EXPECT_EQ(Ui().LabelMessage->text(), QStringLiteral("今日から %1日").arg(QString::fromUtf8(c.Days)));
     }
+    EXPECT_TRUE(m_messages.Shown.isEmpty());
+}
+
+TEST_F(EraDisplayTest, ARefusedTypedDateIsExplainedUnderThePickerAndKeptForCorrecting)
+{
+    // The texts are the command-line tool's for the same input.
+    const struct {
+        const char* Typed;
+        Qt::Key Commit;
+        const char* Reason;
+    } kCases[] = {
+        {"2026/2/30", Qt::Key_Return, "\"2026/2/30\" は日付ではありません。"},
+        {"昭和64年1月8日", Qt::Key_Tab, "昭和64年は1月7日までです。1月8日は平成元年1月8日です。"},
+        {"abc", Qt::Key_Return, "\"abc\" は日付ではありません。"},
+        {"R8/13/1", Qt::Key_Tab, "\"R8/13/1\" は日付ではありません。"},
+    };
+    TDatePicker* picker = Ui().ToDatePicker;
+    auto* note = m_form->findChild<QLabel*>(QStringLiteral("ToDatePickerRefusal"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isVisible());
+    const QRect groupBefore = Ui().ToGroup->geometry();
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Typed);
+        TypeIntoPicker(picker, QString::fromUtf8(c.Typed));
+        QTest::keyClick(picker, c.Commit);
+        EXPECT_EQ(picker->date(), QDate(2026, 12, 16)); // the date stays
+        EXPECT_EQ(TextOf(picker), QString::fromUtf8(c.Typed)); // kept for correcting
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_EQ(note->text(), QString::fromUtf8(c.Reason));
+        EXPECT_EQ(note->accessibleName(), QString::fromUtf8(c.Reason));
+        EXPECT_EQ(picker->accessibleDescription(), QString::fromUtf8(c.Reason));
+        // Beside the picker, with nothing in its way, and no message box.
+        EXPECT_GT(note->y(), picker->geometry().bottom());
+        EXPECT_GT(Ui().ToGroup->y(), note->geometry().bottom());
+        EXPECT_LE(note->geometry().right(), m_form->width());
+        EXPECT_TRUE(Ui().LabelMessage->text().endsWith(QStringLiteral(" 0日"))) << Ui().LabelMessage->text().toStdString();
+    }
+    // Escape gives the date's text back, and the note goes.
+    picker->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(picker, Qt::Key_Escape);
+    EXPECT_EQ(TextOf(picker), QStringLiteral("2026年12月16日"));
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_TRUE(picker->accessibleDescription().isEmpty());
+    EXPECT_EQ(Ui().ToGroup->geometry(), groupBefore);
+
+    // A refused text corrected into a date is taken.
+    TypeIntoPicker(picker, QStringLiteral("R9/2/30"));
+    QTest::keyClick(picker, Qt::Key_Return);
+    EXPECT_TRUE(note->isVisible());
+    QTest::keyClick(picker, Qt::Key_Backspace);
+    QTest::keyClick(picker, Qt::Key_Backspace);
+    TypeText(picker, QStringLiteral("28"));
+    QTest::keyClick(picker, Qt::Key_Return);
+    EXPECT_EQ(picker->date(), QDate(2027, 2, 28));
+    EXPECT_FALSE(note->isVisible());
+
+    // A date set from elsewhere (a named-date button) ends the refusal too.
+    TypeIntoPicker(picker, QStringLiteral("abc"));
+    QTest::keyClick(picker, Qt::Key_Tab);
+    EXPECT_TRUE(note->isVisible());
+    QRadioButton* today = Ui().ToGroup->Buttons()[0];
+    QTest::mouseClick(today, Qt::LeftButton, {}, QPoint(8, today->height() / 2));
+    EXPECT_EQ(Ui().ToGroup->ItemIndex(), 0);
+    EXPECT_EQ(TextOf(picker), QStringLiteral("2026年12月16日"));
+    QTRY_VERIFY(!note->isVisible());
     EXPECT_TRUE(m_messages.Shown.isEmpty());
 }
 
