@@ -245,18 +245,21 @@ void TMainWindow::RefreshPeriod(QObject* sender)
     const TPeriodSummary summary =
         SummarizePeriod(m_model, SerialFromQDate(m_ui->FromDatePicker->date()), SerialFromQDate(m_ui->ToDatePicker->date()),
                         m_ui->CountStartDayBox->isChecked());
-    QString fromPhrase = m_fromPhrase;
-    QString toPhrase = m_toPhrase;
+    TPeriodEnd from{m_fromPhrase, QString()};
+    TPeriodEnd to{m_toPhrase, QString()};
     if (m_eraShown) {
-        // An end that a picker gives is named by its written date.
-        if (fromPhrase.isEmpty())
-            fromPhrase = m_ui->FromDatePicker->DateText() + QStringLiteral("から");
-        if (toPhrase.isEmpty())
-            toPhrase = m_ui->ToDatePicker->DateText() + QStringLiteral("まで");
+        // An end that a picker gives is named by its written date, and by
+        // its short era form where the line has no room for it.
+        if (from.Phrase.isEmpty())
+            from = {m_ui->FromDatePicker->DateText() + QStringLiteral("から"),
+                    WrittenDate::EraShortDateText(SerialFromQDate(m_ui->FromDatePicker->date())) + QStringLiteral("から")};
+        if (to.Phrase.isEmpty())
+            to = {m_ui->ToDatePicker->DateText() + QStringLiteral("まで"),
+                  WrittenDate::EraShortDateText(SerialFromQDate(m_ui->ToDatePicker->date())) + QStringLiteral("まで")};
     }
-    const TPeriodTexts texts = MakePeriodTexts(summary, fromPhrase, toPhrase, UserLocale());
+    const TPeriodTexts texts = MakePeriodTexts(summary, from.Phrase, to.Phrase, UserLocale());
     m_message = texts.Message;
-    m_messagePhrases = {fromPhrase, toPhrase};
+    m_messageEnds = {from, to};
     ShowPeriodMessage();
     const struct {
         QLabel* Label;
@@ -292,8 +295,18 @@ void TMainWindow::SetEraShown(bool on)
 void TMainWindow::ShowPeriodMessage()
 {
     QLabel* label = m_ui->LabelMessage;
-    const TPeriodCaption fitted = FitPeriodCaption(m_message.Caption, m_messagePhrases.first, m_messagePhrases.second,
-                                                   label->fontMetrics(), label->contentsRect().width());
+    constexpr int designPixels = 16;  // the result labels' font
+    constexpr int smallestPixels = 12;
+    const TPeriodCaption fitted = FitPeriodCaption(m_message.Caption, m_messageEnds.first, m_messageEnds.second,
+                                                   TahomaPixels(designPixels, true), label->contentsRect().width(),
+                                                   smallestPixels);
+    label->setFont(TahomaPixels(fitted.PixelSize, true));
+    // A second line takes the room above and below the design's one line.
+    const int lines = fitted.Shown.contains(u'\n') ? 2 : 1;
+    constexpr int designTop = 11;
+    constexpr int designHeight = 22;
+    const int height = std::max(designHeight, label->fontMetrics().lineSpacing() * lines + 2);
+    label->setGeometry(label->x(), std::max(2, designTop - (height - designHeight) / 2), label->width(), height);
     label->setText(fitted.Shown);
     // A shortened line is given whole in its hint, whatever the hint switch says.
     label->setToolTip(fitted.IsShortened ? m_message.Caption + u'\n' + m_message.Hint : m_message.Hint);

@@ -4,6 +4,7 @@
 #include "AppSettings.h"
 #include "CalendarModel.h"
 #include "NamedDateButtons.h"
+#include "PeriodCaption.h"
 #include "PeriodTexts.h"
 
 #include <QWidget>
@@ -189,7 +190,7 @@ private:
     QString m_fromPhrase;
     QString m_toPhrase;
     TLabelText m_message; // the whole period line and its hint
-    std::pair<QString, QString> m_messagePhrases; // the phrases of its two ends, as shown
+    std::pair<TPeriodEnd, TPeriodEnd> m_messageEnds; // its two ends, as shown
     QRect m_storedOuter;     // the stored outer geometry, fitted to the screens
     bool m_frameAdopted = false;
     bool m_settingsWritten = false;

@@ -14,6 +14,7 @@
 #include "MainWindowControls.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QRadioButton>
 #include <QLineEdit>
@@ -201,6 +202,37 @@ TEST_F(EraDisplayTest, EraShownInThePickersAndThePeriodLine)
     m_form->SetEraShown(false);
     EXPECT_EQ(TextOf(Ui().FromDatePicker), QStringLiteral("2019年5月1日"));
     EXPECT_EQ(Ui().LabelMessage->text(), QStringLiteral(" 2,527日"));
+}
+
+TEST_F(EraDisplayTest, DatesInThePeriodLineAreWrittenShorterNeverCut)
+{
+    // We used to get 「令和8年1…から令和9年3…まで 105日」 at the default width.
+    m_form->SetEraShown(true);
+    TypeIntoPicker(Ui().FromDatePicker, QStringLiteral("2026/12/16"));
+    QTest::keyClick(Ui().FromDatePicker, Qt::Key_Return);
+    TypeIntoPicker(Ui().ToDatePicker, QStringLiteral("2027/3/31"));
+    QTest::keyClick(Ui().ToDatePicker, Qt::Key_Return);
+    QLabel* line = Ui().LabelMessage;
+    EXPECT_EQ(line->text(), QStringLiteral("R8/12/16からR9/3/31まで 105日"));
+    EXPECT_EQ(line->accessibleDescription(), QStringLiteral("令和8年12月16日から令和9年3月31日まで 105日"));
+    EXPECT_EQ(line->font().pixelSize(), 16);
+
+    // From the narrowest window up: the dates stay whole, in a smaller font
+    // or on two lines where they must, inside the label and above the counts.
+    TypeIntoPicker(Ui().FromDatePicker, QStringLiteral("1989/1/7"));
+    QTest::keyClick(Ui().FromDatePicker, Qt::Key_Return);
+    for (int width : {m_form->minimumWidth(), 360, 334 + 66, 600}) {
+        SCOPED_TRACE(width);
+        m_form->resize(width, m_form->height());
+        const QString shown = line->text();
+        EXPECT_FALSE(shown.contains(u'…')) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("S64/1/7から")) || shown.contains(QStringLiteral("昭和64年1月7日から")))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("まで 13,962日"))) << shown.toStdString();
+        for (const QString& part : shown.split(u'\n'))
+            EXPECT_LE(QFontMetrics(line->font()).horizontalAdvance(part), line->contentsRect().width()) << part.toStdString();
+        EXPECT_LE(line->geometry().bottom(), Ui().LabelWorkday->y());
+    }
 }
 
 TEST_F(EraDisplayTest, TheOptionIsKeptInTheSettingsFile)
