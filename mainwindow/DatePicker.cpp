@@ -1,6 +1,7 @@
 #include "DatePicker.h"
 
 #include "QDateSerial.h"
+#include "RestDayCalendar.h"
 #include "WrittenDate.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 
@@ -34,6 +37,8 @@ void TDatePicker::SetEraShown(bool on)
     if (m_eraShown == on)
         return;
     m_eraShown = on;
+    if (auto* calendar = qobject_cast<TRestDayCalendar*>(m_madeCalendar))
+        calendar->SetEraShown(on);
     // The text follows at once; the date stays.
     const QDate current = date();
     const QSignalBlocker quiet(this);
@@ -181,6 +186,27 @@ void TDatePicker::MakeCalendar()
         return;
     m_madeCalendar = m_makeCalendar(*this);
     setCalendarWidget(m_madeCalendar);
+    if (auto* calendar = qobject_cast<TRestDayCalendar*>(m_madeCalendar))
+        calendar->SetEraShown(m_eraShown);
+}
+
+void TDatePicker::OpenCalendar()
+{
+    // The base opens its popup only from a press on its arrow: one is given
+    // there, so that the popup is placed and wired as on a click.
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.editable = true;
+    option.frame = true;
+    option.subControls = QStyle::SC_All;
+    const QRect arrow = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
+    const QPointF at = arrow.isValid() ? QPointF(arrow.center()) : QPointF(width() - 6, height() / 2.0);
+    QMouseEvent move(QEvent::MouseMove, at, mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &move); // the base finds the arrow under the pointer on a move
+    QMouseEvent press(QEvent::MouseButtonPress, at, mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &release);
 }
 
 void TDatePicker::mousePressEvent(QMouseEvent* event)
@@ -195,6 +221,13 @@ void TDatePicker::keyPressEvent(QKeyEvent* event)
     const bool printable = !typed.isEmpty() && typed.at(0).isPrint() &&
                            !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
     const int key = event->key();
+    if (calendarPopup() && ((key == Qt::Key_F4 && !(event->modifiers() & ~Qt::KeypadModifier)) ||
+                            (key == Qt::Key_Down && (event->modifiers() & Qt::AltModifier)))) {
+        // F4 and Alt+Down drop the calendar down, as in a combo box.
+        OpenCalendar();
+        event->accept();
+        return;
+    }
     if (key == Qt::Key_Escape && (!m_refusal.isEmpty() || lineEdit()->text() != textFromDateTime(dateTime()))) {
         // Typing given up: the date's text again.
         {

@@ -29,8 +29,9 @@ public:
     explicit TDatePicker(QWidget* parent = nullptr);
 
     // The drop-down calendar is made by make when it is first needed, at the
-    // first press of a mouse button on the picker (a click on its arrow opens
-    // it; no key does), so that a window shows without it. Without a maker
+    // first press of a mouse button on the picker or the first F4 or Alt+Down
+    // (a click on its arrow and these keys open it, Escape closes it), so
+    // that a window shows without it. Without a maker
     // the picker drops down Qt's own calendar.
     void SetCalendarMaker(TCalendarMaker make) { m_makeCalendar = std::move(make); }
     // The calendar made by the maker; null until then.
@@ -69,6 +70,8 @@ protected:
 private:
     // Puts the maker's calendar in place the first time.
     void MakeCalendar();
+    // Drops the calendar down as a click on the arrow does.
+    void OpenCalendar();
     // The base picker takes the text as (part of) a date in the display format.
     bool IsFormatText(const QString& text) const;
     // Edits the line edit as plain text, out of sight of the fields' bookkeeping.

@@ -100,7 +100,7 @@ TMainWindow::TMainWindow(TCalendarModel& model, TMainWindowServices services, QW
     setFont(TahomaPixels(11));
     for (QLabel* label : {m_ui->LabelMessage, m_ui->LabelWorkday, m_ui->LabelHoliday})
         label->setFont(TahomaPixels(16, true));
-    const QLocale locale = UserLocale();
+    const QLocale locale = DateLocale();
     for (TDatePicker* picker : {m_ui->FromDatePicker, m_ui->ToDatePicker}) {
         picker->setFont(TahomaPixels(13));
         picker->setLocale(locale);
