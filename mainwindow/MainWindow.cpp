@@ -309,9 +309,12 @@ void TMainWindow::ShowPeriodMessage()
     label->setGeometry(label->x(), std::max(2, designTop - (height - designHeight) / 2), label->width(), height);
     label->setText(fitted.Shown);
     // A shortened line is given whole in its hint, whatever the hint switch says.
-    label->setToolTip(fitted.IsShortened ? m_message.Caption + u'\n' + m_message.Hint : m_message.Hint);
+    const QString whole = fitted.IsShortened ? m_message.Caption + u'\n' + m_message.Hint : m_message.Hint;
+    label->setToolTip(whole);
     THintSwitch::SetShowAlways(label, fitted.IsShortened || m_message.HintAlways);
-    label->setAccessibleDescription(m_message.Caption);
+    // A screen reader reads the hint (the years and months) as the labels'
+    // percentages are read, and the whole line where the label shortened it.
+    label->setAccessibleDescription(whole.trimmed());
 }
 
 void TMainWindow::CountStartDayClicked()

@@ -214,7 +214,7 @@ TEST_F(EraDisplayTest, DatesInThePeriodLineAreWrittenShorterNeverCut)
     QTest::keyClick(Ui().ToDatePicker, Qt::Key_Return);
     QLabel* line = Ui().LabelMessage;
     EXPECT_EQ(line->text(), QStringLiteral("R8/12/16からR9/3/31まで 105日"));
-    EXPECT_EQ(line->accessibleDescription(), QStringLiteral("令和8年12月16日から令和9年3月31日まで 105日"));
+    EXPECT_TRUE(line->accessibleDescription().startsWith(QStringLiteral("令和8年12月16日から令和9年3月31日まで 105日\n")));
     EXPECT_EQ(line->font().pixelSize(), 16);
 
     // From the narrowest window up: the dates stay whole, in a smaller font
