@@ -6,6 +6,7 @@
 #include "ui_AboutDialog.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 
@@ -59,6 +60,11 @@ void TAboutDialog::Start(const QString& version)
     m_ui->URL->setCursor(Qt::PointingHandCursor); // shown only while the mouse is over the link
     m_ui->URL->setToolTip(m_guidePath);
     m_ui->URL->installEventFilter(this);
+    // Tab reaches the guide link as any link; Enter or Space on it opens the guide.
+    m_ui->URL->setFocusPolicy(Qt::StrongFocus);
+    m_ui->URL->setAccessibleName(m_ui->URL->text());
+    m_ui->URL->setAccessibleDescription(m_guidePath);
+    setTabOrder(m_ui->URL, m_ui->OKButton);
     m_ui->OKButton->setFocus();
     connect(m_ui->OKButton, &QPushButton::clicked, this, &QDialog::accept);
     FitLabels();
@@ -101,8 +107,22 @@ bool TAboutDialog::eventFilter(QObject* watched, QEvent* event)
             SetLinkUnderlined(true);
             break;
         case QEvent::Leave:
-            SetLinkUnderlined(false);
+            SetLinkUnderlined(m_ui->URL->hasFocus());
             break;
+        case QEvent::FocusIn:
+            SetLinkUnderlined(true); // where the keyboard is
+            break;
+        case QEvent::FocusOut:
+            SetLinkUnderlined(m_ui->URL->underMouse());
+            break;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                URLClick();
+                return true; // not the default button's Enter
+            }
+            break;
+        }
         case QEvent::MouseButtonRelease: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() == Qt::LeftButton && m_ui->URL->rect().contains(mouse->position().toPoint()))

@@ -4,6 +4,7 @@
 #include "RecordingDocumentOpener.h"
 #include "ui_AboutDialog.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -128,4 +129,24 @@ TEST_F(AboutDialogTest, WithoutAnInstalledGuideTheLinkDoesNothing)
     QTest::mouseClick(dialog.Controls().URL, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(m_opener.Opened.isEmpty());
     EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(AboutDialogTest, TabReachesTheGuideLinkAndEnterOrSpaceOpensIt)
+{
+    // We used to leave the link to the mouse: Tab went from OK to OK.
+    Open();
+    ASSERT_TRUE(Ui().OKButton->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(Ui().URL->hasFocus());
+    EXPECT_TRUE(Ui().URL->font().underline()); // where the keyboard is
+    QTest::keyClick(Ui().URL, Qt::Key_Return);
+    EXPECT_EQ(m_opener.Opened, QStringList{m_guide});
+    EXPECT_TRUE(m_dialog->isVisible()); // Enter on the link is not OK's
+    QTest::keyClick(Ui().URL, Qt::Key_Space);
+    EXPECT_EQ(m_opener.Opened.size(), 2);
+    QTest::keyClick(Ui().URL, Qt::Key_Tab);
+    EXPECT_TRUE(Ui().OKButton->hasFocus());
+    EXPECT_FALSE(Ui().URL->font().underline());
+    QTest::keyClick(Ui().OKButton, Qt::Key_Return);
+    EXPECT_FALSE(m_dialog->isVisible());
 }
