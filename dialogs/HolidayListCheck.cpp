@@ -1,6 +1,7 @@
 #include "HolidayListCheck.h"
 
 #include "DiscardedDiagnostics.h"
+#include "AppFolders.h"
 #include "Clock.h"
 #include "FileDialogs.h"
 #include "HolidayFileAppender.h"
@@ -33,7 +34,8 @@ void THolidayListCheck::Run(const TDefinitionPaths& paths, std::function<void()>
         return; // a check is under way
     TOpenFileRequest request;
     request.Title = THolidayListTexts::FileDialogTitle();
-    request.Folder = m_folder;
+    // The first list is looked for where downloads land, later ones where the last one was.
+    request.Folder = m_folder.isEmpty() ? AppFolders::DownloadFolder() : m_folder;
     request.Filters = {{THolidayListTexts::CsvFilterCaption(), QStringLiteral("*.csv")},
                        {THolidayListTexts::AllFilesFilterCaption(), QStringLiteral("*")}};
     const std::optional<QString> picked = m_fileDialogs.OpenFileName(request);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -320,4 +321,16 @@ TEST_F(Form2Test, NamesTheGridCannotKeepApartAreMarkedAndBlockTheSave)
     EXPECT_FALSE(m_form.isVisible());
     EXPECT_EQ(m_form.result(), QDialog::Accepted);
     EXPECT_EQ(m_form.EntryLines(), (QStringList{"ABC,*/1/1", "abd,*/2/1", "xy,*/3/1"}));
+}
+
+TEST_F(Form2Test, EveryButtonHasRoomForItsCaption)
+{
+    // "キャンセル" was cramped into the design's 65 pixels.
+    for (QPushButton* button : {m_ui.ButtonDelete, m_ui.ButtonSave, m_ui.ButtonCancel}) {
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_GE(button->width(), button->sizeHint().width() + 8);
+        EXPECT_LE(button->geometry().right(), m_ui.Panel1->width() - 1);
+    }
+    EXPECT_LT(m_ui.ButtonDelete->geometry().right(), m_ui.ButtonSave->x());
+    EXPECT_LT(m_ui.ButtonSave->geometry().right() + 10, m_ui.ButtonCancel->x());
 }
