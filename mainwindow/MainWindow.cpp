@@ -453,7 +453,8 @@ void TMainWindow::ListYear()
     // Without an associated program nothing happens; a program that cannot
     // start (a terminal program and no terminal) would leave the user nothing.
     if (m_services.Opener->Open(path) == TOpenOutcome::NotStarted)
-        m_services.Messages.Error(YearListingFile::OpenFailedMessage(year, path));
+        m_services.Messages.Error(
+            YearListingFile::OpenFailedMessage(year, path, m_services.Associations.TerminalProgramWithoutTerminal(path)));
 }
 
 void TMainWindow::mouseDoubleClickEvent(QMouseEvent* event)
