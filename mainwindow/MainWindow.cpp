@@ -43,6 +43,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QToolTip>
 #include <QWindow>
@@ -181,7 +182,10 @@ void TMainWindow::Start()
     UpdateMinimumSize();
     UpdateTabOrder();
     for (TRadioGroup* group : {m_ui->FromGroup, m_ui->ToGroup})
-        connect(group, &TRadioGroup::ButtonsChanged, this, &TMainWindow::UpdateTabOrder);
+        connect(group, &TRadioGroup::ButtonsChanged, this, [this] {
+            UpdateTabOrder();
+            FitHeightToButtons();
+        });
 
     m_session->ProvisionDataFolder();
 
@@ -525,6 +529,7 @@ void TMainWindow::ApplySettings(const TAppSettings& s)
     // the client area until the frame is known (AdoptFrame).
     move(m_storedOuter.topLeft());
     resize(m_storedOuter.size());
+    m_handHeight = m_storedOuter.height();
     m_context.OptionsWidth = s.OptionsWidth;
     m_ui->FromGroup->SetItems(s.From.Items);
     m_ui->FromGroup->SetItemIndexSilently(s.From.Index);
@@ -571,7 +576,8 @@ TAppSettings TMainWindow::CurrentSettings() const
     s.Top = frame.top();
     s.Left = frame.left();
     s.Width = frame.width();
-    s.Height = frame.height();
+    // The height the user gave it, not the one the buttons took.
+    s.Height = frame.height() - height() + (m_handHeight > 0 ? std::min(m_handHeight, height()) : height());
     s.OptionsWidth = m_context.OptionsWidth;
     s.From = {m_ui->FromGroup->Items(), m_ui->FromGroup->ItemIndex()};
     s.To = {m_ui->ToGroup->Items(), m_ui->ToGroup->ItemIndex()};
@@ -617,6 +623,8 @@ bool TMainWindow::event(QEvent* event)
         // moves it; the frame is known from that moment.
         if (!m_frameAdopted)
             AdoptFrame();
+        if (event->type() == QEvent::Show)
+            FitHeightToButtons();
         break;
     default:
         break;
@@ -639,6 +647,33 @@ void TMainWindow::AdoptFrame()
     UpdateMinimumSize();
     const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
     resize((m_storedOuter.size() - frameSize).expandedTo(minimumSize()));
+    m_handHeight = height();
+    FitHeightToButtons();
+}
+
+void TMainWindow::FitHeightToButtons()
+{
+    const QScreen* onScreen = screen();
+    if (!onScreen || !isVisible())
+        return; // fitted once shown: the stored size comes first
+    const QMargins frame = FrameMargins();
+    const QRect available = onScreen->availableGeometry();
+    // What the window holds besides the groups stays; the groups take the rest.
+    const int besides = height() - m_ui->FromGroup->height();
+    const int needed =
+        std::max(m_ui->FromGroup->HeightForAllButtons(), m_ui->ToGroup->HeightForAllButtons()) + besides;
+    const int room = available.height() - frame.top() - frame.bottom();
+    const int target = std::max({m_handHeight, std::min(needed, room), minimumHeight()});
+    if (target == height())
+        return;
+    m_fittedHeight = target;
+    m_fitting = true;
+    resize(width(), target);
+    // Grown past the screen's bottom: up as far as it must.
+    const QRect outer = frameGeometry();
+    if (outer.bottom() > available.bottom())
+        move(outer.left(), std::max(available.top(), available.bottom() + 1 - outer.height()));
+    m_fitting = false;
 }
 
 void TMainWindow::UpdateTabOrder()
@@ -654,8 +689,8 @@ void TMainWindow::UpdateTabOrder()
 
 void TMainWindow::UpdateMinimumSize()
 {
-    // The buttons never make the window bigger: groups with more buttons than
-    // fit scroll instead (a window taller than its screen cannot be used).
+    // The buttons make the window taller (FitHeightToButtons), never its
+    // smallest size: the user may make it shorter and let the groups scroll.
     const QMargins frame = FrameMargins();
     setMinimumSize(MinimumWindowSide - frame.left() - frame.right(), MinimumWindowSide - frame.top() - frame.bottom());
 }
@@ -663,6 +698,9 @@ void TMainWindow::UpdateMinimumSize()
 void TMainWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // A height the window did not give itself is the user's (or the window manager's on the user's behalf).
+    if (isVisible() && !m_fitting && event->size().height() != m_fittedHeight)
+        m_handHeight = event->size().height();
     LayOutControls();
 }
 

@@ -160,6 +160,11 @@ private:
     // The smallest client size: an outer size of 340 x 340, whatever the
     // number of buttons.
     void UpdateMinimumSize();
+    // The window as tall as shows every button of both groups, as far as the
+    // screen's available height allows (the groups scroll beyond it), and
+    // never shorter than the height the user gave it by hand; it shrinks back
+    // to that height as buttons go.
+    void FitHeightToButtons();
     // Top to bottom: the pickers, the groups' buttons, the check boxes (new
     // buttons would otherwise come last).
     void UpdateTabOrder();
@@ -193,6 +198,9 @@ private:
     std::pair<TPeriodEnd, TPeriodEnd> m_messageEnds; // its two ends, as shown
     QRect m_storedOuter;     // the stored outer geometry, fitted to the screens
     bool m_frameAdopted = false;
+    int m_handHeight = 0;   // the client height the user gave the window (stored, with the frame)
+    int m_fittedHeight = -1; // the client height FitHeightToButtons gave it last
+    bool m_fitting = false;
     bool m_settingsWritten = false;
     bool m_eraShown = false;
     std::unique_ptr<TDocumentOpener> m_ownOpener; // when the services bring none
