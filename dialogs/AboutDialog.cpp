@@ -61,7 +61,7 @@ void TAboutDialog::Start(const QString& version)
     m_ui->URL->setToolTip(m_guidePath);
     m_ui->URL->installEventFilter(this);
     // Tab reaches the guide link as any link; Enter or Space on it opens the guide.
-    m_ui->URL->setFocusPolicy(Qt::StrongFocus);
+    m_ui->URL->setFocusPolicy(Qt::TabFocus); // a click opens the guide and leaves the focus on OK
     m_ui->URL->setAccessibleName(m_ui->URL->text());
     m_ui->URL->setAccessibleDescription(m_guidePath);
     setTabOrder(m_ui->URL, m_ui->OKButton);

@@ -45,6 +45,7 @@
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QToolButton>
 #include <QToolTip>
 #include <QWindow>
 
@@ -191,6 +192,7 @@ void TMainWindow::Start()
 
     m_systemMenu = new TSystemMenu(this, m_hints->IsOn());
     connect(m_systemMenu, &TSystemMenu::Command, this, &TMainWindow::SystemCommand);
+    UpdateTabOrder();
     TProcessLauncher* launcher = m_services.Launcher;
     if (!launcher)
         launcher = new TDetachedProcessLauncher(this);
@@ -678,7 +680,10 @@ void TMainWindow::FitHeightToButtons()
 
 void TMainWindow::UpdateTabOrder()
 {
+    // The menu button first: it stands at the top-left corner.
     QList<QWidget*> order = {m_ui->FromDatePicker, m_ui->ToDatePicker};
+    if (m_systemMenu)
+        order.prepend(static_cast<QWidget*>(m_systemMenu->IconButton()));
     for (TRadioGroup* group : {m_ui->FromGroup, m_ui->ToGroup})
         for (QRadioButton* button : group->Buttons())
             order.append(button);

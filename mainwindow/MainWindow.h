@@ -165,8 +165,8 @@ private:
     // never shorter than the height the user gave it by hand; it shrinks back
     // to that height as buttons go.
     void FitHeightToButtons();
-    // Top to bottom: the pickers, the groups' buttons, the check boxes (new
-    // buttons would otherwise come last).
+    // Top to bottom: the menu button, the pickers, the groups' buttons, the
+    // check boxes (new buttons would otherwise come last).
     void UpdateTabOrder();
     // Once the window manager has framed the window, gives it the stored
     // outer size (until then it was applied to the client area).
