@@ -6,6 +6,8 @@
 #include "ui_AboutDialog.h"
 
 #include <QEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
@@ -23,6 +25,14 @@ QFont DialogFont()
     font.setPixelSize(12);
     return font;
 }
+
+} // namespace
+
+namespace {
+
+// What a title bar takes besides the title: the window's icon, the close
+// button and the margins, in pixels.
+constexpr int TitleBarRoom = 100;
 
 } // namespace
 
@@ -44,7 +54,15 @@ TAboutDialog::TAboutDialog(TDocumentOpener& opener, const QString& version, QStr
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
     setFont(DialogFont());
-    setFixedSize(320, 200);
+    // Wide enough for the title in a bold title-bar font beside the window
+    // manager's icon and close button (the design's 320 pixels cut it); the
+    // contents stay centred.
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    titleFont.setBold(true);
+    const int width = std::max(320, QFontMetrics(titleFont).horizontalAdvance(Title()) + TitleBarRoom);
+    setFixedSize(width, 200);
+    m_ui->Panel1->move((width - m_ui->Panel1->width()) / 2, m_ui->Panel1->y());
+    m_ui->OKButton->move((width - m_ui->OKButton->width()) / 2, m_ui->OKButton->y());
     Start(version);
 }
 
