@@ -242,8 +242,13 @@ void TDatePicker::keyPressEvent(QKeyEvent* event)
     if (IsFreeText()) {
         if (key == Qt::Key_Enter || key == Qt::Key_Return) {
             CommitText();
+            if (!m_refusal.isEmpty()) {
+                // Refused: nothing changed, and the base would announce its
+                // unchanged date as a change (and put the date's text back).
+                event->accept();
+                return;
+            }
             QDateEdit::keyPressEvent(event);
-            KeepRefusedText();
             return;
         }
         if (printable || key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Left ||

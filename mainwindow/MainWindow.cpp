@@ -131,7 +131,12 @@ TMainWindow::TMainWindow(TCalendarModel& model, TMainWindowServices services, QW
     m_fromRefusal = new TRefusalNote(*m_ui->FromDatePicker, this);
     m_toRefusal = new TRefusalNote(*m_ui->ToDatePicker, this);
     for (TRefusalNote* note : {m_fromRefusal, m_toRefusal})
-        connect(note, &TRefusalNote::Changed, this, &TMainWindow::LayOutControls);
+        connect(note, &TRefusalNote::Changed, this, [this] {
+            // The groups make room for the note; the window grows for it
+            // rather than hide their buttons behind a scroll bar.
+            LayOutControls();
+            FitHeightToButtons();
+        });
     m_hints = new THintSwitch(this);
     if (!m_services.Opener) {
         m_ownOpener = std::make_unique<TGioDocumentOpener>();
@@ -658,6 +663,10 @@ void TMainWindow::FitHeightToButtons()
     const QScreen* onScreen = screen();
     if (!onScreen || !isVisible())
         return; // fitted once shown: the stored size comes first
+    // A window manager frames the window after it is shown: fitted then
+    // (AdoptFrame), to the room its frame leaves.
+    if (!m_frameAdopted && QGuiApplication::platformName() != QLatin1String("offscreen"))
+        return;
     const QMargins frame = FrameMargins();
     const QRect available = onScreen->availableGeometry();
     // What the window holds besides the groups stays; the groups take the rest.

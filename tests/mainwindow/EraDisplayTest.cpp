@@ -113,7 +113,15 @@ TEST_F(EraDisplayTest, ARefusedTypedDateIsExplainedUnderThePickerAndKeptForCorre
         EXPECT_GT(note->y(), picker->geometry().bottom());
         EXPECT_GT(Ui().ToGroup->y(), note->geometry().bottom());
         EXPECT_LE(note->geometry().right(), m_form->width());
-        EXPECT_TRUE(Ui().LabelMessage->text().endsWith(QStringLiteral(" 0日"))) << Ui().LabelMessage->text().toStdString();
+        // The window makes room for the note: every button of the groups stays in view.
+        for (TRadioGroup* group : {Ui().FromGroup, Ui().ToGroup}) {
+            const auto* bar = group->findChild<QWidget*>(QStringLiteral("ButtonScrollBar"));
+            EXPECT_TRUE(!bar || !bar->isVisible());
+            for (QRadioButton* button : group->Buttons())
+                EXPECT_TRUE(button->isVisible() && button->geometry().bottom() < group->height());
+        }
+        // Nothing changed: the named dates' phrases stay.
+        EXPECT_EQ(Ui().LabelMessage->text(), QStringLiteral("今日から今日まで 0日"));
     }
     // Escape gives the date's text back, and the note goes.
     picker->setFocus(Qt::TabFocusReason);
