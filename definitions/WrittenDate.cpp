@@ -352,6 +352,15 @@ QString EraDateText(TDate date)
     return NameOf(*era) + EraYearNumber(ymd.Year - era->FirstYear + 1) + u'年' + MonthDay(ymd.Month, ymd.Day);
 }
 
+QString EraShortDateText(TDate date)
+{
+    const TYmd ymd = YmdFromSerial(date);
+    const TEra* era = EraOf(date);
+    const QString year = era ? QChar(era->Letter) + QString::number(ymd.Year - era->FirstYear + 1)
+                             : QString::number(ymd.Year);
+    return year + u'/' + QString::number(ymd.Month) + u'/' + QString::number(ymd.Day);
+}
+
 QString EraDateTextOr(TDate date, const QString& western)
 {
     const QString era = EraDateText(date);

@@ -56,6 +56,9 @@ TYearResult ParseYear(QStringView text);
 // "令和8年12月16日"; the first year of an era is 元年 ("令和元年5月1日").
 // Empty for a date before 1873/1/1, which keeps its Western form.
 QString EraDateText(TDate date);
+// The short era form that Parse reads back: "R8/12/16", "R1/5/1" (元年);
+// "1872/12/31" before 1873/1/1.
+QString EraShortDateText(TDate date);
 // EraDateText, or western when the date lies before 1873/1/1.
 QString EraDateTextOr(TDate date, const QString& western);
 

@@ -50,3 +50,9 @@ QString UserGuidePath()
 }
 
 } // namespace AppFolders
+
+QString AppFolders::DownloadFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    return folder.isEmpty() ? QDir::homePath() : folder;
+}

@@ -23,4 +23,8 @@ QString StandardFilesFolder();
 // ../share/doc/quorvane). Empty when none has it.
 QString UserGuidePath();
 
+// The user's download folder (XDG_DOWNLOAD_DIR of user-dirs.dirs, where a
+// browser puts a downloaded holiday list); the home folder when none is set.
+QString DownloadFolder();
+
 } // namespace AppFolders

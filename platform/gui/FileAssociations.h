@@ -19,6 +19,10 @@ public:
     // "-n.TXT" or "+!cmd" would read as an option). Empty when there is no
     // program. This default puts the file after DefaultApplicationFor's program.
     virtual QStringList DefaultCommandFor(const QString& filePath) const;
+    // The name of that program when it runs in a terminal (Terminal=true)
+    // and no terminal emulator was found, the reason DefaultCommandFor is
+    // empty then; empty otherwise. This default: empty.
+    virtual QString TerminalProgramWithoutTerminal(const QString& filePath) const;
 };
 
 // Asks GIO (the desktop's MIME database and default applications), loaded
@@ -34,6 +38,7 @@ public:
     // (Terminal=true) runs inside a terminal emulator found as GIO finds one
     // (InTerminal); empty when there is none.
     QStringList DefaultCommandFor(const QString& filePath) const override;
+    QString TerminalProgramWithoutTerminal(const QString& filePath) const override;
 
 private:
     std::unique_ptr<TGioLibrary> m_gio;

@@ -189,6 +189,10 @@ TEST(WrittenDate, EveryDayReadsBackFromItsWrittenForms)
         const auto w = WrittenDate::Parse(western);
         ASSERT_EQ(w.Status, TStatus::Date) << western.toStdString();
         ASSERT_EQ(w.Date, date) << western.toStdString();
+        const QString shortForm = WrittenDate::EraShortDateText(date);
+        const auto s = WrittenDate::Parse(shortForm);
+        ASSERT_EQ(s.Status, TStatus::Date) << shortForm.toStdString();
+        ASSERT_EQ(s.Date, date) << shortForm.toStdString();
         const QString era = WrittenDate::EraDateText(date);
         ASSERT_EQ(era.isEmpty(), ymd.Year < 1873) << western.toStdString();
         if (era.isEmpty())
@@ -211,6 +215,10 @@ TEST(WrittenDate, EraTextKeepsTheWesternFormBefore1873)
     EXPECT_EQ(WrittenDate::EraDateText(FirstDate), QString());
     EXPECT_EQ(WrittenDate::EraDateTextOr(D(1872, 12, 31), U("1872/12/31")), U("1872/12/31"));
     EXPECT_EQ(WrittenDate::EraDateTextOr(D(1873, 1, 1), U("1873/1/1")), U("明治6年1月1日"));
+    EXPECT_EQ(WrittenDate::EraShortDateText(D(2026, 12, 16)), U("R8/12/16"));
+    EXPECT_EQ(WrittenDate::EraShortDateText(D(2019, 5, 1)), U("R1/5/1"));
+    EXPECT_EQ(WrittenDate::EraShortDateText(D(1989, 1, 7)), U("S64/1/7"));
+    EXPECT_EQ(WrittenDate::EraShortDateText(D(1872, 12, 31)), U("1872/12/31"));
 }
 
 TEST(WrittenDate, YearHeadingNamesEveryEraOfTheYear)

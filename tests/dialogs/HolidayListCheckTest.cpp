@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ScopedEnv.h"
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -115,9 +116,21 @@ protected:
 
 TEST_F(HolidayListCheckTest, AgreementIsAMessageWithTheYearsCompared)
 {
+    // The first file dialog opens in the user's download folder (we used to
+    // start in the current folder).
+    QTemporaryDir config;
+    const QString downloads = config.path() + QStringLiteral("/ダウンロード");
+    ASSERT_TRUE(QDir().mkpath(downloads));
+    {
+        QFile dirs(config.path() + QStringLiteral("/user-dirs.dirs"));
+        ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+        dirs.write(("XDG_DOWNLOAD_DIR=\"" + downloads + "\"\n").toUtf8());
+    }
+    const TScopedEnv configHome("XDG_CONFIG_HOME", config.path().toUtf8());
     RunCheck(Fixture("syukujitsu-2019-2021.csv"));
     ASSERT_EQ(m_fileDialogs.Asked.size(), 1);
     const TOpenFileRequest& request = m_fileDialogs.Asked[0];
+    EXPECT_EQ(request.Folder, downloads);
     EXPECT_EQ(request.Title, QStringLiteral("Quorvane - 祝日一覧の選択"));
     ASSERT_EQ(request.Filters.size(), 2);
     EXPECT_EQ(request.Filters[0].Caption, QStringLiteral("CSVファイル"));
