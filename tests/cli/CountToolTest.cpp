@@ -143,7 +143,8 @@ TEST_F(CountToolTest, NamedDatesComeFromDayTxt)
 TEST_F(CountToolTest, DateArgumentsThatAreNoWrittenDateAreLookedUpAsNames)
 {
     // What no written form reads is looked up as a name (the forms themselves
-    // are tested with the date reader).
+    // are tested with the date reader); one written as a date would be that
+    // is no name is called a malformed date.
     const struct {
         const char* Argument;
         const char* Answer; // the first line of the answer, or the end of the error line
@@ -153,10 +154,10 @@ TEST_F(CountToolTest, DateArgumentsThatAreNoWrittenDateAreLookedUpAsNames)
         {"2026-01-05", "2026/1/5から2026/1/10まで 5日"},
         {"2026/1/5\n", "\"2026/1/5\n\": 日付が定義されていません。追加して下さい。"},
         {"2026-1-5", "2026/1/5から2026/1/10まで 5日"},
-        {"2026/001/5", "\"2026/001/5\": 日付が定義されていません。追加して下さい。"},
+        {"2026/001/5", "\"2026/001/5\" は日付ではありません。"}, // written as a date would be
         {"2026/1/05x", "\"2026/1/05x\": 日付が定義されていません。追加して下さい。"},
-        {"2026/1-5", "\"2026/1-5\": 日付が定義されていません。追加して下さい。"},
-        {"０２６/1/5", "\"０２６/1/5\": 日付が定義されていません。追加して下さい。"},
+        {"2026/1-5", "\"2026/1-5\" は日付ではありません。"}, // written as a date would be
+        {"０２６/1/5", "\"０２６/1/5\" は日付ではありません。"}, // written as a date would be
         {"2026/13/5", "\"2026/13/5\" は日付ではありません。"},
         {"2026-02-29", "\"2026-02-29\" は日付ではありません。"},
     };
@@ -315,6 +316,66 @@ TEST_F(CountToolTest, ArgumentsAreReadAsGnuToolsReadThem)
     }
 }
 
+TEST_F(CountToolTest, TodayYesterdayAndTomorrowAreReadWhereverADateIs)
+{
+    // The documented "is-rest today" used to fail: "today" was an unknown name.
+    const QDate today = QDate::currentDate();
+    const auto iso = [](QDate d) { return d.toString(Qt::ISODate); };
+    const struct {
+        QStringList Arguments;
+        const char* Member;
+        QString Expected;
+    } kCases[] = {
+        {{"count", "yesterday", "tomorrow", "--json"}, "from", iso(today.addDays(-1))},
+        {{"count", "YESTERDAY", "Tomorrow", "--json"}, "to", iso(today.addDays(1))},
+        {{"is-rest", "today", "--json"}, "date", iso(today)},
+        {{"after", "today", "0", "--json"}, "date", iso(today)},
+        {{"count", " today\t", "今日", "--json"}, "days", QStringLiteral("0")},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Arguments.join(u' ').toStdString());
+        const TResult r = Run(c.Arguments);
+        EXPECT_LE(r.ExitCode, 1) << r.Err.toStdString();
+        const QJsonValue v = QJsonDocument::fromJson(r.Out.toUtf8()).object()[QString::fromLatin1(c.Member)];
+        EXPECT_EQ(v.isDouble() ? QString::number(v.toInt()) : v.toString(), c.Expected) << r.Out.toStdString();
+    }
+    // In batch too, where "today,tomorrow" is a period, not a heading.
+    const TResult batch = Run({QStringLiteral("batch")}, "today,tomorrow\n");
+    EXPECT_EQ(batch.ExitCode, 0) << batch.Err.toStdString();
+    EXPECT_EQ(batch.Out.split(u'\n').value(1), iso(today) + u',' + iso(today.addDays(1)) + u',' + u'1' + u',' +
+                                                    batch.Out.split(u'\n').value(1).section(u',', 3));
+}
+
+TEST_F(CountToolTest, ArgumentsAreTrimmedAndAMalformedDateIsCalledSo)
+{
+    const struct {
+        QStringList Arguments;
+        int ExitCode;
+        const char* Part; // of standard output, or of standard error with exit 2
+    } kCases[] = {
+        {{"count", " 2026/4/1", "2026/4/30 "}, 0, "2026/4/1から2026/4/30まで 29日"},
+        {{"count", "\t誕生日 ", "2026/1/1"}, 0, "誕生日から2026/1/1まで"},
+        // We used to answer these with the unknown-name message (…追加して下さい).
+        {{"count", "2026/4", "2026/4/30"}, 2, "\"2026/4\" は日付ではありません。"},
+        {{"count", "26/4/1", "2026/4/30"}, 2, "\"26/4/1\" は日付ではありません。"},
+        {{"count", "R8/4", "2026/4/30"}, 2, "\"R8/4\" は日付ではありません。"},
+        {{"count", "今日だ", "2026/4/30"}, 2, "\"今日だ\": 日付が定義されていません。"},
+        // Years as the dates write them; kanji era years of 100 and more.
+        {{"list", "2027年"}, 0, "1/1\t"},
+        {{"list", "２０２７年"}, 0, "1/1\t"},
+        {{"count", "令和百年一月一日", "令和百年一月二日", "--json"}, 0, "\"from\":\"2118-01-01\""},
+        {{"count", "令和二百十年一月一日", "2026/1/1"}, 0, "2228/1/1から2026/1/1まで"},
+        {{"count", "令和九百九十年一月一日", "2026/1/1"}, 2, "範囲にありません"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Arguments.join(u'|').toStdString());
+        const TResult r = Run(c.Arguments);
+        EXPECT_EQ(r.ExitCode, c.ExitCode) << r.Err.toStdString();
+        EXPECT_TRUE((c.ExitCode == 2 ? r.Err : r.Out).contains(QString::fromUtf8(c.Part))) << r.Out.toStdString()
+                                                                                           << r.Err.toStdString();
+    }
+}
+
 TEST_F(CountToolTest, HelpAndVersion)
 {
     const TResult help = Run({QStringLiteral("--help")});
@@ -357,6 +418,36 @@ TEST_F(CountToolTest, EveryCommandWhoseOutputCannotBeWrittenExitsWithTwo)
     }
 }
 
+TEST_F(CountToolTest, AFullDiskIsNamedInJapaneseWhateverTheLocale)
+{
+    // We used to say "No space left on device" under C.UTF-8 (German under
+    // de_DE), and "I/O error" for days and --help, whose failed write left
+    // no errno behind.
+    const QStringList kCases[] = {
+        {QStringLiteral("list"), QStringLiteral("2027")},
+        {QStringLiteral("days"), QStringLiteral("2027/1/1"), QStringLiteral("2027/12/31")},
+        {QStringLiteral("--help")},
+        {QStringLiteral("count"), QStringLiteral("2027/1/1"), QStringLiteral("2027/12/31")},
+    };
+    for (const char* locale : {"C.UTF-8", "de_DE.UTF-8", "ja_JP.UTF-8"}) {
+        for (const QStringList& arguments : kCases) {
+            SCOPED_TRACE(std::string(locale) + " " + arguments.join(u' ').toStdString());
+            QProcess full;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("HOME"), m_home.path());
+            env.insert(QStringLiteral("LANG"), QString::fromLatin1(locale));
+            env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale));
+            full.setProcessEnvironment(env);
+            full.setStandardOutputFile(QStringLiteral("/dev/full"));
+            full.start(QStringLiteral(QUORVANE_COUNT), arguments);
+            ASSERT_TRUE(full.waitForFinished(30000));
+            EXPECT_EQ(full.exitCode(), 2);
+            EXPECT_EQ(QString::fromUtf8(full.readAllStandardError()),
+                      QStringLiteral("quorvane-count: 出力を書けません: ディスクの空き容量が足りません\n"));
+        }
+    }
+}
+
 TEST_F(CountToolTest, APipeClosedByItsReaderIsAnErrorWhenSigpipeIsIgnored)
 {
     // The reader is gone before the tool writes; with SIGPIPE ignored (as a
@@ -394,7 +485,7 @@ TEST_F(CountToolTest, APipeClosedByItsReaderIsAnErrorWhenSigpipeIsIgnored)
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_EQ(QString::fromUtf8(message), QStringLiteral("quorvane-count: 出力を書けません: Broken pipe\n"));
+    EXPECT_EQ(QString::fromUtf8(message), QStringLiteral("quorvane-count: 出力を書けません: 読み手が閉じたパイプです\n"));
 }
 
 TEST_F(CountToolTest, AfterRefusesStepsBeyondTheRangeEvenTheLargest)

@@ -105,12 +105,13 @@ case_ "missing rule file check" - --data "$std" --holiday "$work/missing/Holiday
 
 # Date arguments and usage.
 for date in 2026/1/1 2026/01/01 2026-1-1 2026-01-01 2026/2/29 2028/2/29 2026-02-30 1600/12/31 1601/1/1 \
-    2999/12/31 3000/1/1 26/1/1 2026/1/1x "" 今日x 次の誕生日x; do
+    2999/12/31 3000/1/1 26/1/1 2026/1/1x "" 今日x 次の誕生日x 2026/4 R8/4 " 2026/1/1" "2026/1/1	" 令和百年一月一日; do
     case_ "date [$date]" - --data "$std" count "$date" 2026/6/30
 done
 case_ "list low" - --data "$std" list 1601
 case_ "list high" - --data "$std" list 3000
 case_ "list word" - --data "$std" list abc
+case_ "list year with 年" - --data "$std" list 2027年
 case_ "after far" - --data "$std" after 2999/12/30 5
 case_ "after word" - --data "$std" after 2026/1/1 x
 case_ "ics reversed" - --data "$std" ics 2027 2026
