@@ -48,6 +48,7 @@ int RunBatchCommand(TCommandContext& context, const TCommandOptions& options)
     batchOptions.Json = options.Json;
     batchOptions.Era = options.Era;
     batchOptions.After = options.After;
+    batchOptions.NoHeader = options.NoHeader;
     // As many workers as the processors this process may run on (its
     // affinity), which the reading and writing thread shares, up to four:
     // beyond that they wait for the reading and writing (bench/batch_vs_numpy.py).

@@ -125,7 +125,7 @@ TBatchCounter::TBatchCounter(TCalendarModel& model, const TOptions& options, TNa
     , m_reader(*this)
     , m_output(out)
 {
-    if (!m_options.Json)
+    if (!m_options.Json && !m_options.NoHeader)
         m_output.Append(m_options.After ? "from,n,date\n" : "from,to,days,working_days,rest_days\n");
     if (m_options.Workers > 0 && !m_options.After && !m_options.Era) {
         PrepareConcurrentCounts(m_model);

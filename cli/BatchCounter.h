@@ -52,6 +52,7 @@ public:
         // Lines "DATE,N" answered as by after: CSV "from,n,date", JSON
         // {"from":…,"n":…,"date":…}; CountStartDay takes no part.
         bool After = false;
+        bool NoHeader = false; // CSV without its heading line
         // Threads that answer the usual lines beside the one that reads and
         // writes (0: that one answers every line). The output is the same
         // however many; --era and --after lines are always answered on one.

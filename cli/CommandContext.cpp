@@ -19,6 +19,7 @@ void TCommandContext::Open(const TCommandOptions& options)
 {
     m_session = std::make_unique<TSession>(m_clock, *m_diagnostics);
     m_session->SetIgnoreNational(options.IgnoreNational);
+    m_diagnostics->SetQuiet(options.Quiet);
     m_session->SetPaths(ResolvePaths(options));
 }
 

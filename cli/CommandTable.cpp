@@ -30,6 +30,9 @@ std::vector<TOptionInfo> MakeOptions()
         flag("--working-days", &TCommandOptions::WorkingDays),
         flag("--names", &TCommandOptions::Names),
         flag("--write", &TCommandOptions::Write),
+        flag("--iso", &TCommandOptions::Iso),
+        flag("--no-header", &TCommandOptions::NoHeader),
+        flag("--quiet", &TCommandOptions::Quiet, QLatin1Char('q')),
     };
     TOptionInfo input;
     input.Long = QStringLiteral("--input");
@@ -71,35 +74,49 @@ const std::vector<TOptionInfo>& Options()
 
 // Each command with its arguments, its --help text and the options it takes.
 const TCommandInfo kCommands[] = {
-    {"count", "FROM TO", 2, 2, &RunCountCommand, "期間の日数、平日と休日の数と割合、年月を表示します。",
+    {"count", "FROM TO", 1, 2, &RunCountCommand,
+     "期間の日数、平日と休日の数と割合、年月を表示します。\n"
+     "引数が1つなら月（2027-02、2027年2月）か年（2027、令和9年）の全日です。",
      {{"--count-start-day", "開始日を日数に含める"},
       {"--ignore-national", "祝日は休まない"},
       {"--json", "1つの JSON オブジェクトで出力する"},
       {"--era", "日付を和暦（令和8年12月16日）で表示する。JSON では\n"
-                "ISO の日付はそのままで、era に和暦を加える"}}},
+                "ISO の日付はそのままで、era に和暦を加える"},
+      {"--iso", "日付を 2027-02-02 の形で表示する"}},
+     {{"--era", "--iso"}, {"--json", "--iso"}}},
     {"list", "YEAR", 1, 1, &RunListCommand, "その年の1日ごとの一覧（休日、祝日、休む曜日、出勤日）を表示します。",
      {{"--era", "先頭に「2027年（令和9年）」の行を加える"},
       {"--json", "1日に1つの JSON オブジェクト（date、weekday、marks、rest、\n"
-                 "kind、name）で出力する。kind と name は ics と同じ"},
-      {"--ignore-national", "祝日は休まない"}}},
+                 "kind、kind_code、name）で出力する。kind と name は ics と同じ"},
+      {"--ignore-national", "祝日は休まない"},
+      {"--iso", "日付を 2027-02-02 の形で表示する"}},
+     {{"--json", "--iso"}}},
     {"after", "DATE N", 2, 2, &RunAfterCommand, "DATE から平日を N 日進めた日を表示します（N が負なら戻る）。",
      {{"--era", "答えの日付を和暦で表示する"},
       {"--json", "JSON オブジェクト（from、n、date）で出力する"},
-      {"--ignore-national", "祝日は休まない"}}},
+      {"--ignore-national", "祝日は休まない"},
+      {"--iso", "答えの日付を 2027-02-02 の形で表示する"}},
+     {{"--era", "--iso"}, {"--json", "--iso"}}},
     {"is-rest", "DATE", 1, 1, &RunIsRestCommand,
      "その日の種類（祝日、振替休日、国民の休日、休日、週休日、出勤日、\n"
      "平日）と名前を表示します。終了コードは休日なら 0、平日なら 1、\n"
      "誤りなら 2 です（if quorvane-count is-rest today; then …）。",
-     {{"--json", "JSON オブジェクト（date、rest、kind、name）で出力する"},
-      {"--ignore-national", "祝日は休まない"}}},
+     {{"--json", "JSON オブジェクト（date、rest、kind、kind_code、name）で出力する"},
+      {"--ignore-national", "祝日は休まない"},
+      {"--iso", "日付を 2027-02-02 の形で表示する"},
+      {"--quiet", "何も表示せず、終了コードだけで答える"}},
+     {{"--json", "--iso"}, {"--json", "--quiet"}}},
     {"days", "FROM TO", 2, 2, &RunDaysCommand,
      "期間の1日ごとの種類と名前（ics と同じ）を CSV\n"
      "「date,weekday,rest,kind,name」（見出し付き）で出力します。",
      {{"--rest-only", "休日だけを出力する"},
       {"--json", "JSON Lines（1日に1つの JSON オブジェクト）で出力する"},
       {"--era", "date を和暦で出力する（JSON では era を加える）"},
-      {"--ignore-national", "祝日は休まない"}}},
-    {"check", "", 0, 0, &RunCheckCommand, "5つの定義ファイルを読み、問題をすべて表示します。", {}},
+      {"--ignore-national", "祝日は休まない"},
+      {"--no-header", "CSV の見出しの行を出力しない"}},
+     {{"--json", "--no-header"}}},
+    {"check", "", 0, 0, &RunCheckCommand, "5つの定義ファイルを読み、問題をすべて表示します。",
+     {{"--quiet", "何も表示せず、終了コードだけで答える（0 問題なし、1 問題あり）"}}},
     {"batch", "", 0, 0, &RunBatchCommand,
      "標準入力（または --input のファイル）の1行ごとの期間\n"
      "「FROM,TO」または「FROM<タブ>TO」を数え、1行ずつ CSV\n"
@@ -116,8 +133,9 @@ const TCommandInfo kCommands[] = {
       {"--json", "JSON Lines（1行に1つの JSON オブジェクト）で出力する"},
       {"--era", "日付を和暦で出力する（JSON では era を加える）"},
       {"--count-start-day", "開始日を日数に含める（すべての行に効く）"},
-      {"--ignore-national", "祝日は休まない（すべての行に効く）"}},
-     {{"--after", "--count-start-day"}}},
+      {"--ignore-national", "祝日は休まない（すべての行に効く）"},
+      {"--no-header", "CSV の見出しの行を出力しない"}},
+     {{"--after", "--count-start-day"}, {"--json", "--no-header"}}},
     {"ics", "FROM_YEAR [TO_YEAR]", 1, 2, &RunIcsCommand,
      "その年（から TO_YEAR まで）の休日を iCalendar 形式で出力します。\n"
      "祝日と Specialday.TXT の休日。名前は Holiday.TXT などの行末の\n"

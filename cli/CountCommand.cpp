@@ -5,18 +5,58 @@
 #include "PeriodSummary.h"
 #include "Session.h"
 #include "UserLocale.h"
+#include "WrittenDate.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+
+namespace {
+
+// A whole month (2027-02, 2027年2月, R9/2) or year (2027, 令和9年) as one
+// argument: its first and last day. False with the reason printed otherwise.
+bool WholePeriod(TCommandContext& context, const QString& text, TDate& from, TDate& to)
+{
+    const WrittenDate::TMonthResult month = WrittenDate::ParseMonth(text.trimmed());
+    if (month.Status == WrittenDate::TStatus::Date) {
+        from = SerialFromYmd(month.Year, month.Month, 1);
+        to = SerialFromYmd(month.Year, month.Month, DaysInMonth(month.Year, month.Month));
+        return true;
+    }
+    if (month.Status == WrittenDate::TStatus::Refused) {
+        context.Fail(month.Reason);
+        return false;
+    }
+    const WrittenDate::TYearResult year = WrittenDate::ParseYear(text);
+    if (year.Status == WrittenDate::TStatus::Date) {
+        from = SerialFromYmd(year.Year, 1, 1);
+        to = SerialFromYmd(year.Year, 12, 31);
+        return true;
+    }
+    if (year.Status == WrittenDate::TStatus::Refused) {
+        context.Fail(year.Reason);
+        return false;
+    }
+    context.Fail(QStringLiteral("\"%1\" は月でも年でもありません。1つだけなら 2027-02、2027年2月、2027、令和9年 のように"
+                                "月か年を、期間なら FROM TO の2つの日付を指定して下さい。")
+                     .arg(text));
+    return false;
+}
+
+} // namespace
 
 int RunCountCommand(TCommandContext& context, const TCommandOptions& options)
 {
     TDate from = 0, to = 0;
     QString fromName, toName;
-    if (!context.ResolveDate(options.Arguments[0], from, fromName) ||
-        !context.ResolveDate(options.Arguments[1], to, toName) || !context.LoadRules())
+    // One argument: every day of that month or year, the first one counted.
+    const bool whole = options.Arguments.size() == 1;
+    if (whole ? !WholePeriod(context, options.Arguments[0], from, to)
+              : !context.ResolveDate(options.Arguments[0], from, fromName) ||
+                    !context.ResolveDate(options.Arguments[1], to, toName))
         return 2;
-    const TPeriodSummary s = SummarizePeriod(context.Session().Model(), from, to, options.CountStartDay);
+    if (!context.LoadRules())
+        return 2;
+    const TPeriodSummary s = SummarizePeriod(context.Session().Model(), from, to, options.CountStartDay || whole);
     if (options.Json) {
         QJsonObject o;
         o[QStringLiteral("from")] = IsoDateText(s.From);
@@ -37,8 +77,8 @@ int RunCountCommand(TCommandContext& context, const TCommandOptions& options)
     }
     const QLocale locale = UserLocale();
     auto share = [&s](int percent) { return s.Days ? QStringLiteral("（%1%）").arg(percent) : QString(); };
-    context.Print((fromName.isEmpty() ? ShownDateText(from, options.Era) : fromName) + QStringLiteral("から") +
-          (toName.isEmpty() ? ShownDateText(to, options.Era) : toName) + QStringLiteral("まで ") + locale.toString(s.Days) +
+    context.Print((fromName.isEmpty() ? ShownDateText(from, options.Era, options.Iso) : fromName) + QStringLiteral("から") +
+          (toName.isEmpty() ? ShownDateText(to, options.Era, options.Iso) : toName) + QStringLiteral("まで ") + locale.toString(s.Days) +
           QStringLiteral("日"));
     context.Print(QStringLiteral("平日： ") + locale.toString(s.WorkingDays) + QStringLiteral("日") + share(s.WorkingPercent));
     context.Print(QStringLiteral("休日： ") + locale.toString(s.RestDays) + QStringLiteral("日") + share(s.RestPercent));

@@ -31,7 +31,7 @@ int RunDaysCommand(TCommandContext& context, const TCommandOptions& options)
         return text;
     };
     QByteArray text;
-    if (!options.Json)
+    if (!options.Json && !options.NoHeader)
         text = "date,weekday,rest,kind,name\n";
     for (const TDayKind& day : DayKinds(context.Session().Model(), context.Session().Lines(), from, to)) {
         if (options.RestOnly && !day.Rest)
@@ -42,6 +42,7 @@ int RunDaysCommand(TCommandContext& context, const TCommandOptions& options)
                           {QStringLiteral("weekday"), weekday},
                           {QStringLiteral("rest"), day.Rest},
                           {QStringLiteral("kind"), day.Kind},
+                          {QStringLiteral("kind_code"), day.KindCode},
                           {QStringLiteral("name"), day.Name.isEmpty() ? QJsonValue() : QJsonValue(day.Name)}};
             if (options.Era)
                 o[QStringLiteral("era")] = EraJsonValue(day.Date);

@@ -4,6 +4,7 @@
 #include "CommandText.h"
 #include "IcsWriter.h"
 #include "NamedRestDays.h"
+#include "RestDayKindText.h"
 #include "Session.h"
 #include "UserLocale.h"
 #include "WeekdayNames.h"
@@ -38,11 +39,13 @@ int ListJson(TCommandContext& context, int year, bool era)
         if (next != named.end() && next->Date == date) {
             o[QStringLiteral("rest")] = next->Kind != TRestDayKind::Working;
             o[QStringLiteral("kind")] = TIcsWriter::CategoryOf(next->Kind);
+            o[QStringLiteral("kind_code")] = RestDayKindCode(next->Kind);
             o[QStringLiteral("name")] = next->Name;
             ++next;
         } else {
             o[QStringLiteral("rest")] = false;
             o[QStringLiteral("kind")] = QStringLiteral("平日");
+            o[QStringLiteral("kind_code")] = QString::fromUtf16(kWorkingDayCode);
             o[QStringLiteral("name")] = QJsonValue();
         }
         if (era)
@@ -66,8 +69,19 @@ int RunListCommand(TCommandContext& context, const TCommandOptions& options)
         return ListJson(context, year, options.Era);
     if (options.Era)
         context.Print(WrittenDate::YearHeading(year));
-    for (const std::string& line : YearListingLines(context.Session().Model(), year, DateSeparator(UserLocale()).toStdString())) {
-        std::fputs(line.c_str(), context.Out());
+    const std::vector<std::string> lines =
+        YearListingLines(context.Session().Model(), year, DateSeparator(UserLocale()).toStdString());
+    constexpr std::size_t kLegendLines = 3; // two legend lines and an empty line
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (options.Iso && i >= kLegendLines) {
+            // "2027-01-01" in place of the month and day.
+            const TDate date = SerialFromYmd(year, 1, 1) + static_cast<TDate>(i - kLegendLines);
+            std::fputs(IsoDateText(date).toLatin1().constData(), context.Out());
+            std::fputs(line.c_str() + line.find('\t'), context.Out());
+        } else {
+            std::fputs(line.c_str(), context.Out());
+        }
         std::fputc('\n', context.Out());
     }
     return 0;

@@ -5,6 +5,8 @@
 void TStderrDiagnostics::Report(const TDiagnostic& diagnostic)
 {
     ++m_count;
+    if (m_quiet)
+        return;
     // A file of many equal bad lines gives the same message many times: it is
     // built once.
     if (diagnostic.Text != m_lastText || diagnostic.File != m_lastFile) {

@@ -25,10 +25,13 @@ public:
     void Flush();
     // How many problems were reported.
     int Count() const { return m_count; }
+    // Counts the problems without writing them (-q: the exit status alone).
+    void SetQuiet(bool quiet) { m_quiet = quiet; }
 
 private:
     std::FILE* m_err;
     int m_count = 0;
+    bool m_quiet = false;
     QByteArray m_pending;
     QString m_lastText;
     QString m_lastFile;

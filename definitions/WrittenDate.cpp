@@ -352,6 +352,37 @@ TYearResult ParseYear(QStringView text)
     return {TStatus::Date, year, {}};
 }
 
+TMonthResult ParseMonth(QStringView text)
+{
+    const QString s = Normalized(text);
+    TScanner scan(s);
+    int year = 0;
+    int month = 0;
+    const auto monthPart = [&scan, &month](bool kanji) {
+        if (scan.Take(u'年'))
+            return (kanji ? scan.Number(month) : scan.Digits(1, 2, month)) && scan.Take(u'月') && scan.AtEnd();
+        const QChar separator = scan.Peek();
+        return IsSeparator(separator) && scan.Take(separator.unicode()) && scan.Digits(1, 2, month) && scan.AtEnd();
+    };
+    if (!s.isEmpty() && s[0] >= u'0' && s[0] <= u'9') {
+        if (!scan.Digits(4, 4, year) || !monthPart(false))
+            return {};
+    } else {
+        const TEra* era = TakeEra(scan);
+        int n = 0;
+        if (!era || !EraYear(scan, n) || !monthPart(true))
+            return {};
+        if (n == 0)
+            return {TStatus::Refused, 0, 0, YearZeroMessage(*era)};
+        year = era->FirstYear + n - 1;
+    }
+    if (month < 1 || month > 12)
+        return {TStatus::Refused, 0, 0, NotADateMessage(text.toString())};
+    if (year < FirstYear || year > LastYear)
+        return {TStatus::Refused, 0, 0, OutOfRangeMessage(text.toString())};
+    return {TStatus::Date, year, month, {}};
+}
+
 QString EraDateText(TDate date)
 {
     const TEra* era = EraOf(date);

@@ -54,6 +54,17 @@ TDateResult Parse(QStringView text);
 // Reason; NotWritten's is the year-range message.
 TYearResult ParseYear(QStringView text);
 
+struct TMonthResult {
+    TStatus Status = TStatus::NotWritten;
+    int Year = 0;   // in [1601, 2999] when Status is Date
+    int Month = 0;  // 1..12 when Status is Date
+    QString Reason; // when Status is Refused
+};
+
+// Reads one month: 2027-02, 2027-2, 2027/2, 2027.2, 2027年2月, 令和9年2月,
+// R9/2 (full-width as Parse reads it). NotWritten for any other text.
+TMonthResult ParseMonth(QStringView text);
+
 // "令和8年12月16日"; the first year of an era is 元年 ("令和元年5月1日").
 // Empty for a date before 1873/1/1, which keeps its Western form.
 QString EraDateText(TDate date);

@@ -75,19 +75,21 @@ _quorvane_count()
     # table of options has them (tests/cli/OptionTableTest.cpp holds this
     # list to it); conflicts: pairs that one command refuses together.
     local -A command_options=(
-        [count]="--count-start-day --ignore-national --json --era"
-        [list]="--era --json --ignore-national"
-        [after]="--era --json --ignore-national"
-        [is-rest]="--json --ignore-national"
-        [days]="--rest-only --json --era --ignore-national"
-        [check]=""
-        [batch]="--input --after --json --era --count-start-day --ignore-national"
+        [count]="--count-start-day --ignore-national --json --era --iso"
+        [list]="--era --json --ignore-national --iso"
+        [after]="--era --json --ignore-national --iso"
+        [is-rest]="--json --ignore-national --iso --quiet"
+        [days]="--rest-only --json --era --ignore-national --no-header"
+        [check]="--quiet"
+        [batch]="--input --after --json --era --count-start-day --ignore-national --no-header"
         [ics]="--include-weekly --working-days --ignore-national"
         [verify-holidays]="--names --json --write"
     )
     local common_options="--data --day --specialday --holiday --syunbun --syuubun --help --version"
     local value_options="--input --data --day --specialday --holiday --syunbun --syuubun"
-    local conflicts="batch:--after:--count-start-day"
+    local conflicts="count:--era:--iso count:--json:--iso list:--json:--iso after:--era:--iso after:--json:--iso
+        is-rest:--json:--iso is-rest:--json:--quiet days:--json:--no-header batch:--after:--count-start-day
+        batch:--json:--no-header"
     local commands="count list after is-rest days check batch ics verify-holidays"
 
     case $prev in
@@ -121,13 +123,13 @@ _quorvane_count()
     done
 
     if [[ -z $ended && $cur == -* ]]; then
-        local options="$common_options ${command_options[$command]} -h" option pair first second
+        local options=" $common_options ${command_options[$command]} -h " pair first second
         # Leave out an option that conflicts with one already given.
         for pair in $conflicts; do
             IFS=: read -r pair first second <<<"$pair"
             [[ $pair == "$command" ]] || continue
-            [[ $given == *" $first "* ]] && options=${options/$second/}
-            [[ $given == *" $second "* ]] && options=${options/$first/}
+            [[ $given == *" $first "* ]] && options=${options/ $second / }
+            [[ $given == *" $second "* ]] && options=${options/ $first / }
         done
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return

@@ -259,7 +259,8 @@ TEST_F(CountToolTest, WrongUsageAndUnreadableFilesExitWithTwo)
     } kCases[] = {
         {{}, "コマンドを指定して下さい"},
         {{"bogus"}, "不明なコマンド bogus"},
-        {{"count", "2026/1/1"}, "count の引数の数が違います"},
+        {{"count", "2026/1/1"}, "\"2026/1/1\" は月でも年でもありません"},
+        {{"count", "2026/1/1", "2026/1/2", "2026/1/3"}, "count の引数の数が違います"},
         {{"count", "2026/1/1", "2026/1/2", "--fast"}, "不明なオプション --fast"},
         {{"count", "2026/2/30", "2026/1/2"}, "\"2026/2/30\" は日付ではありません"},
         {{"count", "1600/12/31", "2026/1/2"}, "範囲にありません"},
@@ -374,6 +375,84 @@ TEST_F(CountToolTest, ArgumentsAreTrimmedAndAMalformedDateIsCalledSo)
         EXPECT_TRUE((c.ExitCode == 2 ? r.Err : r.Out).contains(QString::fromUtf8(c.Part))) << r.Out.toStdString()
                                                                                            << r.Err.toStdString();
     }
+}
+
+TEST_F(CountToolTest, ScriptOptionsShapeTheOutput)
+{
+    const struct {
+        QStringList Arguments;
+        int ExitCode;
+        const char* Out; // the whole standard output, or with exit 2 a part of standard error
+    } kCases[] = {
+        // A whole month or year as the period, every day of it counted.
+        {{"count", "2027-02"}, 0, "2027/2/1から2027/2/28まで 28日\n平日： 18日（64%）\n休日： 10日（35%）\n1ヶ月\n"},
+        {{"count", "令和9年2月", "--iso"}, 0, "2027-02-01から2027-02-28まで 28日\n平日： 18日（64%）\n休日： 10日（35%）\n1ヶ月\n"},
+        {{"count", "2027", "--json"}, 0,
+         "{\"days\":365,\"from\":\"2027-01-01\",\"months\":0,\"rest_days\":123,\"rest_percent\":33,\"to\":\"2027-12-31\","
+         "\"working_days\":242,\"working_percent\":66,\"years\":1}\n"},
+        {{"count", "2027-13"}, 2, "\"2027-13\" は日付ではありません。"},
+        {{"count", "abc"}, 2, "\"abc\" は月でも年でもありません。"},
+        // Dates that sort.
+        {{"after", "2026-12-25", "10", "--iso"}, 0, "2027-01-15\n"},
+        {{"is-rest", "2027/1/1", "--iso"}, 0, "2027-01-01 祝日 元日\n"},
+        {{"list", "2027", "--iso"}, 0, nullptr},
+        {{"after", "2026-12-25", "10", "--iso", "--era"}, 2, "after --era では --iso を使えません"},
+        {{"count", "2027", "--iso", "--json"}, 2, "count --json では --iso を使えません。"},
+        // The exit status alone.
+        {{"is-rest", "2027/1/1", "-q"}, 0, ""},
+        {{"is-rest", "2027/1/4", "--quiet"}, 1, ""},
+        {{"check", "-q"}, 0, ""},
+        {{"is-rest", "2027/1/1", "-q", "--json"}, 2, "is-rest --json では --quiet を使えません。"},
+        // CSV without its heading.
+        {{"days", "2027/1/1", "2027/1/2", "--no-header"}, 0, "2027-01-01,Fri,1,祝日,元日\n2027-01-02,Sat,1,休日,年末年始\n"},
+        {{"days", "2027/1/1", "2027/1/2", "--no-header", "--json"}, 2, "days --json では --no-header を使えません。"},
+        {{"count", "2027/1/1", "2027/1/2", "--no-header"}, 2, "count では --no-header を使えません。"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Arguments.join(u' ').toStdString());
+        const TResult r = Run(c.Arguments);
+        EXPECT_EQ(r.ExitCode, c.ExitCode) << r.Err.toStdString();
+        if (!c.Out)
+            continue;
+        if (c.ExitCode == 2)
+            EXPECT_TRUE(r.Err.contains(QString::fromUtf8(c.Out))) << r.Err.toStdString();
+        else
+            EXPECT_EQ(r.Out, QString::fromUtf8(c.Out));
+    }
+    const TResult listed = Run({QStringLiteral("list"), QStringLiteral("2027"), QStringLiteral("--iso")});
+    EXPECT_EQ(listed.Out.split(u'\n').value(3), QStringLiteral("2027-01-01\t○祝休　　"));
+    EXPECT_EQ(listed.Out.split(u'\n').value(367), QStringLiteral("2027-12-31\t○　休　　"));
+    const TResult batch = Run({QStringLiteral("batch"), QStringLiteral("--no-header")}, "2027/1/1,2027/1/10\n");
+    EXPECT_EQ(batch.Out, QStringLiteral("2027-01-01,2027-01-10,9,5,4\n"));
+}
+
+TEST_F(CountToolTest, EveryJsonOutputGivesAStableCodeBesideTheKind)
+{
+    // 2019/4/29 national, 2026/9/22 in-between (between 敬老の日 and 秋分の日),
+    // 2019/5/6 substitute; 1/2 the standard Specialday.TXT's year end; 1/5 a
+    // Saturday; 1/7 a working day.
+    const struct {
+        const char* Date;
+        const char* Code;
+    } kCases[] = {
+        {"2019/4/29", "national"}, {"2026/9/22", "in_between"}, {"2019/5/6", "substitute"},
+        {"2019/1/2", "workplace"}, {"2019/1/5", "weekly"},      {"2019/1/7", "working"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Date);
+        const TResult rest = Run({QStringLiteral("is-rest"), QString::fromLatin1(c.Date), QStringLiteral("--json")});
+        EXPECT_EQ(QJsonDocument::fromJson(rest.Out.toUtf8()).object()[QStringLiteral("kind_code")].toString(),
+                  QString::fromLatin1(c.Code));
+        const TResult days = Run({QStringLiteral("days"), QString::fromLatin1(c.Date), QString::fromLatin1(c.Date),
+                                  QStringLiteral("--json")});
+        EXPECT_EQ(QJsonDocument::fromJson(days.Out.toUtf8()).object()[QStringLiteral("kind_code")].toString(),
+                  QString::fromLatin1(c.Code));
+    }
+    const TResult list = Run({QStringLiteral("list"), QStringLiteral("2019"), QStringLiteral("--json")});
+    const QStringList lines = list.Out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 365);
+    EXPECT_EQ(QJsonDocument::fromJson(lines[0].toUtf8()).object()[QStringLiteral("kind_code")].toString(), QStringLiteral("national"));
+    EXPECT_EQ(QJsonDocument::fromJson(lines[6].toUtf8()).object()[QStringLiteral("kind_code")].toString(), QStringLiteral("working"));
 }
 
 TEST_F(CountToolTest, HelpAndVersion)
@@ -794,11 +873,11 @@ TEST_F(CountToolTest, ListAndAfterGiveJsonAndNoCommandIgnoresAnOption)
     EXPECT_EQ(list.ExitCode, 0);
     const QStringList days = list.Out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(days.size(), 365);
-    EXPECT_EQ(days[0], QStringLiteral("{\"date\":\"2026-01-01\",\"kind\":\"祝日\",\"marks\":\"○祝休　　\",\"name\":\"元日\","
+    EXPECT_EQ(days[0], QStringLiteral("{\"date\":\"2026-01-01\",\"kind\":\"祝日\",\"kind_code\":\"national\",\"marks\":\"○祝休　　\",\"name\":\"元日\","
                                       "\"rest\":true,\"weekday\":\"Thu\"}"));
-    EXPECT_EQ(days[129], QStringLiteral("{\"date\":\"2026-05-10\",\"kind\":\"週休日\",\"marks\":\"○　　日　\",\"name\":\"休日\","
+    EXPECT_EQ(days[129], QStringLiteral("{\"date\":\"2026-05-10\",\"kind\":\"週休日\",\"kind_code\":\"weekly\",\"marks\":\"○　　日　\",\"name\":\"休日\","
                                         "\"rest\":true,\"weekday\":\"Sun\"}"));
-    EXPECT_EQ(days[130], QStringLiteral("{\"date\":\"2026-05-11\",\"kind\":\"平日\",\"marks\":\"　　　　　\",\"name\":null,"
+    EXPECT_EQ(days[130], QStringLiteral("{\"date\":\"2026-05-11\",\"kind\":\"平日\",\"kind_code\":\"working\",\"marks\":\"　　　　　\",\"name\":null,"
                                         "\"rest\":false,\"weekday\":\"Mon\"}"));
 
     const struct {
@@ -860,7 +939,7 @@ TEST_F(CountToolTest, IsRestAnswersByItsExitStatus)
     }
     const TResult json = Run({QStringLiteral("is-rest"), QStringLiteral("2026-01-05"), QStringLiteral("--json")});
     EXPECT_EQ(json.ExitCode, 1);
-    EXPECT_EQ(json.Out, QStringLiteral("{\"date\":\"2026-01-05\",\"kind\":\"平日\",\"name\":null,\"rest\":false}\n"));
+    EXPECT_EQ(json.Out, QStringLiteral("{\"date\":\"2026-01-05\",\"kind\":\"平日\",\"kind_code\":\"working\",\"name\":null,\"rest\":false}\n"));
 }
 
 TEST_F(CountToolTest, DaysListsEveryDayWithTheKindsAndNamesOfIcs)
@@ -875,9 +954,9 @@ TEST_F(CountToolTest, DaysListsEveryDayWithTheKindsAndNamesOfIcs)
                                       "2026-05-06,Wed,1,振替休日,振替休日\n"));
     const TResult rest = Run({QStringLiteral("days"), QStringLiteral("2026/5/6"), QStringLiteral("2026/5/12"),
                               QStringLiteral("--rest-only"), QStringLiteral("--json")});
-    EXPECT_EQ(rest.Out, QStringLiteral("{\"date\":\"2026-05-06\",\"kind\":\"振替休日\",\"name\":\"振替休日\",\"rest\":true,\"weekday\":\"Wed\"}\n"
-                                       "{\"date\":\"2026-05-09\",\"kind\":\"週休日\",\"name\":\"休日\",\"rest\":true,\"weekday\":\"Sat\"}\n"
-                                       "{\"date\":\"2026-05-10\",\"kind\":\"週休日\",\"name\":\"休日\",\"rest\":true,\"weekday\":\"Sun\"}\n"));
+    EXPECT_EQ(rest.Out, QStringLiteral("{\"date\":\"2026-05-06\",\"kind\":\"振替休日\",\"kind_code\":\"substitute\",\"name\":\"振替休日\",\"rest\":true,\"weekday\":\"Wed\"}\n"
+                                       "{\"date\":\"2026-05-09\",\"kind\":\"週休日\",\"kind_code\":\"weekly\",\"name\":\"休日\",\"rest\":true,\"weekday\":\"Sat\"}\n"
+                                       "{\"date\":\"2026-05-10\",\"kind\":\"週休日\",\"kind_code\":\"weekly\",\"name\":\"休日\",\"rest\":true,\"weekday\":\"Sun\"}\n"));
     // The rest days of a year are those of ics with the weekly ones.
     const TResult year = Run({QStringLiteral("days"), QStringLiteral("2027/1/1"), QStringLiteral("2027/12/31"),
                               QStringLiteral("--rest-only")});

@@ -45,7 +45,7 @@ QSet<QString> CommonOptions()
 
 QSet<QString> Words(const QString& text)
 {
-    const QStringList list = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList list = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     return {list.begin(), list.end()};
 }
 

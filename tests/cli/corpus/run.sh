@@ -138,6 +138,22 @@ case_ "input equals" - --data="$std" batch --input="$periods"
 case_ "input stdin" "$periods" --data "$std" batch --input -
 case_ "unknown short option" - --data "$std" count 2026/1/1 2026/1/2 -x
 case_ "flag with value" - --data "$std" count 2026/1/1 2026/1/2 --json=1
+# Options for scripts.
+case_ "count month" - --data "$std" count 2027-02
+case_ "count era month iso" - --data "$std" count 令和9年2月 --iso
+case_ "count year json" - --data "$std" count 2027 --json
+case_ "count not a month" - --data "$std" count 2027-13
+case_ "after iso" - --data "$std" after 2026-12-25 10 --iso
+case_ "after iso era" - --data "$std" after 2026-12-25 10 --iso --era
+case_ "is-rest iso" - --data "$std" is-rest 2027/1/1 --iso
+case_ "is-rest quiet" - --data "$std" is-rest 2027/1/4 -q
+case_ "is-rest json kinds" - --data "$std" is-rest 2026/9/22 --json
+case_ "check quiet" - --data "$std" --holiday "$broken/Holiday.TXT" check --quiet
+case_ "days no header" - --data "$std" days 2027/1/1 2027/1/5 --no-header
+case_ "days json kinds" - --data "$std" days 2026/5/1 2026/5/11 --json
+case_ "batch no header" "$periods" --data "$std" batch --no-header
+case_ "list iso" - --data "$std" list 2027 --iso
+case_ "list json era" - --data "$std" list 2019 --json --era
 case_ "short help" - -h
 case_ "help" - --help
 case_ "version" - --version
