@@ -33,6 +33,10 @@ TDateArgument ResolveDateArgument(const QString& text, TDate today, const TNamed
     TDateArgument argument;
     TDate date = 0;
     const QStringView trimmed = Trimmed(text);
+    if (trimmed.isEmpty()) {
+        argument.Reason = QStringLiteral("日付が空です。");
+        return argument;
+    }
     const WrittenDate::TDateResult written = WrittenDate::Parse(trimmed);
     if (written.Status == WrittenDate::TStatus::Refused) {
         argument.Reason = written.Reason;

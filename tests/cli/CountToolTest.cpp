@@ -455,6 +455,25 @@ TEST_F(CountToolTest, EveryJsonOutputGivesAStableCodeBesideTheKind)
     EXPECT_EQ(QJsonDocument::fromJson(lines[6].toUtf8()).object()[QStringLiteral("kind_code")].toString(), QStringLiteral("working"));
 }
 
+TEST_F(CountToolTest, BatchNamesTheFileAndLineOfEachBadRowAsGnuToolsDo)
+{
+    const QString input = m_home.filePath(QStringLiteral("rows.csv"));
+    WriteFile(input, "2026/1/1,2026/1/31\n\n,\n2026/2/30,2026/3/1\n");
+    const TResult r = Run({QStringLiteral("batch"), QStringLiteral("--input"), input});
+    EXPECT_EQ(r.ExitCode, 1);
+    // One row for each input row; the blank and the empty row used to pass without a word.
+    EXPECT_EQ(r.Out, QStringLiteral("from,to,days,working_days,rest_days\n2026-01-01,2026-01-31,30,19,11\n,,,,\n,,,,\n"
+                                    "2026/2/30,2026/3/1,,,\n"));
+    EXPECT_EQ(r.Err, QStringLiteral("quorvane-count: %1:2: 空の行です。日付を2つ、コンマかタブで区切って書いて下さい。\n"
+                                    "quorvane-count: %1:3: 空の行です。日付を2つ、コンマかタブで区切って書いて下さい。\n"
+                                    "quorvane-count: %1:4: \"2026/2/30\" は日付ではありません。\n")
+                         .arg(input));
+    // Standard input is "-"; a full-width count is read as after reads it.
+    const TResult steps = Run({QStringLiteral("batch"), QStringLiteral("--after")}, "2027/1/12,－１\n2027/1/12,x\n");
+    EXPECT_EQ(steps.Out, QStringLiteral("from,n,date\n2027-01-12,-1,2027-01-08\n2027/1/12,x,\n"));
+    EXPECT_EQ(steps.Err, QStringLiteral("quorvane-count: -:2: 日数は整数で指定して下さい: x\n"));
+}
+
 TEST_F(CountToolTest, HelpAndVersion)
 {
     const TResult help = Run({QStringLiteral("--help")});
@@ -654,8 +673,8 @@ TEST_F(CountToolTest, BatchGoesOnPastBadLinesAndExitsWithOne)
     EXPECT_EQ(r.ExitCode, 1);
     EXPECT_EQ(r.Out, QStringLiteral("from,to,days,working_days,rest_days\n2026-01-01,2026-01-05,4,1,3\n"
                                     "退職日,2026/1/1,,,\n2026/13/1,2026/1/1,,,\n2026-01-01,2026-01-06,5,2,3\n"));
-    EXPECT_EQ(r.Err, QStringLiteral("line 2: \"退職日\": 日付が定義されていません。追加して下さい。\n"
-                                    "line 3: \"2026/13/1\" は日付ではありません。\n"));
+    EXPECT_EQ(r.Err, QStringLiteral("quorvane-count: -:2: \"退職日\": 日付が定義されていません。追加して下さい。\n"
+                                    "quorvane-count: -:3: \"2026/13/1\" は日付ではありません。\n"));
 }
 
 TEST_F(CountToolTest, BatchFileAndUsageErrorsExitWithTwo)
@@ -695,7 +714,7 @@ TEST_F(CountToolTest, BatchFileAndUsageErrorsExitWithTwo)
                               "今日,2026/1/1\n2026/1/1,2026/1/2\n");
     EXPECT_EQ(noDay.ExitCode, 2);
     EXPECT_TRUE(noDay.Out.endsWith(QStringLiteral("今日,2026/1/1,,,\n2026-01-01,2026-01-02,1,0,1\n")));
-    EXPECT_TRUE(noDay.Err.startsWith(QStringLiteral("line 1: "))) << noDay.Err.toStdString();
+    EXPECT_TRUE(noDay.Err.startsWith(QStringLiteral("quorvane-count: -:1: "))) << noDay.Err.toStdString();
     EXPECT_TRUE(noDay.Err.contains(QStringLiteral("/nonexistent/Day.TXT")));
 }
 
@@ -813,7 +832,7 @@ TEST_F(CountToolTest, BatchReadsDayTxtOnlyForALineThatUsesAName)
         // A line that needs it says why it cannot have it.
         {"name, missing", missing, "from,to\n今日,2026/1/1\n", 2,
          QStringLiteral("from,to,days,working_days,rest_days\n今日,2026/1/1,,,\n"),
-         QStringLiteral("line 2: ファイル \"%1\" を開けません。").arg(missing)},
+         QStringLiteral("quorvane-count: -:2: ファイル \"%1\" を開けません。").arg(missing)},
         // A first line of names is no header.
         {"names first", bad, "今日,今日\n", 0, QStringLiteral("from,to,days,working_days,rest_days\n"), {}},
     };
@@ -1015,8 +1034,8 @@ TEST_F(CountToolTest, BatchAfterGivesAfterCommandsAnswerForEachLine)
         } else {
             EXPECT_EQ(after.ExitCode, 2);
             ASSERT_FALSE(reasons.isEmpty());
-            // "line N: reason" against "quorvane-count: reason"
-            EXPECT_EQ(reasons.takeFirst(), QStringLiteral("line %1: ").arg(i + 2) + after.Err.mid(16).trimmed());
+            // "quorvane-count: -:N: reason" against "quorvane-count: reason"
+            EXPECT_EQ(reasons.takeFirst(), QStringLiteral("quorvane-count: -:%1: ").arg(i + 2) + after.Err.mid(16).trimmed());
             EXPECT_EQ(line[QStringLiteral("error")].toString(), after.Err.mid(16).trimmed());
             EXPECT_EQ(line[QStringLiteral("date")], QJsonValue());
         }
@@ -1079,7 +1098,7 @@ TEST_F(CountToolTest, ANameBeginningWithU_FEFFRightAfterDayTxtsMarkCanBeAskedFor
                                   "\xEF\xBB\xBF\xEF\xBB\xBFmark,1\nmark,1\n2026/1/1,\xEF\xBB\xBFmark\n");
         EXPECT_EQ(batch.Out, QStringLiteral("from,n,date\n2026-01-05,1,2026-01-06\n2026-01-08,1,2026-01-09\n"
                                             "2026/1/1,\uFEFFmark,\n"));
-        EXPECT_EQ(batch.Err, QStringLiteral("line 3: 日数は整数で指定して下さい: \uFEFFmark\n"));
+        EXPECT_EQ(batch.Err, QStringLiteral("quorvane-count: -:3: 日数は整数で指定して下さい: \uFEFFmark\n"));
         QFile::remove(day);
     }
 }

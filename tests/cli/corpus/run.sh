@@ -154,6 +154,12 @@ case_ "days json kinds" - --data "$std" days 2026/5/1 2026/5/11 --json
 case_ "batch no header" "$periods" --data "$std" batch --no-header
 case_ "list iso" - --data "$std" list 2027 --iso
 case_ "list json era" - --data "$std" list 2019 --json --era
+# Bad rows of batch: blank lines and a spreadsheet's empty rows, JSON types,
+# full-width counts, numbers kept as numbers, GNU FILE:N: messages.
+case_ "batch empty rows" - --data "$std" batch --input "$here/rows.csv"
+case_ "batch empty rows json" "$here/rows.csv" --data "$std" batch --json
+case_ "batch after bad rows" - --data "$std" batch --after --input "$here/steps-bad.csv"
+case_ "batch after bad rows json" "$here/steps-bad.csv" --data "$std" batch --after --json
 case_ "short help" - -h
 case_ "help" - --help
 case_ "version" - --version
