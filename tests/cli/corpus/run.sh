@@ -160,6 +160,14 @@ case_ "batch empty rows" - --data "$std" batch --input "$here/rows.csv"
 case_ "batch empty rows json" "$here/rows.csv" --data "$std" batch --json
 case_ "batch after bad rows" - --data "$std" batch --after --input "$here/steps-bad.csv"
 case_ "batch after bad rows json" "$here/steps-bad.csv" --data "$std" batch --after --json
+# The published list: by name over 1955-2027, a spreadsheet's empty rows and
+# a nameless day, a skipped line in the GNU form, standard input.
+lists=$src/tests/data/holidaylist
+printf '2026/1/1,元日\r\n,,\r\n,\r\n2026/6/1,\r\n2026/2/30,無効\r\n' >"$work/rows.csv"
+case_ "verify names 1955-2027" - --data "$std" verify-holidays "$lists/syukujitsu-1955-2027.csv" --names
+case_ "verify names 2019-2021 json" - --data "$std" verify-holidays "$lists/syukujitsu-2019-2021.csv" --names --json
+case_ "verify rows" - --data "$std" verify-holidays "$work/rows.csv"
+case_ "verify stdin" "$lists/syukujitsu-2026-utf8.csv" --data "$std" verify-holidays - --names
 case_ "short help" - -h
 case_ "help" - --help
 case_ "version" - --version
