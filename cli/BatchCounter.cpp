@@ -403,7 +403,7 @@ bool TBatchCounter::IsoLine(std::string_view line)
     const TMonthStart& m = MonthStarts[leap][month - 1];
     if (day > m.Length)
         return false;
-    field.Date = FirstDate + static_cast<TDate>(start + m.DaysBefore + day - 1);
+    field.Date = FirstDate + static_cast<int>(start + m.DaysBefore + day - 1);
     field.Ymd = TYmd{static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)};
     field.Iso = text;
     return true;

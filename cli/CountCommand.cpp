@@ -46,7 +46,7 @@ bool WholePeriod(TCommandContext& context, const QString& text, TDate& from, TDa
 
 int RunCountCommand(TCommandContext& context, const TCommandOptions& options)
 {
-    TDate from = 0, to = 0;
+    TDate from, to;
     QString fromName, toName;
     // One argument: every day of that month or year, the first one counted.
     const bool whole = options.Arguments.size() == 1;

@@ -11,7 +11,7 @@
 // 祝日, 振替休日, 国民の休日, 休日, 週休日 and 出勤日 (a forced working day), and
 // 平日 without a name for an ordinary working day.
 struct TDayKind {
-    TDate Date = 0;
+    TDate Date{};
     bool Rest = false;
     QString Kind;
     QString KindCode; // RestDayKindCode, or "working" for an ordinary working day

@@ -14,7 +14,7 @@
 
 int RunDaysCommand(TCommandContext& context, const TCommandOptions& options)
 {
-    TDate from = 0, to = 0;
+    TDate from, to;
     QString fromName, toName;
     if (!context.ResolveDate(options.Arguments[0], from, fromName) ||
         !context.ResolveDate(options.Arguments[1], to, toName) || !context.LoadRules())
@@ -36,7 +36,7 @@ int RunDaysCommand(TCommandContext& context, const TCommandOptions& options)
     for (const TDayKind& day : DayKinds(context.Session().Model(), context.Session().Lines(), from, to)) {
         if (options.RestOnly && !day.Rest)
             continue;
-        const QString weekday = WeekdayNames()[WeekdayOf(day.Date) - 1];
+        const QString weekday = WeekdayNames()[WeekdayNumber(WeekdayOf(day.Date)) - 1];
         if (options.Json) {
             QJsonObject o{{QStringLiteral("date"), IsoDateText(day.Date)},
                           {QStringLiteral("weekday"), weekday},

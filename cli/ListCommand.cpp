@@ -34,7 +34,7 @@ int ListJson(TCommandContext& context, int year, bool era)
     for (TDate date = first; date <= last; ++date) {
         const std::string& line = lines[kLegendLines + static_cast<std::size_t>(date - first)];
         QJsonObject o{{QStringLiteral("date"), IsoDateText(date)},
-                      {QStringLiteral("weekday"), WeekdayNames()[WeekdayOf(date) - 1]},
+                      {QStringLiteral("weekday"), WeekdayNames()[WeekdayNumber(WeekdayOf(date)) - 1]},
                       {QStringLiteral("marks"), QString::fromStdString(line.substr(line.find('\t') + 1))}};
         if (next != named.end() && next->Date == date) {
             o[QStringLiteral("rest")] = next->Kind != TRestDayKind::Working;
@@ -76,7 +76,7 @@ int RunListCommand(TCommandContext& context, const TCommandOptions& options)
         const std::string& line = lines[i];
         if (options.Iso && i >= kLegendLines) {
             // "2027-01-01" in place of the month and day.
-            const TDate date = SerialFromYmd(year, 1, 1) + static_cast<TDate>(i - kLegendLines);
+            const TDate date = SerialFromYmd(year, 1, 1) + static_cast<int>(i - kLegendLines);
             std::fputs(IsoDateText(date).toLatin1().constData(), context.Out());
             std::fputs(line.c_str() + line.find('\t'), context.Out());
         } else {

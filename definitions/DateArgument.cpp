@@ -31,7 +31,7 @@ std::optional<int> DayWordOffset(QStringView text)
 TDateArgument ResolveDateArgument(const QString& text, TDate today, const TNamedDatesSource& namedDates)
 {
     TDateArgument argument;
-    TDate date = 0;
+    TDate date{};
     const QStringView trimmed = Trimmed(text);
     if (trimmed.isEmpty()) {
         argument.Reason = QStringLiteral("日付が空です。");

@@ -21,7 +21,7 @@ enum class TRestDayKind {
 };
 
 struct TNamedRestDay {
-    TDate Date = 0;
+    TDate Date{};
     TRestDayKind Kind = TRestDayKind::Rest;
     QString Name; // never empty
     bool operator==(const TNamedRestDay&) const = default;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using WrittenDate::TStatus;
 
 namespace {
@@ -287,24 +289,24 @@ TEST(WrittenDate, KanjiEraYearsOfAHundredAndMore)
     // We used to stop at 九十九: 令和百年一月一日 was no date.
     const struct {
         const char* Text;
-        TDate Expected; // 0: not a written date
+        std::optional<TDate> Expected; // none: not a written date
     } kCases[] = {
         {"令和百年一月一日", D(2118, 1, 1)},
         {"令和百一年一月一日", D(2119, 1, 1)},
         {"令和百十年一月一日", D(2128, 1, 1)},
         {"令和二百年十二月三十一日", D(2218, 12, 31)},
         {"令和九百八十一年一月一日", D(2999, 1, 1)},
-        {"令和一百年一月一日", 0}, // 一百 is not written
-        {"令和百百年一月一日", 0},
+        {"令和一百年一月一日", std::nullopt}, // 一百 is not written
+        {"令和百百年一月一日", std::nullopt},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.Text);
         const WrittenDate::TDateResult r = WrittenDate::Parse(U(c.Text));
-        if (c.Expected == 0) {
+        if (!c.Expected) {
             EXPECT_EQ(r.Status, TStatus::NotWritten);
         } else {
             EXPECT_EQ(r.Status, TStatus::Date) << r.Reason.toStdString();
-            EXPECT_EQ(r.Date, c.Expected);
+            EXPECT_EQ(r.Date, *c.Expected);
         }
     }
     EXPECT_EQ(WrittenDate::ParseYear(U("令和百年")).Year, 2118);
