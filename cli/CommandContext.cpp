@@ -44,7 +44,7 @@ TDefinitionPaths TCommandContext::ResolvePaths(const TCommandOptions& options) c
         // that exists but cannot be read is said and otherwise passed over.
         QString settingsProblem;
         paths = TSession::ReadOnlyPaths(
-            {AppFolders::DataFolder(), AppFolders::SettingsPath(), AppFolders::StandardFilesFolder()}, settingsProblem);
+            {AppFolders::DataFolder(), AppFolders::SettingsPathToRead(), AppFolders::StandardFilesFolder()}, settingsProblem);
         if (!settingsProblem.isEmpty())
             WriteLine(m_err, QStringLiteral("quorvane-count: ") + settingsProblem);
     }

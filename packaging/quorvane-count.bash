@@ -1,6 +1,7 @@
 # bash completion for quorvane-count: commands, options, and the named dates
 # of the Day.TXT the tool reads (the settings file's [File] Day path, else the
-# data folder's Day.TXT, else the one shipped with the program).
+# data folder's Day.TXT, else the one shipped with the program), years for
+# list and ics.
 
 _quorvane_count_data_folder()
 {
@@ -41,7 +42,9 @@ _quorvane_count_day_file()
     if [[ -n $path ]]; then printf '%s\n' "$path"; return; fi
     if [[ -n $folder ]]; then printf '%s\n' "$folder/Day.TXT"; return; fi
     folder=$(_quorvane_count_data_folder)
-    settings=$folder/Quorvane.INI
+    # The settings file in the configuration folder, else where earlier versions kept it.
+    settings=${XDG_CONFIG_HOME:-$HOME/.config}/quorvane/Quorvane.INI
+    [[ -r $settings ]] || settings=$folder/Quorvane.INI
     if [[ -r $settings ]]; then
         path=$(_quorvane_count_text "$settings" | tr -d '\r' | awk '
             /^[ \t]*\[/ { section = tolower($0); gsub(/[ \t\[\]]/, "", section); next }

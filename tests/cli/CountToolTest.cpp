@@ -39,6 +39,7 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), m_home.path());
         env.remove(QStringLiteral("XDG_DATA_HOME"));
+        env.remove(QStringLiteral("XDG_CONFIG_HOME"));
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(QUORVANE_COUNT), arguments);
         if (!input.isEmpty())
@@ -242,6 +243,15 @@ TEST_F(CountToolTest, FilesFollowTheSettingsThenTheDataFolderThenTheShippedFiles
         return QJsonDocument::fromJson(r.Out.toUtf8()).object()[QStringLiteral("rest_days")].toInt(-1);
     };
     EXPECT_EQ(restDays(Run(june1)), 1);
+    // The settings file in the configuration folder wins over an earlier
+    // version's in the data folder; the tool moves neither.
+    const QString config = m_home.filePath(QStringLiteral(".config/quorvane/Quorvane.INI"));
+    const QString none = m_home.filePath(QStringLiteral("custom/none/Holiday.TXT"));
+    WriteFile(none, "");
+    WriteFile(config, QStringLiteral("[File]\r\nHoliday=%1\r\n").arg(none).toUtf8());
+    EXPECT_EQ(restDays(Run(june1)), 0);
+    EXPECT_TRUE(QFile::exists(DataFolder() + QStringLiteral("/Quorvane.INI")));
+    QFile::remove(config);
     // Without the settings file, the standard path in the data folder is read.
     QFile::remove(DataFolder() + QStringLiteral("/Quorvane.INI"));
     WriteFile(DataFolder() + QStringLiteral("/Holiday.TXT"), "");
