@@ -10,7 +10,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -34,12 +33,11 @@ int RunBatchCommand(TCommandContext& context, const TCommandOptions& options)
     // Blocks of 1 MiB are read and written without the streams' own buffers in between.
     std::setvbuf(input, nullptr, _IONBF, 0);
     std::setvbuf(context.Out(), nullptr, _IONBF, 0);
-    // An array of known size, so that a hardened build checks each read against it.
-    const auto block = std::make_unique_for_overwrite<std::array<char, std::size_t{1} << 20>>();
+    std::vector<char> block(std::size_t{1} << 20);
     // The first block is read before anything is written: an input that
     // cannot be read (a folder) gives its error and no output.
-    std::size_t n = std::fread(block->data(), 1, block->size(), input);
-    bool readFailed = n < block->size() && std::ferror(input) != 0;
+    std::size_t n = std::fread(block.data(), 1, block.size(), input);
+    bool readFailed = n < block.size() && std::ferror(input) != 0;
     int readError = errno;
     if (readFailed && n == 0)
         return context.Fail(QStringLiteral("%1 を読めません: %2").arg(source, SystemErrorText(readError)));
@@ -65,11 +63,11 @@ int RunBatchCommand(TCommandContext& context, const TCommandOptions& options)
         },
         [&context](const QString& text) { return context.Session().IsKnownName(text); }, context.Out(), context.Err());
     while (true) {
-        counter.Feed(std::string_view(block->data(), n));
-        if (n < block->size())
+        counter.Feed(std::string_view(block.data(), n));
+        if (n < block.size())
             break;
-        n = std::fread(block->data(), 1, block->size(), input);
-        readFailed = n < block->size() && std::ferror(input) != 0;
+        n = std::fread(block.data(), 1, block.size(), input);
+        readFailed = n < block.size() && std::ferror(input) != 0;
         readError = errno;
     }
     counter.Finish();

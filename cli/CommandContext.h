@@ -40,6 +40,9 @@ public:
     // When it is not a date, false with the reason in *error, or printed when
     // error is null.
     bool ResolveDate(const QString& argument, TDate& date, QString& name, QString* error = nullptr);
+    // A whole month (2027-02, 2027年2月, R9/2) or year (2027, 令和9年) as one
+    // argument: its first and last day. False with the reason printed otherwise.
+    bool ResolvePeriod(const QString& argument, TDate& from, TDate& to);
 
 private:
     TDefinitionPaths ResolvePaths(const TCommandOptions& options) const;

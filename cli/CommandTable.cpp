@@ -106,9 +106,10 @@ const TCommandInfo kCommands[] = {
       {"--iso", "日付を 2027-02-02 の形で表示する"},
       {"--quiet", "何も表示せず、終了コードだけで答える"}},
      {{"--json", "--iso"}, {"--json", "--quiet"}}},
-    {"days", "FROM TO", 2, 2, &RunDaysCommand,
+    {"days", "FROM TO", 1, 2, &RunDaysCommand,
      "期間の1日ごとの種類と名前（ics と同じ）を CSV\n"
-     "「date,weekday,rest,kind,name」（見出し付き）で出力します。",
+     "「date,weekday,rest,kind,name」（見出し付き）で出力します。\n"
+     "引数が1つなら月（2027-02）か年（2027）のすべての日です。",
      {{"--rest-only", "休日だけを出力する"},
       {"--json", "JSON Lines（1日に1つの JSON オブジェクト）で出力する"},
       {"--era", "date を和暦で出力する（JSON では era を加える）"},

@@ -5,44 +5,10 @@
 #include "PeriodSummary.h"
 #include "Session.h"
 #include "UserLocale.h"
-#include "WrittenDate.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace {
-
-// A whole month (2027-02, 2027年2月, R9/2) or year (2027, 令和9年) as one
-// argument: its first and last day. False with the reason printed otherwise.
-bool WholePeriod(TCommandContext& context, const QString& text, TDate& from, TDate& to)
-{
-    const WrittenDate::TMonthResult month = WrittenDate::ParseMonth(text.trimmed());
-    if (month.Status == WrittenDate::TStatus::Date) {
-        from = SerialFromYmd(month.Year, month.Month, 1);
-        to = SerialFromYmd(month.Year, month.Month, DaysInMonth(month.Year, month.Month));
-        return true;
-    }
-    if (month.Status == WrittenDate::TStatus::Refused) {
-        context.Fail(month.Reason);
-        return false;
-    }
-    const WrittenDate::TYearResult year = WrittenDate::ParseYear(text);
-    if (year.Status == WrittenDate::TStatus::Date) {
-        from = SerialFromYmd(year.Year, 1, 1);
-        to = SerialFromYmd(year.Year, 12, 31);
-        return true;
-    }
-    if (year.Status == WrittenDate::TStatus::Refused) {
-        context.Fail(year.Reason);
-        return false;
-    }
-    context.Fail(QStringLiteral("\"%1\" は月でも年でもありません。1つだけなら 2027-02、2027年2月、2027、令和9年 のように"
-                                "月か年を、期間なら FROM TO の2つの日付を指定して下さい。")
-                     .arg(text));
-    return false;
-}
-
-} // namespace
 
 int RunCountCommand(TCommandContext& context, const TCommandOptions& options)
 {
@@ -50,7 +16,7 @@ int RunCountCommand(TCommandContext& context, const TCommandOptions& options)
     QString fromName, toName;
     // One argument: every day of that month or year, the first one counted.
     const bool whole = options.Arguments.size() == 1;
-    if (whole ? !WholePeriod(context, options.Arguments[0], from, to)
+    if (whole ? !context.ResolvePeriod(options.Arguments[0], from, to)
               : !context.ResolveDate(options.Arguments[0], from, fromName) ||
                     !context.ResolveDate(options.Arguments[1], to, toName))
         return 2;

@@ -14,10 +14,13 @@
 
 int RunDaysCommand(TCommandContext& context, const TCommandOptions& options)
 {
-    TDate from, to;
+    TDate from{}, to{};
     QString fromName, toName;
-    if (!context.ResolveDate(options.Arguments[0], from, fromName) ||
-        !context.ResolveDate(options.Arguments[1], to, toName) || !context.LoadRules())
+    // One argument: every day of that month or year.
+    if ((options.Arguments.size() == 1 ? !context.ResolvePeriod(options.Arguments[0], from, to)
+                                       : !context.ResolveDate(options.Arguments[0], from, fromName) ||
+                                             !context.ResolveDate(options.Arguments[1], to, toName)) ||
+        !context.LoadRules())
         return 2;
     if (to < from)
         std::swap(from, to);

@@ -150,6 +150,7 @@ case_ "is-rest quiet" - --data "$std" is-rest 2027/1/4 -q
 case_ "is-rest json kinds" - --data "$std" is-rest 2026/9/22 --json
 case_ "check quiet" - --data "$std" --holiday "$broken/Holiday.TXT" check --quiet
 case_ "days no header" - --data "$std" days 2027/1/1 2027/1/5 --no-header
+case_ "days month" - --data "$std" days 2027-02 --rest-only --json
 case_ "days json kinds" - --data "$std" days 2026/5/1 2026/5/11 --json
 case_ "batch no header" "$periods" --data "$std" batch --no-header
 case_ "list iso" - --data "$std" list 2027 --iso
