@@ -91,7 +91,11 @@ const TCommandInfo kCommands[] = {
       {"--ignore-national", "祝日は休まない"},
       {"--iso", "日付を 2027-02-02 の形で表示する"}},
      {{"--json", "--iso"}}},
-    {"after", "DATE N", 2, 2, &RunAfterCommand, "DATE から平日を N 日進めた日を表示します（N が負なら戻る）。",
+    {"after", "DATE N", 2, 2, &RunAfterCommand,
+     "DATE から平日を N 日進めた日を表示します（N が負なら戻る）。\n"
+     "DATE の翌日（負なら前日）から数え、DATE は数えません。N が 0 なら休日でも\n"
+     "DATE そのものです。numpy の busday_offset（N > 0 は roll='backward'、\n"
+     "N < 0 は roll='forward'）、表計算ソフトの WORKDAY と同じ答えです。",
      {{"--era", "答えの日付を和暦で表示する"},
       {"--json", "JSON オブジェクト（from、n、date）で出力する"},
       {"--ignore-national", "祝日は休まない"},
