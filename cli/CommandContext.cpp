@@ -19,6 +19,9 @@ TCommandContext::~TCommandContext() = default;
 void TCommandContext::Open(const TCommandOptions& options)
 {
     m_session = std::make_unique<TSession>(m_clock, *m_diagnostics);
+    // The settings where they are now: the configuration folder, or the data
+    // folder of an earlier version while the program has not moved them.
+    m_session->SetFolders({AppFolders::DataFolder(), AppFolders::SettingsPathToRead(), AppFolders::StandardFilesFolder()});
     m_session->SetIgnoreNational(options.IgnoreNational);
     m_diagnostics->SetQuiet(options.Quiet);
     m_session->SetPaths(ResolvePaths(options));
@@ -44,8 +47,7 @@ TDefinitionPaths TCommandContext::ResolvePaths(const TCommandOptions& options) c
         // As the program reads them, without ever writing: a settings file
         // that exists but cannot be read is said and otherwise passed over.
         QString settingsProblem;
-        paths = TSession::ReadOnlyPaths(
-            {AppFolders::DataFolder(), AppFolders::SettingsPathToRead(), AppFolders::StandardFilesFolder()}, settingsProblem);
+        paths = TSession::ReadOnlyPaths(m_session->Folders(), settingsProblem);
         if (!settingsProblem.isEmpty())
             WriteLine(m_err, QStringLiteral("quorvane-count: ") + settingsProblem);
     }
@@ -80,7 +82,7 @@ bool TCommandContext::ResolveDate(const QString& argument, TDate& date, QString&
     return true;
 }
 
-bool TCommandContext::ResolvePeriod(const QString& text, TDate& from, TDate& to)
+bool TCommandContext::ResolveWholePeriod(const QString& text, TDate& from, TDate& to)
 {
     const WrittenDate::TMonthResult month = WrittenDate::ParseMonth(text.trimmed());
     if (month.Status == WrittenDate::TStatus::Date) {
@@ -108,3 +110,10 @@ bool TCommandContext::ResolvePeriod(const QString& text, TDate& from, TDate& to)
     return false;
 }
 
+bool TCommandContext::ResolvePeriod(const QStringList& arguments, TDate& from, TDate& to, QString& fromName,
+                                    QString& toName)
+{
+    if (arguments.size() == 1)
+        return ResolveWholePeriod(arguments[0], from, to) && LoadRules();
+    return ResolveDate(arguments[0], from, fromName) && ResolveDate(arguments[1], to, toName) && LoadRules();
+}
