@@ -20,6 +20,9 @@ struct TCommandOptions {
     bool After = false; // batch: lines "DATE,N" answered as by after
     bool Names = false; // verify-holidays
     bool Write = false; // verify-holidays
+    bool NoHeader = false; // days, batch: CSV without its heading line
+    bool Quiet = false;    // is-rest, check: the exit status alone
+    bool Iso = false;      // dates of the text outputs as yyyy-mm-dd
     bool Help = false;
     bool Version = false;
     QStringList Given; // the command's own options as given, each once (file options are common to all)

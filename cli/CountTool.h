@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "CommandContext.h"
+#include "OutputStream.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,5 +30,6 @@ private:
     // Run without the final check of the output.
     int RunCommand(const QStringList& arguments);
 
+    TOutputStream m_out; // before m_context, which writes to it
     TCommandContext m_context;
 };

@@ -43,7 +43,7 @@ THolidayList THolidayList::FromLines(const QStringList& lines)
     static const QRegularExpression date(QStringLiteral(R"(^(\d\d\d\d)/(\d?\d)/(\d?\d)$)"));
     THolidayList list;
     const auto Skip = [&list](int lineNumber, const QString& line, const QString& tail) {
-        list.m_problems.push_back({lineNumber, LineMessage(lineNumber, line, tail)});
+        list.m_problems.push_back({lineNumber, LineMessage(lineNumber, line, tail), QuotedMessage(QString(), line, tail)});
     };
     const auto AllEmpty = [](QStringList::const_iterator from, QStringList::const_iterator to) {
         return std::all_of(from, to, [](const QString& f) { return f.isEmpty(); });
@@ -57,11 +57,13 @@ THolidayList THolidayList::FromLines(const QStringList& lines)
         QStringList fields;
         for (QStringView part : QStringView(line).split(u','))
             fields.append(Field(part));
+        if (AllEmpty(fields.cbegin(), fields.cend()))
+            continue; // a spreadsheet's empty row
         const bool two = fields.size() >= 2 && AllEmpty(fields.cbegin() + 2, fields.cend());
         if (std::exchange(first, false) && two && fields[0] + u',' + fields[1] == Header())
             continue;
         const QRegularExpressionMatch m = two ? date.match(fields[0]) : QRegularExpressionMatch();
-        if (!m.hasMatch() || fields[1].isEmpty()) {
+        if (!m.hasMatch()) {
             Skip(lineNumber, line, QStringLiteral("は祝日一覧の行ではありません。"));
             continue;
         }
@@ -75,7 +77,7 @@ THolidayList THolidayList::FromLines(const QStringList& lines)
             Skip(lineNumber, line, QStringLiteral("の日付が範囲を超えています。"));
             continue;
         }
-        list.m_days.push_back({day, fields[1], lineNumber});
+        list.m_days.push_back({day, fields[1].isEmpty() ? QStringLiteral("休日") : fields[1], lineNumber});
     }
     // Date order; of two lines with one date the first is kept and the other reported.
     std::stable_sort(list.m_days.begin(), list.m_days.end(),

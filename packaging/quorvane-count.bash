@@ -1,6 +1,7 @@
 # bash completion for quorvane-count: commands, options, and the named dates
 # of the Day.TXT the tool reads (the settings file's [File] Day path, else the
-# data folder's Day.TXT, else the one shipped with the program).
+# data folder's Day.TXT, else the one shipped with the program), years for
+# list and ics.
 
 _quorvane_count_data_folder()
 {
@@ -41,7 +42,9 @@ _quorvane_count_day_file()
     if [[ -n $path ]]; then printf '%s\n' "$path"; return; fi
     if [[ -n $folder ]]; then printf '%s\n' "$folder/Day.TXT"; return; fi
     folder=$(_quorvane_count_data_folder)
-    settings=$folder/Quorvane.INI
+    # The settings file in the configuration folder, else where earlier versions kept it.
+    settings=${XDG_CONFIG_HOME:-$HOME/.config}/quorvane/Quorvane.INI
+    [[ -r $settings ]] || settings=$folder/Quorvane.INI
     if [[ -r $settings ]]; then
         path=$(_quorvane_count_text "$settings" | tr -d '\r' | awk '
             /^[ \t]*\[/ { section = tolower($0); gsub(/[ \t\[\]]/, "", section); next }
@@ -75,13 +78,13 @@ _quorvane_count()
     # table of options has them (tests/cli/OptionTableTest.cpp holds this
     # list to it); conflicts: pairs that one command refuses together.
     local -A command_options=(
-        [count]="--count-start-day --ignore-national --json --era"
-        [list]="--era --json --ignore-national"
-        [after]="--era --json --ignore-national"
-        [is-rest]="--json --ignore-national"
-        [days]="--rest-only --json --era --ignore-national"
-        [check]=""
-        [batch]="--input --after --json --era --count-start-day --ignore-national"
+        [count]="--count-start-day --ignore-national --json --era --iso"
+        [list]="--era --json --ignore-national --iso"
+        [after]="--era --json --ignore-national --iso"
+        [is-rest]="--json --ignore-national --iso --quiet"
+        [days]="--rest-only --json --era --ignore-national --no-header"
+        [check]="--quiet"
+        [batch]="--input --after --json --era --count-start-day --ignore-national --no-header"
         [ics]="--include-weekly --working-days --ignore-national"
         [import-ics]="--working-days --write --ignore-national"
         [summary]="--fiscal --start-month --hours --json --csv --era --ignore-national"
@@ -90,7 +93,9 @@ _quorvane_count()
     )
     local common_options="--data --day --specialday --holiday --syunbun --syuubun --help --version"
     local value_options="--output --title --paper --input --start-month --hours --data --day --specialday --holiday --syunbun --syuubun"
-    local conflicts="batch:--after:--count-start-day summary:--json:--csv"
+    local conflicts="count:--era:--iso count:--json:--iso list:--json:--iso after:--era:--iso after:--json:--iso
+        is-rest:--json:--iso is-rest:--json:--quiet days:--json:--no-header batch:--after:--count-start-day
+        batch:--json:--no-header summary:--json:--csv"
     local commands="count list after is-rest days check batch ics import-ics summary verify-holidays calendar"
 
     case $prev in
@@ -132,13 +137,13 @@ _quorvane_count()
     done
 
     if [[ -z $ended && $cur == -* ]]; then
-        local options="$common_options ${command_options[$command]} -h" option pair first second
+        local options=" $common_options ${command_options[$command]} -h " pair first second
         # Leave out an option that conflicts with one already given.
         for pair in $conflicts; do
             IFS=: read -r pair first second <<<"$pair"
             [[ $pair == "$command" ]] || continue
-            [[ $given == *" $first "* ]] && options=${options/$second/}
-            [[ $given == *" $second "* ]] && options=${options/$first/}
+            [[ $given == *" $first "* ]] && options=${options/ $second / }
+            [[ $given == *" $second "* ]] && options=${options/ $first / }
         done
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return

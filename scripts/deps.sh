@@ -21,7 +21,7 @@ for group in "$@"; do
                         fonts-noto-cjk sway grim wtype qt6-wayland passwd util-linux) ;;
         bench) packages+=(libbenchmark-dev python3 python3-numpy) ;;
         fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
-        package) packages+=(dpkg-dev file desktop-file-utils appstream lintian man-db xvfb xauth
+        package) packages+=(dpkg-dev devscripts file desktop-file-utils appstream lintian man-db xvfb xauth
                             xdotool x11-utils) ;;
         *) echo "deps.sh: unknown group '$group'" >&2; exit 2 ;;
     esac

@@ -4,6 +4,7 @@
 #include "DiagnosticSink.h"
 #include "FileDiagnostics.h"
 #include "NamedDates.h"
+#include "QDateSerial.h"
 #include "RuleFilesWatch.h"
 #include "SpecialdayEditing.h"
 #include "TextFile.h"
@@ -200,6 +201,8 @@ const TNamedDates* TSession::NamedDatesOnDemand(QString& reason)
 
 bool TSession::IsKnownName(const QString& text) const
 {
+    if (DayWordOffset(text))
+        return true;
     if (m_namedDatesRead)
         return m_namedDates->IndexOfName(text) >= 0;
     try {
@@ -211,7 +214,8 @@ bool TSession::IsKnownName(const QString& text) const
 
 TDateArgument TSession::ResolveDate(const QString& text)
 {
-    return ResolveDateArgument(text, [this](QString& reason) { return NamedDatesOnDemand(reason); });
+    return ResolveDateArgument(text, SerialFromQDate(m_clock.Today()),
+                               [this](QString& reason) { return NamedDatesOnDemand(reason); });
 }
 
 bool TSession::SetYearSettings(const TYearCalendarSettings& settings)

@@ -41,19 +41,22 @@ class HostileSetups(QuorvaneTestCase):
         self.assertEqual(app.close(), 0)
         folder = self.desktop.data_folder
         self.assertEqual(oct(mode_of(folder)), oct(0o700))
-        for name in ("Quorvane.INI", "Day.TXT", "Holiday.TXT", "Specialday.TXT", "Syunbun.TXT", "Syuubun.TXT"):
+        for name in ("Day.TXT", "Holiday.TXT", "Specialday.TXT", "Syunbun.TXT", "Syuubun.TXT"):
             with self.subTest(name=name):
                 self.assertEqual(oct(mode_of(os.path.join(folder, name))), oct(0o600))
+        # The settings file in its configuration folder, as private.
+        self.assertEqual(oct(mode_of(os.path.dirname(self.desktop.settings_path))), oct(0o700))
+        self.assertEqual(oct(mode_of(self.desktop.settings_path)), oct(0o600))
 
     def test_a_link_planted_in_a_folder_everyone_may_write_is_never_written_through(self):
-        # The data folder as an open umask used to leave it, with the settings file replaced by a
-        # link to another user's file.
+        # The settings file's folder as an open umask used to leave it, with the settings file
+        # replaced by a link to another user's file.
         self.assertEqual(self.desktop.start_app().close(), 0)
         victim = os.path.join(self.desktop.home, "victim.txt")
         with open(victim, "w") as f:
             f.write("secret\n")
         os.chmod(victim, 0o600)
-        os.chmod(self.desktop.data_folder, 0o777)
+        os.chmod(os.path.dirname(self.desktop.settings_path), 0o777)
         os.remove(self.desktop.settings_path)
         os.symlink(victim, self.desktop.settings_path)
         app = self.desktop.start_app()

@@ -115,7 +115,7 @@ class WaylandDesktop:
     def read_settings(self):
         parser = configparser.ConfigParser(interpolation=None)
         parser.optionxform = str
-        with open(os.path.join(self.data_folder, "Quorvane.INI"), encoding="utf-8-sig") as f:
+        with open(os.path.join(self.home, ".config", "quorvane", "Quorvane.INI"), encoding="utf-8-sig") as f:
             parser.read_string(f.read())
         return parser
 

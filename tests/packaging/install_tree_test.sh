@@ -44,10 +44,12 @@ expected=(
     share/icons/hicolor/256x256/apps/com.kelmbrat.Quorvane.png
     share/icons/hicolor/scalable/apps/com.kelmbrat.Quorvane.svg
     share/man/man1/quorvane.1.gz share/man/man1/quorvane-count.1.gz
+    share/man/ja/man1/quorvane.1.gz share/man/ja/man1/quorvane-count.1.gz
+    share/lintian/overrides/quorvane
     share/bash-completion/completions/quorvane-count
     share/doc/quorvane/copyright share/doc/quorvane/changelog.Debian.gz
 )
-[ -f "$source/resources/guide.html" ] && expected+=(share/doc/quorvane/guide.html)
+[ -f "$source/resources/guide.html" ] && expected+=(share/doc/quorvane/guide.html share/doc-base/quorvane)
 step "the tree"
 for f in "${expected[@]}"; do
     [ -f "$tree/$f" ] || fail "missing $f"
@@ -75,6 +77,10 @@ for page in quorvane quorvane-count; do
           grep -v "can't find special character")
     [ -z "$out" ] || fail "man $page warns: $out"
     MANWIDTH=80 man -l "$tree/share/man/man1/$page.1.gz" 2>/dev/null | grep -q 'EXIT STATUS' || fail "man $page has no exit statuses"
+    # The Japanese page beside it (groff cannot break lines of Japanese text
+    # and says so: its warnings are no fault of the page).
+    MANWIDTH=80 man -l "$tree/share/man/ja/man1/$page.1.gz" 2>/dev/null | grep -q '終了ステータス' ||
+        fail "man -L ja $page has no exit statuses"
 done
 
 step "installed quorvane-count against the build tree's, from another folder with an empty HOME"

@@ -162,3 +162,24 @@ TEST(WindowActivation, TheTokenOfThisStartIsTakenOnlyWhenPlausible)
     else
         qunsetenv("XDG_ACTIVATION_TOKEN");
 }
+
+TEST(SingleInstanceRendezvous, TheLockFileIsNotLeftBehind)
+{
+    QTemporaryDir lock, sockets;
+    const QString path = lock.filePath(QStringLiteral("KELMBRAT-Quorvane.lock"));
+    {
+        TSingleInstance first(lock.path(), sockets.path());
+        ASSERT_EQ(first.Claim(), TSingleInstance::TClaim::Claimed);
+        EXPECT_TRUE(QFile::exists(path));
+        // A later start leaves it to its holder.
+        {
+            TSingleInstance second(lock.path(), sockets.path());
+            EXPECT_EQ(second.Claim(), TSingleInstance::TClaim::RunningCopy);
+        }
+        EXPECT_TRUE(QFile::exists(path));
+    }
+    // It used to stay after the end of the copy that held it.
+    EXPECT_FALSE(QFile::exists(path));
+    TSingleInstance next(lock.path(), sockets.path());
+    EXPECT_EQ(next.Claim(), TSingleInstance::TClaim::Claimed);
+}
