@@ -9,8 +9,10 @@ TProgram::TProgram(TProgramServices services, TCalendarModel* model)
     // The current year is fixed now, with the named dates that count from it.
     , m_session(m_services.Clock, m_diagnostics, model)
 {
-    m_session.SetFolders(
-        {m_services.DataFolder, m_services.DataFolder + QStringLiteral("Quorvane.INI"), m_services.ProgramFolder});
+    m_session.SetFolders({m_services.DataFolder,
+                          m_services.SettingsPath.isEmpty() ? m_services.DataFolder + QStringLiteral("Quorvane.INI")
+                                                            : m_services.SettingsPath,
+                          m_services.ProgramFolder});
 
     // Settings: a missing file reads as all defaults. One that exists but
     // cannot be read also does, and is left alone at exit so that nothing the
@@ -26,6 +28,7 @@ TProgram::TProgram(TProgramServices services, TCalendarModel* model)
     m_optionsWidth = settings.OptionsWidth;
     m_session.SetIgnoreNational(settings.IgnoreHoliday);
     m_session.SetPaths(settings.Paths);
+    m_session.SetYearSettings(settings.Year);
 
     m_session.ProvisionDataFolder();
 

@@ -30,6 +30,8 @@ struct TProgramServices {
     TProcessLauncher* Launcher = nullptr;
     // Opens the year listing; null: the desktop's default program through GIO.
     TDocumentOpener* Opener = nullptr;
+    // The settings file (AppFolders::MoveLegacySettings); empty: Quorvane.INI in DataFolder.
+    QString SettingsPath{};
 };
 
 // The program's life: the diagnostics sink and the session it owns, the

@@ -79,6 +79,12 @@ int main(int argc, char* argv[])
                            MenuLineHeight()};
     TGioDocumentOpener opener;
     services.Opener = &opener;
+    // The settings file of earlier versions moves from the data folder to
+    // the configuration folder; when it cannot, it is used where it is.
+    QString moveProblem;
+    services.SettingsPath = AppFolders::MoveLegacySettings(moveProblem);
+    if (!moveProblem.isEmpty())
+        qWarning("Quorvane: %s", qUtf8Printable(moveProblem));
     // The session keeps the one calendar model of the process, about 1.6 MB.
     TProgram program(services);
     TMainWindow& form = program.Window();

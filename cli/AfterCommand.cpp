@@ -34,6 +34,6 @@ int RunAfterCommand(TCommandContext& context, const TCommandOptions& options)
         context.Print(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
         return 0;
     }
-    context.Print(ShownDateText(*result, options.Era));
+    context.Print(ShownDateText(*result, options.Era, options.Iso));
     return 0;
 }

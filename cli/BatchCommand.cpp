@@ -48,6 +48,8 @@ int RunBatchCommand(TCommandContext& context, const TCommandOptions& options)
     batchOptions.Json = options.Json;
     batchOptions.Era = options.Era;
     batchOptions.After = options.After;
+    batchOptions.NoHeader = options.NoHeader;
+    batchOptions.Source = standardInput ? QStringLiteral("-") : QDir::toNativeSeparators(options.InputPath);
     // As many workers as the processors this process may run on (its
     // affinity), which the reading and writing thread shares, up to four:
     // beyond that they wait for the reading and writing (bench/batch_vs_numpy.py).

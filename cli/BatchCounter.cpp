@@ -125,7 +125,7 @@ TBatchCounter::TBatchCounter(TCalendarModel& model, const TOptions& options, TNa
     , m_reader(*this)
     , m_output(out)
 {
-    if (!m_options.Json)
+    if (!m_options.Json && !m_options.NoHeader)
         m_output.Append(m_options.After ? "from,n,date\n" : "from,to,days,working_days,rest_days\n");
     if (m_options.Workers > 0 && !m_options.After && !m_options.Era) {
         PrepareConcurrentCounts(m_model);
@@ -172,6 +172,7 @@ void TBatchCounter::GeneralLine(std::string_view line)
     // its mark already: a U+FEFF that begins it is text.
     if (m_lineNumber == 1 && !m_reader.IsUtf16() && line.starts_with("\xEF\xBB\xBF"))
         line.remove_prefix(3);
+    m_lineText = line.substr(0, MaxLineLength);
     if (line.size() > MaxLineLength) {
         // Its fields as far as the first MaxLineLength bytes hold them, so
         // that a long `to` field still stands in its own column.
@@ -192,8 +193,10 @@ void TBatchCounter::GeneralLine(std::string_view line)
             DecodeUnmarkedText(QByteArrayView(line.data(), static_cast<qsizetype>(line.size()))).toUtf8();
         m_decoded.assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
         line = m_decoded;
+        m_lineText = line;
     }
-    if (Trimmed(line).empty()) {
+    // A line of blanks, or of separators alone (the empty rows a spreadsheet writes).
+    if (line.find_first_not_of(" \t,") == std::string_view::npos) {
         WriteBlankLine();
         return;
     }
@@ -591,20 +594,34 @@ void TBatchCounter::WriteAfter(TDate from, long long n, TDate date)
 void TBatchCounter::WriteBadLine(std::string_view from, std::string_view to, const QString& reason)
 {
     ++m_badLines;
-    // The reason quotes the input: control characters in it would garble the terminal.
+    // The reason quotes the input: control characters in it would garble the
+    // terminal. GNU tools' form for a line of a file: "prog: FILE:N: reason".
     const QString shown = TBatchOutput::Shown(reason);
-    const QByteArray message = QStringLiteral("line %1: %2\n").arg(m_lineNumber).arg(shown).toUtf8();
+    const QByteArray message =
+        QStringLiteral("quorvane-count: %1:%2: %3\n").arg(TBatchOutput::Shown(m_options.Source)).arg(m_lineNumber).arg(shown).toUtf8();
     std::fwrite(message.constData(), 1, static_cast<std::size_t>(message.size()), m_err);
     if (m_options.Json) {
-        m_output.Append("{\"from\":");
-        m_output.AppendJsonString(from);
-        m_output.Append(m_options.After ? ",\"n\":" : ",\"to\":");
-        m_output.AppendJsonString(to);
-        m_output.Append(m_options.After ? ",\"date\":null,\"error\":"
-                               : ",\"days\":null,\"working_days\":null,\"rest_days\":null,\"error\":");
+        // Each member keeps its type: null where the line gave no answer;
+        // the line's own text is "input".
+        m_output.Append(m_options.After ? "{\"from\":null,\"n\":null,\"date\":null,\"error\":"
+                                        : "{\"from\":null,\"to\":null,\"days\":null,\"working_days\":null,\"rest_days\":null,"
+                                          "\"error\":");
         const QByteArray text = shown.toUtf8();
         m_output.AppendJsonString(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-        m_output.Append("}\n");
+        // The line's fields as written (split where a tab, else a comma, is).
+        m_output.Append(",\"input\":[");
+        const std::string_view line = Trimmed(m_lineText);
+        const char separator = line.find('\t') != std::string_view::npos ? '\t' : ',';
+        for (std::size_t start = 0;;) {
+            const std::size_t end = line.find(separator, start);
+            if (start > 0)
+                m_output.Append(",");
+            m_output.AppendJsonString(FieldText(line.substr(start, end == std::string_view::npos ? end : end - start)));
+            if (end == std::string_view::npos)
+                break;
+            start = end + 1;
+        }
+        m_output.Append("]}\n");
     } else {
         m_output.AppendCsvField(from);
         m_output.Append(",");
@@ -616,12 +633,9 @@ void TBatchCounter::WriteBadLine(std::string_view from, std::string_view to, con
 
 void TBatchCounter::WriteBlankLine()
 {
-    if (m_options.After)
-        m_output.Append(m_options.Json ? "{\"from\":\"\",\"n\":\"\",\"date\":null}\n" : ",,\n");
-    else
-        m_output.Append(m_options.Json ? "{\"from\":\"\",\"to\":\"\",\"days\":null,\"working_days\":null,\"rest_days\":null}\n"
-                              : ",,,,\n");
-    m_output.FlushIfFull();
+    WriteBadLine({}, {},
+                 m_options.After ? QStringLiteral("空の行です。日付と日数を、コンマかタブで区切って書いて下さい。")
+                                 : QStringLiteral("空の行です。日付を2つ、コンマかタブで区切って書いて下さい。"));
 }
 
 [[gnu::always_inline]] inline char* TBatchCounter::PutIsoDate(char* p, const TField& field)

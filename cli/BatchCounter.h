@@ -52,6 +52,9 @@ public:
         // Lines "DATE,N" answered as by after: CSV "from,n,date", JSON
         // {"from":…,"n":…,"date":…}; CountStartDay takes no part.
         bool After = false;
+        bool NoHeader = false; // CSV without its heading line
+        // The input as the messages name it ("quorvane-count: periods.csv:4: …"): "-" for standard input.
+        QString Source = QStringLiteral("-");
         // Threads that answer the usual lines beside the one that reads and
         // writes (0: that one answers every line). The output is the same
         // however many; --era and --after lines are always answered on one.
@@ -148,7 +151,7 @@ private:
     void AfterLine(std::string_view dateText, std::string_view countText);
     void WriteAfter(TDate from, long long n, TDate date);
     void WriteBadLine(std::string_view from, std::string_view to, const QString& reason);
-    void WriteBlankLine();
+    void WriteBlankLine(); // a bad line: it says so, and keeps its row
     static char* PutIsoDate(char* p, const TField& field);
 
     TCalendarModel& m_model;
@@ -160,6 +163,7 @@ private:
     TBatchLineReader m_reader;
     TBatchOutput m_output;
     long long m_lineNumber = 0;
+    std::string_view m_lineText; // the line being read by GeneralLine, for a bad line's "input"
     long long m_badLines = 0;
     bool m_headerDone = false;
     // Names seen before, so that a column of "今日" costs one lookup. Bounded:

@@ -21,6 +21,11 @@ bool IsFormulaCell(QByteArrayView text)
 {
     if (text.isEmpty())
         return false;
+    // A whole number with its sign ("-5", "+3") is a number to a spreadsheet,
+    // as the answered lines write it, not a formula.
+    if ((text.front() == '-' || text.front() == '+') && text.size() > 1 &&
+        std::all_of(text.begin() + 1, text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
     switch (text.front()) {
     case '=':
     case '+':

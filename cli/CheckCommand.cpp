@@ -4,7 +4,7 @@
 #include "Session.h"
 #include "StderrDiagnostics.h"
 
-int RunCheckCommand(TCommandContext& context, const TCommandOptions&)
+int RunCheckCommand(TCommandContext& context, const TCommandOptions& options)
 {
     if (!context.LoadRules())
         return 2;
@@ -14,9 +14,11 @@ int RunCheckCommand(TCommandContext& context, const TCommandOptions&)
     if (!namedDatesRead)
         return context.Fail(dayFileProblem);
     if (context.Diagnostics().Count() == 0) {
-        context.Print(QStringLiteral("問題はありません。"));
+        if (!options.Quiet)
+            context.Print(QStringLiteral("問題はありません。"));
         return 0;
     }
-    context.Print(QStringLiteral("%1 件の問題があります。").arg(context.Diagnostics().Count()));
+    if (!options.Quiet)
+        context.Print(QStringLiteral("%1 件の問題があります。").arg(context.Diagnostics().Count()));
     return 1;
 }

@@ -4,6 +4,7 @@
 #include "CommandText.h"
 #include "Session.h"
 #include "StderrDiagnostics.h"
+#include "WrittenDate.h"
 
 TCommandContext::TCommandContext(const TClock& clock, std::FILE* out, std::FILE* err)
     : m_clock(clock)
@@ -18,8 +19,11 @@ TCommandContext::~TCommandContext() = default;
 void TCommandContext::Open(const TCommandOptions& options)
 {
     m_session = std::make_unique<TSession>(m_clock, *m_diagnostics);
-    m_session->SetFolders({AppFolders::DataFolder(), AppFolders::SettingsPath(), AppFolders::StandardFilesFolder()});
+    // The settings where they are now: the configuration folder, or the data
+    // folder of an earlier version while the program has not moved them.
+    m_session->SetFolders({AppFolders::DataFolder(), AppFolders::SettingsPathToRead(), AppFolders::StandardFilesFolder()});
     m_session->SetIgnoreNational(options.IgnoreNational);
+    m_diagnostics->SetQuiet(options.Quiet);
     m_session->SetPaths(ResolvePaths(options));
 }
 
@@ -78,8 +82,38 @@ bool TCommandContext::ResolveDate(const QString& argument, TDate& date, QString&
     return true;
 }
 
+bool TCommandContext::ResolveWholePeriod(const QString& text, TDate& from, TDate& to)
+{
+    const WrittenDate::TMonthResult month = WrittenDate::ParseMonth(text.trimmed());
+    if (month.Status == WrittenDate::TStatus::Date) {
+        from = SerialFromYmd(month.Year, month.Month, 1);
+        to = SerialFromYmd(month.Year, month.Month, DaysInMonth(month.Year, month.Month));
+        return true;
+    }
+    if (month.Status == WrittenDate::TStatus::Refused) {
+        Fail(month.Reason);
+        return false;
+    }
+    const WrittenDate::TYearResult year = WrittenDate::ParseYear(text);
+    if (year.Status == WrittenDate::TStatus::Date) {
+        from = SerialFromYmd(year.Year, 1, 1);
+        to = SerialFromYmd(year.Year, 12, 31);
+        return true;
+    }
+    if (year.Status == WrittenDate::TStatus::Refused) {
+        Fail(year.Reason);
+        return false;
+    }
+    Fail(QStringLiteral("\"%1\" は月でも年でもありません。1つだけなら 2027-02、2027年2月、2027、令和9年 のように"
+                                "月か年を、期間なら FROM TO の2つの日付を指定して下さい。")
+                     .arg(text));
+    return false;
+}
+
 bool TCommandContext::ResolvePeriod(const QStringList& arguments, TDate& from, TDate& to, QString& fromName,
                                     QString& toName)
 {
+    if (arguments.size() == 1)
+        return ResolveWholePeriod(arguments[0], from, to) && LoadRules();
     return ResolveDate(arguments[0], from, fromName) && ResolveDate(arguments[1], to, toName) && LoadRules();
 }

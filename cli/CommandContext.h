@@ -9,6 +9,7 @@
 #include <memory>
 
 class TClock;
+class TPageModule;
 class TSession;
 class TStderrDiagnostics;
 
@@ -29,6 +30,9 @@ public:
     const TClock& Clock() const { return m_clock; }
     std::FILE* Out() const { return m_out; }
     std::FILE* Err() const { return m_err; }
+    // The drawing module main loaded for the calendar command; null when none was.
+    const TPageModule* PageModule() const { return m_pageModule; }
+    void SetPageModule(const TPageModule* module) { m_pageModule = module; }
 
     void Print(const QString& text) const;
     int Fail(const QString& message) const; // prints to stderr, returns 2
@@ -40,17 +44,22 @@ public:
     // When it is not a date, false with the reason in *error, or printed when
     // error is null.
     bool ResolveDate(const QString& argument, TDate& date, QString& name, QString* error = nullptr);
-    // The two date arguments of a period (count, days), then the rules; false
-    // (with the error printed) when one is not a date or a rule file cannot
-    // be read. The names as ResolveDate gives them; the dates in the order given.
+    // The period of count and days, then the rules: two date arguments (the
+    // names as ResolveDate gives them, the dates in the order given), or one
+    // whole month (2027-02, 2027年2月, R9/2) or year (2027, 令和9年), its first
+    // and last day (no names). False (with the error printed) when the
+    // arguments are no period or a rule file cannot be read.
     bool ResolvePeriod(const QStringList& arguments, TDate& from, TDate& to, QString& fromName, QString& toName);
 
 private:
     TDefinitionPaths ResolvePaths(const TCommandOptions& options) const;
+    // One argument of a whole month or year: its first and last day.
+    bool ResolveWholePeriod(const QString& argument, TDate& from, TDate& to);
 
     const TClock& m_clock;
     std::FILE* m_out;
     std::FILE* m_err;
     std::unique_ptr<TStderrDiagnostics> m_diagnostics;
     std::unique_ptr<TSession> m_session;
+    const TPageModule* m_pageModule = nullptr;
 };

@@ -29,8 +29,10 @@ QString IsoDateText(TDate date)
     return QDateFromSerial(date).toString(Qt::ISODate);
 }
 
-QString ShownDateText(TDate date, bool era)
+QString ShownDateText(TDate date, bool era, bool iso)
 {
+    if (iso)
+        return IsoDateText(date);
     return era ? WrittenDate::EraDateTextOr(date, DateText(date)) : DateText(date);
 }
 

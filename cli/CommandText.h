@@ -19,8 +19,8 @@ QString OneLine(QString text);
 QString DateText(TDate date);
 // yyyy-mm-dd
 QString IsoDateText(TDate date);
-// A date as the text output writes it: yyyy/m/d, or with --era the era form
-// (dates before 1873 keep yyyy/m/d).
-QString ShownDateText(TDate date, bool era);
+// A date as the text output writes it: yyyy/m/d, with --era the era form
+// (dates before 1873 keep yyyy/m/d), with --iso yyyy-mm-dd.
+QString ShownDateText(TDate date, bool era, bool iso = false);
 // The era text of a date for JSON output; null before 1873.
 QJsonValue EraJsonValue(TDate date);

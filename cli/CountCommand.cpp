@@ -10,13 +10,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+
 int RunCountCommand(TCommandContext& context, const TCommandOptions& options)
 {
     TDate from, to;
     QString fromName, toName;
+    // One argument: every day of that month or year, the first one counted.
+    const bool whole = options.Arguments.size() == 1;
     if (!context.ResolvePeriod(options.Arguments, from, to, fromName, toName))
         return 2;
-    const TPeriodSummary s = SummarizePeriod(context.Session().Model(), from, to, options.CountStartDay);
+    const TPeriodSummary s = SummarizePeriod(context.Session().Model(), from, to, options.CountStartDay || whole);
     if (options.Json) {
         QJsonObject o;
         o[QStringLiteral("from")] = IsoDateText(s.From);
@@ -37,8 +40,8 @@ int RunCountCommand(TCommandContext& context, const TCommandOptions& options)
     }
     // The window's texts: the same digits and grouping in every locale.
     const TPeriodTexts texts =
-        MakePeriodTexts(s, (fromName.isEmpty() ? ShownDateText(from, options.Era) : fromName) + QStringLiteral("から"),
-                        (toName.isEmpty() ? ShownDateText(to, options.Era) : toName) + QStringLiteral("まで"),
+        MakePeriodTexts(s, (fromName.isEmpty() ? ShownDateText(from, options.Era, options.Iso) : fromName) + QStringLiteral("から"),
+                        (toName.isEmpty() ? ShownDateText(to, options.Era, options.Iso) : toName) + QStringLiteral("まで"),
                         UserLocale());
     auto share = [&s](int percent) { return s.Days ? QStringLiteral("（%1%）").arg(percent) : QString(); };
     context.Print(texts.Message.Caption);

@@ -2,13 +2,14 @@
 
 #include "CommandLine.h"
 #include "CommandTable.h"
+#include "SystemErrorText.h"
 #include "UsageText.h"
 
 #include <cerrno>
-#include <cstring>
 
 TCountTool::TCountTool(const TClock& clock, std::FILE* out, std::FILE* err)
-    : m_context(clock, out, err)
+    : m_out(out)
+    , m_context(clock, m_out.Stream(), err)
 {
 }
 
@@ -17,15 +18,13 @@ int TCountTool::Run(const QStringList& arguments)
     const int status = RunCommand(arguments);
     // Whatever the command printed must have reached its reader: a failed
     // write turns any answer into an error (batch and ics say so themselves).
-    errno = 0;
     const bool flushed = std::fflush(m_context.Out()) == 0;
-    const int error = errno;
     if (flushed && !std::ferror(m_context.Out()))
         return status;
     if (status == 2)
         return 2;
-    return m_context.Fail(QStringLiteral("出力を書けません: %1")
-                    .arg(QString::fromLocal8Bit(std::strerror(error != 0 ? error : EIO))));
+    const int error = m_out.FirstError();
+    return m_context.Fail(QStringLiteral("出力を書けません: %1").arg(SystemErrorText(error != 0 ? error : EIO)));
 }
 
 int TCountTool::RunCommand(const QStringList& arguments)

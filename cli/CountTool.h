@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "CommandContext.h"
+#include "OutputStream.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,10 +23,13 @@ public:
     TCountTool(const TClock& clock, std::FILE* out, std::FILE* err);
 
     int Run(const QStringList& arguments);
+    // The drawing module the calendar command writes its page through.
+    void SetPageModule(const TPageModule* module) { m_context.SetPageModule(module); }
 
 private:
     // Run without the final check of the output.
     int RunCommand(const QStringList& arguments);
 
+    TOutputStream m_out; // before m_context, which writes to it
     TCommandContext m_context;
 };

@@ -2,6 +2,7 @@
 
 #include "DaySerial.h"
 #include "IcsWriter.h"
+#include "RestDayKindText.h"
 
 std::vector<TDayKind> DayKinds(TCalendarModel& model, const TDefinitionLines& lines, TDate from, TDate to)
 {
@@ -17,9 +18,10 @@ std::vector<TDayKind> DayKinds(TCalendarModel& model, const TDefinitionLines& li
         while (next != named.end() && next->Date < date)
             ++next;
         if (next != named.end() && next->Date == date)
-            days.push_back({date, next->Kind != TRestDayKind::Working, TIcsWriter::CategoryOf(next->Kind), next->Name});
+            days.push_back({date, next->Kind != TRestDayKind::Working, TIcsWriter::CategoryOf(next->Kind),
+                            RestDayKindCode(next->Kind), next->Name});
         else
-            days.push_back({date, false, QStringLiteral("平日"), QString()});
+            days.push_back({date, false, QStringLiteral("平日"), QString::fromUtf16(kWorkingDayCode), QString()});
     }
     return days;
 }

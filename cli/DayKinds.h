@@ -14,6 +14,7 @@ struct TDayKind {
     TDate Date{};
     bool Rest = false;
     QString Kind;
+    QString KindCode; // RestDayKindCode, or "working" for an ordinary working day
     QString Name; // empty for an ordinary working day
 };
 

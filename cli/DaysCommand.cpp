@@ -14,7 +14,7 @@
 
 int RunDaysCommand(TCommandContext& context, const TCommandOptions& options)
 {
-    TDate from, to;
+    TDate from{}, to{};
     QString fromName, toName;
     if (!context.ResolvePeriod(options.Arguments, from, to, fromName, toName))
         return 2;
@@ -30,7 +30,7 @@ int RunDaysCommand(TCommandContext& context, const TCommandOptions& options)
         return text;
     };
     QByteArray text;
-    if (!options.Json)
+    if (!options.Json && !options.NoHeader)
         text = "date,weekday,rest,kind,name\n";
     for (const TDayKind& day : DayKinds(context.Session().Model(), context.Session().Lines(), from, to)) {
         if (options.RestOnly && !day.Rest)
@@ -41,6 +41,7 @@ int RunDaysCommand(TCommandContext& context, const TCommandOptions& options)
                           {QStringLiteral("weekday"), weekday},
                           {QStringLiteral("rest"), day.Rest},
                           {QStringLiteral("kind"), day.Kind},
+                          {QStringLiteral("kind_code"), day.KindCode},
                           {QStringLiteral("name"), day.Name.isEmpty() ? QJsonValue() : QJsonValue(day.Name)}};
             if (options.Era)
                 o[QStringLiteral("era")] = EraJsonValue(day.Date);

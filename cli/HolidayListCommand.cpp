@@ -97,8 +97,12 @@ bool THolidayListCommand::ReadList(const QString& listPath)
         Fail(e.Message());
         return false;
     }
+    // GNU tools' form for a line of a file: "prog: FILE:N: reason".
     for (const THolidayListProblem& problem : m_list->Problems())
-        WriteLine(m_err, QDir::toNativeSeparators(listPath) + QStringLiteral(": ") + OneLine(problem.Text));
+        WriteLine(m_err, QStringLiteral("quorvane-count: %1:%2: %3")
+                             .arg(QDir::toNativeSeparators(listPath))
+                             .arg(problem.LineNumber)
+                             .arg(OneLine(problem.Reason)));
     if (m_list->IsEmpty()) {
         Fail(THolidayListTexts::NoDays(listPath));
         return false;
@@ -128,6 +132,14 @@ int THolidayListCommand::Run(TSession& session, const TOptions& options)
     if (!options.Write)
         return Finish(comparison.Agrees() ? 0 : 1);
 
+    // --write: only from a list read whole: a skipped line may be a day the
+    // rules lack, and Holiday.TXT would be left short of it.
+    if (!m_list->Problems().empty()) {
+        Finish(2);
+        return Fail(QStringLiteral("祝日一覧に読めない行が %1 行あるため、Holiday.TXT には書き込みません。"
+                                   "一覧の行を直してから、もう一度実行して下さい。")
+                        .arg(m_list->Problems().size()));
+    }
     // --write: the days the rules lack go into Holiday.TXT; those the list
     // lacks can only be reported.
     const QString holiday = session.Paths()[DefinitionFile::Holiday];

@@ -19,10 +19,11 @@ int RunIsRestCommand(TCommandContext& context, const TCommandOptions& options)
         const QJsonObject o{{QStringLiteral("date"), IsoDateText(date)},
                             {QStringLiteral("rest"), day.Rest},
                             {QStringLiteral("kind"), day.Kind},
+                            {QStringLiteral("kind_code"), day.KindCode},
                             {QStringLiteral("name"), day.Name.isEmpty() ? QJsonValue() : QJsonValue(day.Name)}};
         context.Print(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
-    } else {
-        context.Print(DateText(date) + u' ' + day.Kind + (day.Name.isEmpty() ? QString() : u' ' + day.Name));
+    } else if (!options.Quiet) {
+        context.Print(ShownDateText(date, false, options.Iso) + u' ' + day.Kind + (day.Name.isEmpty() ? QString() : u' ' + day.Name));
     }
     return day.Rest ? 0 : 1;
 }

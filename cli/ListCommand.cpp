@@ -32,6 +32,7 @@ int ListJson(TCommandContext& context, int year, bool era)
                       {QStringLiteral("marks"), QString::fromStdString(line.substr(line.find('\t') + 1))},
                       {QStringLiteral("rest"), day.Rest},
                       {QStringLiteral("kind"), day.Kind},
+                      {QStringLiteral("kind_code"), day.KindCode},
                       {QStringLiteral("name"), day.Name.isEmpty() ? QJsonValue() : QJsonValue(day.Name)}};
         if (era)
             o[QStringLiteral("era")] = EraJsonValue(day.Date);
@@ -54,8 +55,19 @@ int RunListCommand(TCommandContext& context, const TCommandOptions& options)
         return ListJson(context, year, options.Era);
     if (options.Era)
         context.Print(WrittenDate::YearHeading(year));
-    for (const std::string& line : YearListingLines(context.Session().Model(), year, DateSeparator(UserLocale()).toStdString())) {
-        std::fputs(line.c_str(), context.Out());
+    const std::vector<std::string> lines =
+        YearListingLines(context.Session().Model(), year, DateSeparator(UserLocale()).toStdString());
+    constexpr std::size_t kLegendLines = 3; // two legend lines and an empty line
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (options.Iso && i >= kLegendLines) {
+            // "2027-01-01" in place of the month and day.
+            const TDate date = SerialFromYmd(year, 1, 1) + static_cast<int>(i - kLegendLines);
+            std::fputs(IsoDateText(date).toLatin1().constData(), context.Out());
+            std::fputs(line.c_str() + line.find('\t'), context.Out());
+        } else {
+            std::fputs(line.c_str(), context.Out());
+        }
         std::fputc('\n', context.Out());
     }
     return 0;

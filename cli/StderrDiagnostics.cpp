@@ -7,7 +7,7 @@
 void TStderrDiagnostics::Report(const TDiagnostic& diagnostic)
 {
     ++m_count;
-    if (m_muted)
+    if (m_muted || m_quiet)
         return;
     // A file of many equal bad lines gives the same message many times: it is
     // built once.

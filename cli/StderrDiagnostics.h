@@ -28,10 +28,13 @@ public:
     void Mute() { Flush(); m_muted = true; }
     // How many problems were reported.
     int Count() const { return m_count; }
+    // Counts the problems without writing them (-q: the exit status alone).
+    void SetQuiet(bool quiet) { m_quiet = quiet; }
 
 private:
     std::FILE* m_err;
     int m_count = 0;
+    bool m_quiet = false;
     bool m_muted = false;
     QByteArray m_pending;
     QString m_lastText;

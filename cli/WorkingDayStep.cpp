@@ -7,7 +7,8 @@ namespace WorkingDayStep {
 std::optional<long long> ParseCount(const QString& text, QString& reason)
 {
     bool ok = false;
-    const long long n = text.toLongLong(&ok);
+    // Full-width digits and signs (－１０) as their ASCII forms.
+    const long long n = text.normalized(QString::NormalizationForm_KC).toLongLong(&ok);
     if (!ok) {
         reason = QStringLiteral("日数は整数で指定して下さい: %1").arg(text);
         return std::nullopt;

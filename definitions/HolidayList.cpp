@@ -44,7 +44,7 @@ THolidayList THolidayList::FromLines(const QStringList& lines)
     static const QRegularExpression date(QStringLiteral(R"(^(\d\d\d\d)/(\d?\d)/(\d?\d)$)"));
     THolidayList list;
     const auto Skip = [&list](int lineNumber, const QString& line, const QString& tail) {
-        list.m_problems.push_back({lineNumber, LineMessage(lineNumber, line, tail)});
+        list.m_problems.push_back({lineNumber, LineMessage(lineNumber, line, tail), QuotedMessage(QString(), line, tail)});
     };
     const auto AllEmpty = [](QStringList::const_iterator from, QStringList::const_iterator to) {
         return std::all_of(from, to, [](const QString& f) { return f.isEmpty(); });
@@ -58,6 +58,8 @@ THolidayList THolidayList::FromLines(const QStringList& lines)
         QStringList fields;
         for (QStringView part : QStringView(line).split(u','))
             fields.append(Field(part));
+        if (AllEmpty(fields.cbegin(), fields.cend()))
+            continue; // a spreadsheet's empty row
         const bool two = fields.size() >= 2 && AllEmpty(fields.cbegin() + 2, fields.cend());
         // A file saved twice with a byte-order mark holds a second one, read
         // as a U+FEFF before the header: the header all the same.
@@ -69,7 +71,7 @@ THolidayList THolidayList::FromLines(const QStringList& lines)
         if (two)
             fields[1] = CleanedName(fields[1]).toString(); // as the rule lines' names are read
         const QRegularExpressionMatch m = two ? date.match(fields[0]) : QRegularExpressionMatch();
-        if (!m.hasMatch() || fields[1].isEmpty()) {
+        if (!m.hasMatch()) {
             Skip(lineNumber, line, QStringLiteral("は祝日一覧の行ではありません。"));
             continue;
         }
@@ -83,7 +85,7 @@ THolidayList THolidayList::FromLines(const QStringList& lines)
             Skip(lineNumber, line, QStringLiteral("の日付が範囲を超えています。"));
             continue;
         }
-        list.m_days.push_back({day, fields[1], lineNumber});
+        list.m_days.push_back({day, fields[1].isEmpty() ? QStringLiteral("休日") : fields[1], lineNumber});
     }
     // Date order; of two lines with one date the first is kept and the other reported.
     std::stable_sort(list.m_days.begin(), list.m_days.end(),

@@ -10,7 +10,7 @@
 // One day of the published list of national holidays.
 struct THolidayListDay {
     TDate Date{};
-    QString Name;       // never empty
+    QString Name;       // never empty ("休日" for a line without a name)
     int LineNumber = 0; // 1-based line of the list file
     bool operator==(const THolidayListDay&) const = default;
 };
@@ -19,6 +19,7 @@ struct THolidayListDay {
 struct THolidayListProblem {
     int LineNumber = 0; // 1-based
     QString Text;       // the whole message, line number and quoted line included
+    QString Reason;     // the message without the line number: the quoted line and why
     bool operator==(const THolidayListProblem&) const = default;
 };
 
@@ -34,10 +35,13 @@ struct THolidayListProblem {
 // lines are passed over; blanks around a line and its two fields are dropped;
 // a field may stand in double quotes; the month and day may have a leading
 // zero; empty fields after the name (a spreadsheet's trailing commas) are
-// allowed. A name is cleaned as the names of rule lines are (CleanedName):
-// what the list names a day reads back as the same name from Holiday.TXT. The header is recognised as the first line that is not blank and
-// may be missing. Every other line is a problem: it is skipped, and the
-// message names its line number and quotes it.
+// allowed; a row of empty fields (",", ",,", a spreadsheet's empty row) is
+// passed over as a blank line is; a day without a name ("2021/6/1,") is read
+// as the list's own word for a day off, "休日". A name is cleaned as the
+// names of rule lines are (CleanedName): what the list names a day reads back
+// as the same name from Holiday.TXT. The header is recognised as the first
+// line that is not blank and may be missing. Every other line is a problem:
+// it is skipped, and the message names its line number and quotes it.
 class THolidayList {
 public:
     // "国民の祝日・休日月日,国民の祝日・休日名称"

@@ -133,6 +133,23 @@ std::vector<THolidayListDay> THolidayListComparison::MissingDays() const
     return days;
 }
 
+bool ListNameMatches(const QString& listName, const QString& ruleName)
+{
+    // The list's own words for a day it gives no name: substitute and
+    // in-between days, and the days of 2019 that were holidays by a law of
+    // their own ("休日（祝日扱い）").
+    if (listName == QStringLiteral("休日") || listName == QStringLiteral("休日（祝日扱い）"))
+        return true;
+    if (listName == ruleName)
+        return true;
+    // "体育の日（スポーツの日）" (2019/10/14): the name, then in brackets the
+    // name it was about to take; either one names the day.
+    const qsizetype open = listName.indexOf(u'（');
+    if (open > 0 && listName.endsWith(u'）'))
+        return ruleName == listName.left(open) || ruleName == listName.mid(open + 1, listName.size() - open - 2);
+    return false;
+}
+
 THolidayListComparison CompareHolidayList(const THolidayList& list, const TDefinitionLines& lines,
                                           const TCalendarModel& equinox, bool compareNames)
 {
@@ -208,7 +225,7 @@ THolidayListComparison CompareHolidayList(const THolidayList& list, const TDefin
         } else {
             // Only a line's own name is compared: the list calls the days of
             // the built-in rules "休日", the rules have no line to name them.
-            if (line < 0 || diff.RuleName == diff.ListName)
+            if (line < 0 || ListNameMatches(diff.ListName, diff.RuleName))
                 continue;
             diff.Kind = THolidayDifferenceKind::NameDiffers;
         }

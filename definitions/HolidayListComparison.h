@@ -47,6 +47,12 @@ struct THolidayListComparison {
     std::vector<THolidayListDay> MissingDays() const;
 };
 
+// True when the list's name of a day agrees with the name a rule line gives
+// it: the same name; the list's generic "休日" or "休日（祝日扱い）" (the list's
+// words for days without a name of their own) against any; "A（B）" against A
+// or B.
+bool ListNameMatches(const QString& listName, const QString& ruleName);
+
 // Compares the days of list (which must not be empty) with the days that the
 // national-holiday rules make rest days in the years the list covers:
 // national holidays, substitute and in-between days, and the rest days of the

@@ -18,3 +18,22 @@ QString RestDayKindText(TRestDayKind kind)
     }
     return QStringLiteral("休日");
 }
+
+QString RestDayKindCode(TRestDayKind kind)
+{
+    switch (kind) {
+    case TRestDayKind::National:
+        return QStringLiteral("national");
+    case TRestDayKind::Substitute:
+        return QStringLiteral("substitute");
+    case TRestDayKind::InBetween:
+        return QStringLiteral("in_between");
+    case TRestDayKind::Rest:
+        return QStringLiteral("workplace");
+    case TRestDayKind::Weekly:
+        return QStringLiteral("weekly");
+    case TRestDayKind::Working:
+        return QStringLiteral("forced_working");
+    }
+    return QStringLiteral("workplace");
+}

@@ -1,5 +1,7 @@
 #include "WrittenDate.h"
 
+#include <QRegularExpression>
+
 #include <array>
 
 namespace WrittenDate {
@@ -127,7 +129,8 @@ public:
         value = v;
         return true;
     }
-    // A number in kanji from 一 (1) to 九十九 (99): 七, 十, 十六, 二十, 三十一.
+    // A number in kanji from 一 (1) to 九百九十九 (999): 七, 十, 十六, 二十,
+    // 三十一, 百, 百五, 二百十 (一十 and 一百 are not written).
     bool Kanji(int& value)
     {
         static constexpr char16_t kDigits[] = u"〇一二三四五六七八九";
@@ -140,20 +143,23 @@ public:
             return -1;
         };
         qsizetype p = m_pos;
-        int tens = 0;
-        int ones = digitAt(p);
-        if (ones > 0)
+        int v = 0;
+        int digit = digitAt(p);
+        if (digit > 0)
             ++p;
-        if (p < m_text.size() && m_text[p] == QChar(u'十')) {
-            if (ones == 1)
-                return false; // 一十 is not written
-            tens = ones > 0 ? ones : 1;
-            ++p;
-            ones = digitAt(p);
-            if (ones > 0)
+        // Each unit in turn, 百 then 十, with its digit in front (none for one).
+        for (const auto& [unit, size] : {std::pair{u'百', 100}, std::pair{u'十', 10}}) {
+            if (p < m_text.size() && m_text[p] == QChar(unit)) {
+                if (digit == 1)
+                    return false;
+                v += (digit > 0 ? digit : 1) * size;
                 ++p;
+                digit = digitAt(p);
+                if (digit > 0)
+                    ++p;
+            }
         }
-        const int v = tens * 10 + (ones > 0 ? ones : 0);
+        v += digit > 0 ? digit : 0;
         if (v == 0)
             return false;
         m_pos = p;
@@ -317,7 +323,10 @@ TYearResult ParseYear(QStringView text)
     const QString original = text.toString();
     const QString s = Normalized(text);
     bool isNumber = false;
-    const int number = s.toInt(&isNumber);
+    // "2027年" as well as "2027".
+    const QStringView digits = s.endsWith(u'年') && s.size() > 1 && s[s.size() - 2].isDigit() ? QStringView(s).chopped(1)
+                                                                                              : QStringView(s);
+    const int number = digits.toInt(&isNumber);
     if (isNumber) {
         if (number < FirstYear || number > LastYear)
             return {TStatus::Refused, 0, YearRangeMessage(original)};
@@ -343,6 +352,37 @@ TYearResult ParseYear(QStringView text)
     return {TStatus::Date, year, {}};
 }
 
+TMonthResult ParseMonth(QStringView text)
+{
+    const QString s = Normalized(text);
+    TScanner scan(s);
+    int year = 0;
+    int month = 0;
+    const auto monthPart = [&scan, &month](bool kanji) {
+        if (scan.Take(u'年'))
+            return (kanji ? scan.Number(month) : scan.Digits(1, 2, month)) && scan.Take(u'月') && scan.AtEnd();
+        const QChar separator = scan.Peek();
+        return IsSeparator(separator) && scan.Take(separator.unicode()) && scan.Digits(1, 2, month) && scan.AtEnd();
+    };
+    if (!s.isEmpty() && s[0] >= u'0' && s[0] <= u'9') {
+        if (!scan.Digits(4, 4, year) || !monthPart(false))
+            return {};
+    } else {
+        const TEra* era = TakeEra(scan);
+        int n = 0;
+        if (!era || !EraYear(scan, n) || !monthPart(true))
+            return {};
+        if (n == 0)
+            return {TStatus::Refused, 0, 0, YearZeroMessage(*era)};
+        year = era->FirstYear + n - 1;
+    }
+    if (month < 1 || month > 12)
+        return {TStatus::Refused, 0, 0, NotADateMessage(text.toString())};
+    if (year < FirstYear || year > LastYear)
+        return {TStatus::Refused, 0, 0, OutOfRangeMessage(text.toString())};
+    return {TStatus::Date, year, month, {}};
+}
+
 QString EraDateText(TDate date)
 {
     const TEra* era = EraOf(date);
@@ -350,6 +390,15 @@ QString EraDateText(TDate date)
         return {};
     const TYmd ymd = YmdFromSerial(date);
     return NameOf(*era) + EraYearNumber(ymd.Year - era->FirstYear + 1) + u'年' + MonthDay(ymd.Month, ymd.Day);
+}
+
+QString EraShortDateText(TDate date)
+{
+    const TYmd ymd = YmdFromSerial(date);
+    const TEra* era = EraOf(date);
+    const QString year = era ? QChar(era->Letter) + QString::number(ymd.Year - era->FirstYear + 1)
+                             : QString::number(ymd.Year);
+    return year + u'/' + QString::number(ymd.Month) + u'/' + QString::number(ymd.Day);
 }
 
 QString EraDateTextOr(TDate date, const QString& western)
@@ -378,6 +427,15 @@ QString YearHeading(int year)
 {
     const QString era = EraYearText(year);
     return QString::number(year) + u'年' + (era.isEmpty() ? QString() : u'（' + era + u'）');
+}
+
+bool LooksLikeDate(QStringView text)
+{
+    // Digits with the separators of the forms, after an era's name or
+    // letter: "2026/4", "26/4/1", "R8/4", "2026年4月"; at least one separator.
+    static const QRegularExpression form(
+        QStringLiteral(R"(^(?:[MTSHRmtshr]|明治|大正|昭和|平成|令和)? ?[0-9元]+(?:[/.\-年月日][0-9]*)+\z)"));
+    return form.match(Normalized(text)).hasMatch();
 }
 
 QString NotADateMessage(const QString& text)

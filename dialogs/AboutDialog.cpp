@@ -6,6 +6,9 @@
 #include "ui_AboutDialog.h"
 
 #include <QEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 
@@ -22,6 +25,14 @@ QFont DialogFont()
     font.setPixelSize(12);
     return font;
 }
+
+} // namespace
+
+namespace {
+
+// What a title bar takes besides the title: the window's icon, the close
+// button and the margins, in pixels.
+constexpr int TitleBarRoom = 100;
 
 } // namespace
 
@@ -43,7 +54,15 @@ TAboutDialog::TAboutDialog(TDocumentOpener& opener, const QString& version, QStr
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
     setFont(DialogFont());
-    setFixedSize(320, 200);
+    // Wide enough for the title in a bold title-bar font beside the window
+    // manager's icon and close button (the design's 320 pixels cut it); the
+    // contents stay centred.
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    titleFont.setBold(true);
+    const int width = std::max(320, QFontMetrics(titleFont).horizontalAdvance(Title()) + TitleBarRoom);
+    setFixedSize(width, 200);
+    m_ui->Panel1->move((width - m_ui->Panel1->width()) / 2, m_ui->Panel1->y());
+    m_ui->OKButton->move((width - m_ui->OKButton->width()) / 2, m_ui->OKButton->y());
     Start(version);
 }
 
@@ -59,6 +78,11 @@ void TAboutDialog::Start(const QString& version)
     m_ui->URL->setCursor(Qt::PointingHandCursor); // shown only while the mouse is over the link
     m_ui->URL->setToolTip(m_guidePath);
     m_ui->URL->installEventFilter(this);
+    // Tab reaches the guide link as any link; Enter or Space on it opens the guide.
+    m_ui->URL->setFocusPolicy(Qt::TabFocus); // a click opens the guide and leaves the focus on OK
+    m_ui->URL->setAccessibleName(m_ui->URL->text());
+    m_ui->URL->setAccessibleDescription(m_guidePath);
+    setTabOrder(m_ui->URL, m_ui->OKButton);
     m_ui->OKButton->setFocus();
     connect(m_ui->OKButton, &QPushButton::clicked, this, &QDialog::accept);
     FitLabels();
@@ -101,8 +125,22 @@ bool TAboutDialog::eventFilter(QObject* watched, QEvent* event)
             SetLinkUnderlined(true);
             break;
         case QEvent::Leave:
-            SetLinkUnderlined(false);
+            SetLinkUnderlined(m_ui->URL->hasFocus());
             break;
+        case QEvent::FocusIn:
+            SetLinkUnderlined(true); // where the keyboard is
+            break;
+        case QEvent::FocusOut:
+            SetLinkUnderlined(m_ui->URL->underMouse());
+            break;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                URLClick();
+                return true; // not the default button's Enter
+            }
+            break;
+        }
         case QEvent::MouseButtonRelease: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() == Qt::LeftButton && m_ui->URL->rect().contains(mouse->position().toPoint()))

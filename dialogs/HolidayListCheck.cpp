@@ -1,5 +1,6 @@
 #include "HolidayListCheck.h"
 
+#include "AppFolders.h"
 #include "FileDialogs.h"
 #include "HolidayListComparison.h"
 #include "HolidayListDialog.h"
@@ -32,7 +33,8 @@ void THolidayListCheck::Run()
         return; // a check is under way
     TOpenFileRequest request;
     request.Title = THolidayListTexts::FileDialogTitle();
-    request.Folder = m_folder;
+    // The first list is looked for where downloads land, later ones where the last one was.
+    request.Folder = m_folder.isEmpty() ? AppFolders::DownloadFolder() : m_folder;
     request.Filters = {{THolidayListTexts::CsvFilterCaption(), QStringLiteral("*.csv")},
                        {THolidayListTexts::AllFilesFilterCaption(), QStringLiteral("*")}};
     const std::optional<QString> picked = m_fileDialogs.OpenFileName(request);

@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
 
 QFont TahomaPixels(int pixels)
@@ -57,6 +59,19 @@ TNamedDateEditor::TNamedDateEditor(const TNamedDates& dates, TMessageBoxes& mess
     vle->OnInsertRow = [this](int row) { InsertRowKey(row); };
     vle->OnDeleteRow = [this](int row) { DeleteRowKey(row); };
     vle->OnUndoRow = [this](int row) { UndoRowKey(row); };
+
+    // Each button as wide as its caption needs in the font it got (the
+    // design's 65 pixels cramp "キャンセル"), Save and Cancel kept at the right.
+    constexpr int rightMargin = 10;
+    constexpr int gap = 15;
+    int right = width() - rightMargin;
+    for (QPushButton* button : {m_ui->ButtonCancel, m_ui->ButtonSave}) {
+        const int buttonWidth = std::max(button->width(), button->sizeHint().width() + 8);
+        button->setGeometry(right - buttonWidth, button->y(), buttonWidth, button->height());
+        right -= buttonWidth + gap;
+    }
+    m_ui->ButtonDelete->resize(std::max(m_ui->ButtonDelete->width(), m_ui->ButtonDelete->sizeHint().width() + 8),
+                               m_ui->ButtonDelete->height());
 
     connect(m_ui->ButtonDelete, &QPushButton::clicked, this, &TNamedDateEditor::ButtonDeleteClick);
     connect(m_ui->ButtonSave, &QPushButton::clicked, this, &QDialog::accept);

@@ -33,7 +33,8 @@ QStringList ComposeDayFile(const QStringList& fileLines, const QStringList& entr
             break;
         }
     }
-    if (headEnd == fileLines.size()) {
+    const bool anchored = headEnd < fileLines.size();
+    if (!anchored) {
         // No anchor: the head ends at the first entry.
         headEnd = 0;
         while (headEnd < fileLines.size() && IsCommentOrBlank(fileLines[headEnd]))
@@ -45,7 +46,77 @@ QStringList ComposeDayFile(const QStringList& fileLines, const QStringList& entr
             lines.append(fileLines[i]);
     }
     lines.append(todayLine);
-    lines.append(entries);
+
+    // The entry lines below the head, as the reader sees them.
+    struct TOldEntry {
+        qsizetype Line;
+        QString Clean; // "name,expression" without comment and outer blanks
+        QString Name;
+        QString Expression;
+        qsizetype Entry = -1; // the entry written in its place; -1: none (it was deleted)
+    };
+    const qsizetype bodyStart = anchored ? headEnd + 1 : headEnd;
+    std::vector<TOldEntry> olds;
+    for (qsizetype i = bodyStart; i < fileLines.size(); ++i) {
+        QStringList one{fileLines[i]};
+        CleanLines(one);
+        if (one.isEmpty())
+            continue;
+        const qsizetype comma = one[0].indexOf(u',');
+        olds.push_back({i, one[0], comma < 0 ? one[0] : one[0].left(comma), comma < 0 ? QString() : one[0].mid(comma + 1)});
+    }
+    // Each entry takes the place of the old line it is: the same line, else
+    // the same name (its date was edited), else the same expression (it was
+    // renamed); entries found nowhere are new.
+    std::vector<qsizetype> oldOf(static_cast<std::size_t>(entries.size()), -1);
+    const auto match = [&](const auto& same) {
+        for (qsizetype e = 0; e < entries.size(); ++e) {
+            if (oldOf[static_cast<std::size_t>(e)] >= 0)
+                continue;
+            const qsizetype comma = entries[e].indexOf(u',');
+            const QString name = comma < 0 ? entries[e] : entries[e].left(comma);
+            const QString expression = comma < 0 ? QString() : entries[e].mid(comma + 1);
+            for (std::size_t k = 0; k < olds.size(); ++k) {
+                if (olds[k].Entry < 0 && same(olds[k], entries[e], name, expression)) {
+                    olds[k].Entry = e;
+                    oldOf[static_cast<std::size_t>(e)] = static_cast<qsizetype>(k);
+                    break;
+                }
+            }
+        }
+    };
+    match([](const TOldEntry& old, const QString& entry, const QString&, const QString&) { return old.Clean == entry; });
+    match([](const TOldEntry& old, const QString&, const QString& name, const QString&) {
+        return old.Name.compare(name, Qt::CaseInsensitive) == 0; // names are told apart without case
+    });
+    match([](const TOldEntry& old, const QString&, const QString&, const QString& expression) {
+        return !expression.isEmpty() && old.Expression == expression;
+    });
+
+    // Every comment and blank line stays where it was, with the entry below
+    // it; an entry keeps its place and, when unchanged, its line as written
+    // (a comment behind it included); a deleted entry's line goes.
+    std::size_t next = 0;
+    for (qsizetype i = bodyStart; i < fileLines.size(); ++i) {
+        if (next >= olds.size() || olds[next].Line != i) {
+            lines.append(fileLines[i]);
+            continue;
+        }
+        const TOldEntry& old = olds[next++];
+        if (old.Entry < 0)
+            continue;
+        const QString& entry = entries[old.Entry];
+        if (entry == old.Clean) {
+            lines.append(fileLines[i]);
+            continue;
+        }
+        const qsizetype comment = fileLines[i].indexOf(u'#');
+        lines.append(comment < 0 ? entry : entry + u' ' + fileLines[i].mid(comment));
+    }
+    // New entries at the end, in the grid's order.
+    for (qsizetype e = 0; e < entries.size(); ++e)
+        if (oldOf[static_cast<std::size_t>(e)] < 0)
+            lines.append(entries[e]);
     return lines;
 }
 

@@ -15,11 +15,16 @@ namespace NamedDateFile {
 
 // The new lines of the file, given its present lines and the entry lines to
 // write. The anchor is the last line beginning with "今日,Today": the comment
-// and blank lines above it stay as they are, the anchor becomes exactly
-// "今日,Today" (a comment behind it is lost) and the entries follow in their
-// order. Without an anchor, the comment and blank lines above the first entry
-// stay and "今日,Today" stands where that entry stood. Entry lines above the
-// anchor are not kept: every entry is written once, from the given lines.
+// and blank lines above it stay as they are and the anchor becomes exactly
+// "今日,Today" (a comment behind it is lost). Without an anchor, the comment
+// and blank lines above the first entry stay and "今日,Today" stands where
+// that entry stood. Below it every comment and blank line stays in its place,
+// with the entry it stands above, and the entries keep the file's order: an
+// entry takes the place of its old line (the same line, else the same name
+// without regard to case, else the same expression), an unchanged entry keeps
+// its line as written, an edited one the comment behind it; a deleted entry's
+// line goes; new entries go at the end. Entry lines above the anchor are not
+// kept: every entry is written once, from the given lines.
 QStringList ComposeDayFile(const QStringList& fileLines, const QStringList& entries);
 
 // The bytes of the file holding lines, when it was read from bytes (as

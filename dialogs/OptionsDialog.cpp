@@ -47,7 +47,9 @@ TOptionsDialog::TOptionsDialog(TFileDialogs& fileDialogs, TMessageBoxes& message
         const QString title = QString::fromUtf16(file.SelectTitle);
         PathLabel(file.File)->setText(QString::fromUtf16(file.Caption));
         QPushButton* button = SelectButton(file.File);
-        // Five buttons read "...": the description tells them apart.
+        // Five buttons read "...": a screen reader says which file each
+        // chooses ("Holiday.TXT を選ぶ"), the description how.
+        button->setAccessibleName(QString::fromUtf16(file.FileName) + QStringLiteral(" を選ぶ"));
         button->setAccessibleDescription(title);
         connect(button, &QPushButton::clicked, this, [this, kind = file.File, title] { SelectFile(kind, title); });
     }

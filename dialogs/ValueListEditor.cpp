@@ -111,11 +111,12 @@ void TValueListEditor::keyPressEvent(QKeyEvent* event)
         }
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // Enter belongs to the grid: it opens the current cell, or ends its
-        // edit, and never presses a button of the dialog.
-        if (!IsEditing() && currentIndex().isValid())
-            edit(currentIndex(), EditKeyPressed, event);
-        event->accept();
+        // Enter that ends a cell's edit stays in the grid; otherwise it is
+        // the dialog's, for its default button (F2 or typing opens a cell).
+        if (IsEditing())
+            event->accept();
+        else
+            event->ignore();
         return;
     }
     QTableView::keyPressEvent(event);

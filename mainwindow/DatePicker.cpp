@@ -1,6 +1,7 @@
 #include "DatePicker.h"
 
 #include "QDateSerial.h"
+#include "RestDayCalendar.h"
 #include "WrittenDate.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 
@@ -34,6 +37,8 @@ void TDatePicker::SetEraShown(bool on)
     if (m_eraShown == on)
         return;
     m_eraShown = on;
+    if (auto* calendar = qobject_cast<TRestDayCalendar*>(m_madeCalendar))
+        calendar->SetEraShown(on);
     // The text follows at once; the date stays.
     const QDate current = date();
     const QSignalBlocker quiet(this);
@@ -71,9 +76,10 @@ QValidator::State TDatePicker::validate(QString& text, int& pos) const
         if (d >= minimumDate() && d <= maximumDate())
             return QValidator::Acceptable;
     }
-    // Free text on its way to a date while it is typed; once typing stops
-    // (Enter, focus out) text that is no date is taken back.
-    return m_typingFree ? QValidator::Intermediate : QValidator::Invalid;
+    // Free text on its way to a date while it is typed, or refused and kept
+    // for correcting; otherwise text that is no date is taken back.
+    return m_typingFree || (!m_refusal.isEmpty() && text == m_refusedText) ? QValidator::Intermediate
+                                                                           : QValidator::Invalid;
 }
 
 void TDatePicker::fixup(QString& input) const
@@ -120,15 +126,58 @@ void TDatePicker::CommitText()
 {
     const QString text = lineEdit()->text();
     const QString shown = textFromDateTime(dateTime());
-    if (text == shown)
+    if (text == shown) {
+        DropRefusalIfDateShown();
         return;
+    }
     const WrittenDate::TDateResult written = WrittenDate::Parse(text);
-    if (written.Status == WrittenDate::TStatus::Date && QDateFromSerial(written.Date) >= minimumDate() &&
-        QDateFromSerial(written.Date) <= maximumDate())
+    const bool isDate = written.Status == WrittenDate::TStatus::Date &&
+                        QDateFromSerial(written.Date) >= minimumDate() && QDateFromSerial(written.Date) <= maximumDate();
+    if (!isDate && !text.trimmed().isEmpty()) {
+        // Said in the command-line tool's words; a text of the display format
+        // that is no day (2026年2月30日) reads the same.
+        SetRefusal(written.Status == WrittenDate::TStatus::Refused ? written.Reason
+                                                                    : WrittenDate::NotADateMessage(text),
+                   text);
+        return;
+    }
+    if (isDate)
         setDate(QDateFromSerial(written.Date));
-    // The text of the date, also when it did not change or the typed text was no date.
+    // The text of the date, also when it did not change (an empty text gives the date back).
+    {
+        const QSignalBlocker quiet(lineEdit());
+        lineEdit()->setText(textFromDateTime(dateTime()));
+    }
+    DropRefusalIfDateShown();
+}
+
+void TDatePicker::SetRefusal(const QString& refusal, const QString& refusedText)
+{
+    m_refusedText = refusedText;
+    if (m_refusal == refusal)
+        return;
+    m_refusal = refusal;
+    // A screen reader gives it with the picker's name.
+    setAccessibleDescription(refusal);
+    emit RefusalChanged(m_refusal);
+}
+
+void TDatePicker::KeepRefusedText()
+{
+    if (m_refusal.isEmpty() || lineEdit()->text() == m_refusedText)
+        return;
     const QSignalBlocker quiet(lineEdit());
-    lineEdit()->setText(textFromDateTime(dateTime()));
+    lineEdit()->setText(m_refusedText);
+}
+
+void TDatePicker::DropRefusalIfDateShown()
+{
+    if (m_refusal.isEmpty() || lineEdit()->text() != textFromDateTime(dateTime()))
+        return;
+    m_refusal.clear();
+    m_refusedText.clear();
+    setAccessibleDescription(QString());
+    emit RefusalChanged(m_refusal);
 }
 
 void TDatePicker::MakeCalendar()
@@ -137,6 +186,27 @@ void TDatePicker::MakeCalendar()
         return;
     m_madeCalendar = m_makeCalendar(*this);
     setCalendarWidget(m_madeCalendar);
+    if (auto* calendar = qobject_cast<TRestDayCalendar*>(m_madeCalendar))
+        calendar->SetEraShown(m_eraShown);
+}
+
+void TDatePicker::OpenCalendar()
+{
+    // The base opens its popup only from a press on its arrow: one is given
+    // there, so that the popup is placed and wired as on a click.
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.editable = true;
+    option.frame = true;
+    option.subControls = QStyle::SC_All;
+    const QRect arrow = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
+    const QPointF at = arrow.isValid() ? QPointF(arrow.center()) : QPointF(width() - 6, height() / 2.0);
+    QMouseEvent move(QEvent::MouseMove, at, mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &move); // the base finds the arrow under the pointer on a move
+    QMouseEvent press(QEvent::MouseButtonPress, at, mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &release);
 }
 
 void TDatePicker::mousePressEvent(QMouseEvent* event)
@@ -151,9 +221,33 @@ void TDatePicker::keyPressEvent(QKeyEvent* event)
     const bool printable = !typed.isEmpty() && typed.at(0).isPrint() &&
                            !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
     const int key = event->key();
+    if (calendarPopup() && ((key == Qt::Key_F4 && !(event->modifiers() & ~Qt::KeypadModifier)) ||
+                            (key == Qt::Key_Down && (event->modifiers() & Qt::AltModifier)))) {
+        // F4 and Alt+Down drop the calendar down, as in a combo box.
+        OpenCalendar();
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Escape && (!m_refusal.isEmpty() || lineEdit()->text() != textFromDateTime(dateTime()))) {
+        // Typing given up: the date's text again.
+        {
+            const QSignalBlocker quiet(lineEdit());
+            lineEdit()->setText(textFromDateTime(dateTime()));
+            lineEdit()->selectAll();
+        }
+        DropRefusalIfDateShown();
+        event->accept();
+        return;
+    }
     if (IsFreeText()) {
         if (key == Qt::Key_Enter || key == Qt::Key_Return) {
             CommitText();
+            if (!m_refusal.isEmpty()) {
+                // Refused: nothing changed, and the base would announce its
+                // unchanged date as a change (and put the date's text back).
+                event->accept();
+                return;
+            }
             QDateEdit::keyPressEvent(event);
             return;
         }
@@ -192,6 +286,7 @@ void TDatePicker::focusOutEvent(QFocusEvent* event)
 {
     CommitText();
     QDateEdit::focusOutEvent(event);
+    KeepRefusedText();
 }
 
 int TDatePicker::FieldAt(const QString& text, int pos)
@@ -239,9 +334,12 @@ void TDatePicker::stepBy(int steps)
     stepped = std::clamp(stepped, minimumDate(), maximumDate());
     setDate(stepped);
     // The text of an unchanged date is written again too.
-    const QSignalBlocker quiet(lineEdit());
-    lineEdit()->setText(textFromDateTime(dateTime()));
+    {
+        const QSignalBlocker quiet(lineEdit());
+        lineEdit()->setText(textFromDateTime(dateTime()));
+    }
     SelectField(field);
+    DropRefusalIfDateShown();
 }
 
 bool TDatePicker::event(QEvent* event)
@@ -257,6 +355,10 @@ bool TDatePicker::event(QEvent* event)
 
 bool TDatePicker::eventFilter(QObject* watched, QEvent* event)
 {
+    // A date set from outside (a named-date button, a reload) writes the
+    // date's text without a signal; the line edit repaints then.
+    if (watched == lineEdit() && event->type() == QEvent::Paint)
+        DropRefusalIfDateShown();
     if (watched == lineEdit() && m_eraShown && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !lineEdit()->hasSelectedText())
         SelectField(FieldAt(lineEdit()->text(), lineEdit()->cursorPosition()));

@@ -5,6 +5,7 @@
 #include "ProcessLauncher.h"
 #include "RuleFilesWatch.h"
 #include "Session.h"
+#include "TerminalCommand.h"
 
 #include <QDebug>
 
@@ -18,9 +19,11 @@ TDefinitionEditing::TEditStamp TDefinitionEditing::StampAfter(const TFileStamp& 
     return file.Exists ? TEditStamp{file.ModifiedNs, 0.0} : TEditStamp{0, -1.0};
 }
 
-QString TDefinitionEditing::OpenFailedMessage(const QString& path)
+QString TDefinitionEditing::OpenFailedMessage(const QString& path, const QString& terminalProgram)
 {
-    return u'"' + path + QStringLiteral("\" を開けませんでした。\r\r拡張子\".txt\"の関連付けを見直して下さい。");
+    const QString advice = terminalProgram.isEmpty() ? QStringLiteral("拡張子\".txt\"の関連付けを見直して下さい。")
+                                                     : NoTerminalMessage(terminalProgram);
+    return u'"' + path + QStringLiteral("\" を開けませんでした。\r\r") + advice;
 }
 
 TDefinitionEditing::TDefinitionEditing(TProcessLauncher& launcher, const TFileAssociations& associations,
@@ -65,7 +68,10 @@ void TDefinitionEditing::Edit(int command)
         if (!reason.isEmpty())
             qWarning().noquote() << "Cannot start" << argv.front() << "for" << path << ":" << reason;
         const QString refusal = argv.isEmpty() ? m_associations.CommandRefusal(path) : QString();
-        m_messages.Error(refusal.isEmpty() ? OpenFailedMessage(path) : refusal);
+        m_messages.Error(!refusal.isEmpty() ? refusal
+                                            : OpenFailedMessage(path, argv.isEmpty()
+                                                                          ? m_associations.TerminalProgramWithoutTerminal(path)
+                                                                          : QString()));
         // Nothing ran; only a missing file reads as changed (its markers differ).
         if (StampAfter(ReadFileStamp(path)) != before)
             m_session.RequestReload();

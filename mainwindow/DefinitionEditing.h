@@ -35,7 +35,9 @@ public:
     static TEditStamp StampAfter(const TFileStamp& file);
 
     // The error text when the file cannot be opened in an editor.
-    static QString OpenFailedMessage(const QString& path);
+    // terminalProgram: the desktop's program for the file when it needs a
+    // terminal and none was found (the cause then named instead).
+    static QString OpenFailedMessage(const QString& path, const QString& terminalProgram = QString());
 
     // The files edited are the session's current rule files.
     TDefinitionEditing(TProcessLauncher& launcher, const TFileAssociations& associations, TMessageBoxes& messages,

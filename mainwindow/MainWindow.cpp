@@ -15,6 +15,7 @@
 #include "ProcessLauncher.h"
 #include "ProgramIcon.h"
 #include "RadioGroup.h"
+#include "RefusalNote.h"
 #include "QDateSerial.h"
 #include "NamedRestDays.h"
 #include "RestDayCalendar.h"
@@ -40,9 +41,13 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QToolButton>
 #include <QToolTip>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -96,7 +101,7 @@ TMainWindow::TMainWindow(TSession& session, const TAppSettings& settings, TMainW
     setFont(TahomaPixels(11));
     for (QLabel* label : {m_ui->LabelMessage, m_ui->LabelWorkday, m_ui->LabelHoliday})
         label->setFont(TahomaPixels(16, true));
-    const QLocale locale = UserLocale();
+    const QLocale locale = DateLocale();
     for (TDatePicker* picker : {m_ui->FromDatePicker, m_ui->ToDatePicker}) {
         picker->setFont(TahomaPixels(13));
         picker->setLocale(locale);
@@ -122,6 +127,15 @@ TMainWindow::TMainWindow(TSession& session, const TAppSettings& settings, TMainW
     // A screen reader tells the two pickers apart by the groups below them.
     m_ui->FromDatePicker->setAccessibleName(m_ui->FromGroup->title());
     m_ui->ToDatePicker->setAccessibleName(m_ui->ToGroup->title());
+    m_fromRefusal = new TRefusalNote(*m_ui->FromDatePicker, this);
+    m_toRefusal = new TRefusalNote(*m_ui->ToDatePicker, this);
+    for (TRefusalNote* note : {m_fromRefusal, m_toRefusal})
+        connect(note, &TRefusalNote::Changed, this, [this] {
+            // The groups make room for the note; the window grows for it
+            // rather than hide their buttons behind a scroll bar.
+            LayOutControls();
+            FitHeightToButtons();
+        });
     m_hints = new THintSwitch(this);
     if (!m_services.Opener) {
         m_ownOpener = std::make_unique<TGioDocumentOpener>();
@@ -147,10 +161,14 @@ void TMainWindow::Start(const TAppSettings& settings)
     UpdateMinimumSize();
     UpdateTabOrder();
     for (TRadioGroup* group : {m_ui->FromGroup, m_ui->ToGroup})
-        connect(group, &TRadioGroup::ButtonsChanged, this, &TMainWindow::UpdateTabOrder);
+        connect(group, &TRadioGroup::ButtonsChanged, this, [this] {
+            UpdateTabOrder();
+            FitHeightToButtons();
+        });
 
     m_systemMenu = new TSystemMenu(this, m_hints->IsOn());
     connect(m_systemMenu, &TSystemMenu::Command, this, &TMainWindow::SystemCommand);
+    UpdateTabOrder();
     TProcessLauncher* launcher = m_services.Launcher;
     if (!launcher)
         launcher = new TDetachedProcessLauncher(this);
@@ -210,18 +228,21 @@ void TMainWindow::RefreshPeriod(QObject* sender)
     const TPeriodSummary summary =
         SummarizePeriod(m_session.Model(), SerialFromQDate(m_ui->FromDatePicker->date()), SerialFromQDate(m_ui->ToDatePicker->date()),
                         m_ui->CountStartDayBox->isChecked());
-    QString fromPhrase = m_fromPhrase;
-    QString toPhrase = m_toPhrase;
+    TPeriodEnd from{m_fromPhrase, QString()};
+    TPeriodEnd to{m_toPhrase, QString()};
     if (m_eraShown) {
-        // An end that a picker gives is named by its written date.
-        if (fromPhrase.isEmpty())
-            fromPhrase = m_ui->FromDatePicker->DateText() + QStringLiteral("から");
-        if (toPhrase.isEmpty())
-            toPhrase = m_ui->ToDatePicker->DateText() + QStringLiteral("まで");
+        // An end that a picker gives is named by its written date, and by
+        // its short era form where the line has no room for it.
+        if (from.Phrase.isEmpty())
+            from = {m_ui->FromDatePicker->DateText() + QStringLiteral("から"),
+                    WrittenDate::EraShortDateText(SerialFromQDate(m_ui->FromDatePicker->date())) + QStringLiteral("から")};
+        if (to.Phrase.isEmpty())
+            to = {m_ui->ToDatePicker->DateText() + QStringLiteral("まで"),
+                  WrittenDate::EraShortDateText(SerialFromQDate(m_ui->ToDatePicker->date())) + QStringLiteral("まで")};
     }
-    const TPeriodTexts texts = MakePeriodTexts(summary, fromPhrase, toPhrase, UserLocale());
+    const TPeriodTexts texts = MakePeriodTexts(summary, from.Phrase, to.Phrase, UserLocale());
     m_message = texts.Message;
-    m_messagePhrases = {fromPhrase, toPhrase};
+    m_messageEnds = {from, to};
     ShowPeriodMessage();
     const struct {
         QLabel* Label;
@@ -262,13 +283,26 @@ void TMainWindow::ApplyEraShown(bool on)
 void TMainWindow::ShowPeriodMessage()
 {
     QLabel* label = m_ui->LabelMessage;
-    const TPeriodCaption fitted = FitPeriodCaption(m_message.Caption, m_messagePhrases.first, m_messagePhrases.second,
-                                                   label->fontMetrics(), label->contentsRect().width());
+    constexpr int designPixels = 16;  // the result labels' font
+    constexpr int smallestPixels = 12;
+    const TPeriodCaption fitted = FitPeriodCaption(m_message.Caption, m_messageEnds.first, m_messageEnds.second,
+                                                   TahomaPixels(designPixels, true), label->contentsRect().width(),
+                                                   smallestPixels);
+    label->setFont(TahomaPixels(fitted.PixelSize, true));
+    // A second line takes the room above and below the design's one line.
+    const int lines = fitted.Shown.contains(u'\n') ? 2 : 1;
+    constexpr int designTop = 11;
+    constexpr int designHeight = 22;
+    const int height = std::max(designHeight, label->fontMetrics().lineSpacing() * lines + 2);
+    label->setGeometry(label->x(), std::max(2, designTop - (height - designHeight) / 2), label->width(), height);
     label->setText(fitted.Shown);
     // A shortened line is given whole in its hint, whatever the hint switch says.
-    label->setToolTip(fitted.IsShortened ? m_message.Caption + u'\n' + m_message.Hint : m_message.Hint);
+    const QString whole = fitted.IsShortened ? m_message.Caption + u'\n' + m_message.Hint : m_message.Hint;
+    label->setToolTip(whole);
     THintSwitch::SetShowAlways(label, fitted.IsShortened || m_message.HintAlways);
-    label->setAccessibleDescription(m_message.Caption);
+    // A screen reader reads the hint (the years and months) as the labels'
+    // percentages are read, and the whole line where the label shortened it.
+    label->setAccessibleDescription(whole.trimmed());
 }
 
 void TMainWindow::CountStartDayClicked()
@@ -382,7 +416,8 @@ void TMainWindow::ListYear()
     // Without an associated program nothing happens; a program that cannot
     // start (a terminal program and no terminal) would leave the user nothing.
     if (m_services.Opener->Open(path) == TOpenOutcome::NotStarted)
-        m_services.Messages.Error(YearListingFile::OpenFailedMessage(year, path));
+        m_services.Messages.Error(
+            YearListingFile::OpenFailedMessage(year, path, m_services.Associations.TerminalProgramWithoutTerminal(path)));
 }
 
 void TMainWindow::mouseDoubleClickEvent(QMouseEvent* event)
@@ -453,6 +488,7 @@ void TMainWindow::ApplySettings(const TAppSettings& s)
     // the client area until the frame is known (AdoptFrame).
     move(m_storedOuter.topLeft());
     resize(m_storedOuter.size());
+    m_handHeight = m_storedOuter.height();
     m_ui->FromGroup->SetItems(s.From.Items);
     m_ui->FromGroup->SetItemIndexSilently(s.From.Index);
     m_ui->ToGroup->SetItems(s.To.Items);
@@ -478,7 +514,8 @@ TAppSettings TMainWindow::CurrentSettings() const
     s.Top = frame.top();
     s.Left = frame.left();
     s.Width = frame.width();
-    s.Height = frame.height();
+    // The height the user gave it, not the one the buttons took.
+    s.Height = frame.height() - height() + (m_handHeight > 0 ? std::min(m_handHeight, height()) : height());
     s.From = {m_ui->FromGroup->Items(), m_ui->FromGroup->ItemIndex()};
     s.To = {m_ui->ToGroup->Items(), m_ui->ToGroup->ItemIndex()};
     s.CountDayFrom = m_ui->CountStartDayBox->isChecked();
@@ -486,6 +523,7 @@ TAppSettings TMainWindow::CurrentSettings() const
     s.ShowHint = m_hints->IsOn();
     s.ShowEra = m_eraShown;
     s.Paths = m_session.Paths();
+    s.Year = m_session.YearSettings();
     return s;
 }
 
@@ -507,6 +545,8 @@ bool TMainWindow::event(QEvent* event)
         // moves it; the frame is known from that moment.
         if (!m_frameAdopted)
             AdoptFrame();
+        if (event->type() == QEvent::Show)
+            FitHeightToButtons();
         break;
     default:
         break;
@@ -529,11 +569,45 @@ void TMainWindow::AdoptFrame()
     UpdateMinimumSize();
     const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
     resize((m_storedOuter.size() - frameSize).expandedTo(minimumSize()));
+    m_handHeight = height();
+    FitHeightToButtons();
+}
+
+void TMainWindow::FitHeightToButtons()
+{
+    const QScreen* onScreen = screen();
+    if (!onScreen || !isVisible())
+        return; // fitted once shown: the stored size comes first
+    // A window manager frames the window after it is shown: fitted then
+    // (AdoptFrame), to the room its frame leaves.
+    if (!m_frameAdopted && QGuiApplication::platformName() != QLatin1String("offscreen"))
+        return;
+    const QMargins frame = FrameMargins();
+    const QRect available = onScreen->availableGeometry();
+    // What the window holds besides the groups stays; the groups take the rest.
+    const int besides = height() - m_ui->FromGroup->height();
+    const int needed =
+        std::max(m_ui->FromGroup->HeightForAllButtons(), m_ui->ToGroup->HeightForAllButtons()) + besides;
+    const int room = available.height() - frame.top() - frame.bottom();
+    const int target = std::max({m_handHeight, std::min(needed, room), minimumHeight()});
+    if (target == height())
+        return;
+    m_fittedHeight = target;
+    m_fitting = true;
+    resize(width(), target);
+    // Grown past the screen's bottom: up as far as it must.
+    const QRect outer = frameGeometry();
+    if (outer.bottom() > available.bottom())
+        move(outer.left(), std::max(available.top(), available.bottom() + 1 - outer.height()));
+    m_fitting = false;
 }
 
 void TMainWindow::UpdateTabOrder()
 {
+    // The menu button first: it stands at the top-left corner.
     QList<QWidget*> order = {m_ui->FromDatePicker, m_ui->ToDatePicker};
+    if (m_systemMenu)
+        order.prepend(static_cast<QWidget*>(m_systemMenu->IconButton()));
     for (TRadioGroup* group : {m_ui->FromGroup, m_ui->ToGroup})
         for (QRadioButton* button : group->Buttons())
             order.append(button);
@@ -544,8 +618,8 @@ void TMainWindow::UpdateTabOrder()
 
 void TMainWindow::UpdateMinimumSize()
 {
-    // The buttons never make the window bigger: groups with more buttons than
-    // fit scroll instead (a window taller than its screen cannot be used).
+    // The buttons make the window taller (FitHeightToButtons), never its
+    // smallest size: the user may make it shorter and let the groups scroll.
     const QMargins frame = FrameMargins();
     setMinimumSize(MinimumWindowSide - frame.left() - frame.right(), MinimumWindowSide - frame.top() - frame.bottom());
 }
@@ -553,6 +627,9 @@ void TMainWindow::UpdateMinimumSize()
 void TMainWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // A height the window did not give itself is the user's (or the window manager's on the user's behalf).
+    if (isVisible() && !m_fitting && event->size().height() != m_fittedHeight)
+        m_handHeight = event->size().height();
     LayOutControls();
 }
 
@@ -570,8 +647,17 @@ void TMainWindow::LayOutControls()
     const int columnWidth = (panelWidth - 18) / 2;
     const int fromLeft = m_ui->FromGroup->x();
     const int toLeft = fromLeft + columnWidth + 18;
-    m_ui->FromGroup->setGeometry(fromLeft, 148, columnWidth, groupHeight);
-    m_ui->ToGroup->setGeometry(toLeft, 148, columnWidth, groupHeight);
+    // A refused date's note stands under its picker; the groups make room for it.
+    int groupsTop = 148;
+    for (TRefusalNote* note : {m_fromRefusal, m_toRefusal}) {
+        const QWidget* picker = note->buddy();
+        const int left = note == m_fromRefusal ? fromLeft : toLeft;
+        note->setGeometry(left, picker->geometry().bottom() + 3, columnWidth, note->heightForWidth(columnWidth));
+        if (note->isVisibleTo(this))
+            groupsTop = std::max(groupsTop, note->geometry().bottom() + 5);
+    }
+    m_ui->FromGroup->setGeometry(fromLeft, groupsTop, columnWidth, groupHeight - (groupsTop - 148));
+    m_ui->ToGroup->setGeometry(toLeft, groupsTop, columnWidth, groupHeight - (groupsTop - 148));
     m_ui->LabelHoliday->move(toLeft - m_ui->PanelMessage->x(), m_ui->LabelHoliday->y());
     // The result labels use the room the panel gives them.
     m_ui->LabelMessage->resize(panelWidth - 16, m_ui->LabelMessage->height());

@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "MenuMetrics.h"
 #include "NamedDateButtons.h"
+#include "PeriodCaption.h"
 #include "PeriodTexts.h"
 
 #include <QWidget>
@@ -17,6 +18,7 @@ class TMessageBoxes;
 class TSession;
 class TProcessLauncher;
 class TRadioGroup;
+class TRefusalNote;
 class TSystemMenu;
 namespace Ui {
 class TMainWindow;
@@ -139,8 +141,13 @@ private:
     // The smallest client size: an outer size of 340 x 340, whatever the
     // number of buttons.
     void UpdateMinimumSize();
-    // Top to bottom: the pickers, the groups' buttons, the check boxes (new
-    // buttons would otherwise come last).
+    // The window as tall as shows every button of both groups, as far as the
+    // screen's available height allows (the groups scroll beyond it), and
+    // never shorter than the height the user gave it by hand; it shrinks back
+    // to that height as buttons go.
+    void FitHeightToButtons();
+    // Top to bottom: the menu button, the pickers, the groups' buttons, the
+    // check boxes (new buttons would otherwise come last).
     void UpdateTabOrder();
     // Once the window manager has framed the window, gives it the stored
     // outer size (until then it was applied to the client area).
@@ -159,15 +166,20 @@ private:
     std::unique_ptr<Ui::TMainWindow> m_ui;
     THintSwitch* m_hints = nullptr;
     TSystemMenu* m_systemMenu = nullptr;
+    TRefusalNote* m_fromRefusal = nullptr; // under the pickers: why a typed text was refused
+    TRefusalNote* m_toRefusal = nullptr;
     TDefinitionEditing* m_editing = nullptr;
     TMenuMetrics m_menuMetrics;
     std::unique_ptr<TNamedDateButtons> m_buttons;
     QString m_fromPhrase;
     QString m_toPhrase;
     TLabelText m_message; // the whole period line and its hint
-    std::pair<QString, QString> m_messagePhrases; // the phrases of its two ends, as shown
+    std::pair<TPeriodEnd, TPeriodEnd> m_messageEnds; // its two ends, as shown
     QRect m_storedOuter;     // the stored outer geometry, fitted to the screens
     bool m_frameAdopted = false;
+    int m_handHeight = 0;   // the client height the user gave the window (stored, with the frame)
+    int m_fittedHeight = -1; // the client height FitHeightToButtons gave it last
+    bool m_fitting = false;
     bool m_periodShown = false;
     bool m_eraShown = false;
     std::unique_ptr<TDocumentOpener> m_ownOpener; // when the services bring none

@@ -57,7 +57,7 @@ void TRadioGroup::ItemsChanged()
         button->show();
         m_buttons.append(button);
     }
-    LayoutButtons();
+    LayoutButtons(true);
     if (hadFocus && !m_buttons.isEmpty())
         m_buttons.value(std::max(0, ItemIndex()))->setFocus();
     emit ButtonsChanged();
@@ -157,7 +157,7 @@ void TRadioGroup::StepSelection(int from, int step)
 void TRadioGroup::resizeEvent(QResizeEvent* event)
 {
     QGroupBox::resizeEvent(event);
-    LayoutButtons();
+    LayoutButtons(true);
 }
 
 void TRadioGroup::contextMenuEvent(QContextMenuEvent* event)
@@ -215,7 +215,12 @@ void TRadioGroup::wheelEvent(QWheelEvent* event)
     QCoreApplication::sendEvent(m_scrollBar, event);
 }
 
-void TRadioGroup::LayoutButtons()
+int TRadioGroup::HeightForAllButtons() const
+{
+    return height() - ButtonArea().height() + static_cast<int>(m_buttons.size()) * RowHeight();
+}
+
+void TRadioGroup::LayoutButtons(bool keepSelected)
 {
     // The buttons share the area below the caption evenly, one per row, each
     // at least as high as its text. When there are more rows than fit, the
@@ -245,6 +250,15 @@ void TRadioGroup::LayoutButtons()
             const QSignalBlocker quiet(m_scrollBar);
             m_scrollBar->setRange(0, n - rows);
             m_scrollBar->setPageStep(rows);
+            // We used to open with the last of 40 buttons selected one row
+            // below the view: the rows were counted before the window had its size.
+            const int selected = ItemIndex();
+            if (keepSelected && selected >= 0 && selected < n) {
+                if (selected < m_scrollBar->value())
+                    m_scrollBar->setValue(selected);
+                else if (selected >= m_scrollBar->value() + rows)
+                    m_scrollBar->setValue(selected - rows + 1);
+            }
         }
         const int barWidth = m_scrollBar->sizeHint().width();
         m_scrollBar->setGeometry(area.right() + 1 - barWidth, area.top(), barWidth, rows * rowHeight);

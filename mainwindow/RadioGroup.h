@@ -32,6 +32,8 @@ public:
     const QList<QRadioButton*>& Buttons() const { return m_buttons; }
     // The part of the group where the buttons show, in the group's coordinates.
     QRect VisibleButtonArea() const;
+    // The group's height that shows every button at its text's height.
+    int HeightForAllButtons() const;
 
 signals:
     // pos in the group's coordinates; keyboard: asked for from the keyboard.
@@ -48,7 +50,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void LayoutButtons();
+    // keepSelected: scrolls the selected button into view if the rows that
+    // show changed (a resize, new buttons); a scroll by the user stays.
+    void LayoutButtons(bool keepSelected = false);
     QRect ButtonArea() const;
     int RowHeight() const;
     // How many rows show at once (at least one).

@@ -2,6 +2,7 @@
 
 #include "DaySerial.h"
 #include "RestDayKindText.h"
+#include "WrittenDate.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -20,6 +21,10 @@ TRestDayCalendar::TRestDayCalendar(QWidget* parent)
     , m_yearButton(findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton")))
     , m_yearEdit(findChild<QSpinBox*>(QStringLiteral("qt_calendar_yearedit")))
 {
+    // Japanese whatever the user's locale: a Japanese calendar among Japanese labels.
+    setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+    setFirstDayOfWeek(Qt::Sunday);
+    setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     // The navigation bar lays out month, then year; Japanese reads year, then month.
     if (m_monthButton && m_yearButton) {
         if (auto* bar = qobject_cast<QHBoxLayout*>(m_yearButton->parentWidget()->layout())) {
@@ -72,15 +77,23 @@ void TRestDayCalendar::ShowRestDaysOfPage()
         m_yearsShown.insert(year);
         for (const TNamedRestDay& day : m_lookup(year)) {
             const TYmd ymd = YmdFromSerial(day.Date);
+            const QDate date(ymd.Year, ymd.Month, ymd.Day);
             QTextCharFormat format;
             if (day.Kind == TRestDayKind::Working) {
                 format.setForeground(palette().color(QPalette::Text));
             } else {
-                format.setForeground(m_restFormat.foreground());
+                // A national holiday is red also on a Saturday, as on printed calendars.
+                const bool holiday = day.Kind == TRestDayKind::National || day.Kind == TRestDayKind::Substitute ||
+                                     day.Kind == TRestDayKind::InBetween;
+                if (date.dayOfWeek() == Qt::Saturday && !holiday)
+                    format.setForeground(QColor(0x00, 0x40, 0xd0));
+                else
+                    format.setForeground(m_restFormat.foreground());
+                format.setFontWeight(QFont::Bold);
             }
             // A day that is a rest day by the weekly rules alone is named by its kind.
             format.setToolTip(day.Kind == TRestDayKind::Weekly ? RestDayKindText(day.Kind) : day.Name);
-            setDateTextFormat(QDate(ymd.Year, ymd.Month, ymd.Day), format);
+            setDateTextFormat(date, format);
         }
     }
 }
@@ -91,9 +104,23 @@ void TRestDayCalendar::UpdateHeader()
         return;
     QLocale numbers = locale();
     numbers.setNumberOptions(QLocale::OmitGroupSeparator);
-    const QString year = numbers.toString(yearShown());
-    if (m_yearButton->text() != year + kYearSuffix)
-        m_yearButton->setText(year + kYearSuffix);
+    QString year = numbers.toString(yearShown()) + kYearSuffix;
+    if (m_eraShown) {
+        // The era of the month's last day: 2019年5月 is 令和元年, 1989年1月 平成元年.
+        const QDate last = QDate(yearShown(), monthShown(), 1).addMonths(1).addDays(-1);
+        const QString era = WrittenDate::EraDateText(SerialFromYmd(last.year(), last.month(), last.day()));
+        const qsizetype yearEnd = era.indexOf(u'年');
+        if (yearEnd > 0)
+            year += u'（' + era.left(yearEnd + 1) + u'）';
+    }
+    if (m_yearButton->text() != year)
+        m_yearButton->setText(year);
+}
+
+void TRestDayCalendar::SetEraShown(bool on)
+{
+    m_eraShown = on;
+    UpdateHeader();
 }
 
 void TRestDayCalendar::changeEvent(QEvent* event)

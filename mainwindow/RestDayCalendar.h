@@ -12,12 +12,16 @@
 class QSpinBox;
 class QToolButton;
 
-// The date pickers' drop-down calendar. Its header reads in Japanese order,
-// year before month: "2026年12月". It shows the rest days of the current
-// rules in the colour the desktop's calendar gives Sundays, and names each
-// rest day and forced working day in its tooltip ("元日", "振替休日",
-// "夏季休暇", "週休日", "出勤日"); Saturdays and Sundays look like any other
-// day unless the rules make them rest days.
+// The date pickers' drop-down calendar, as Japanese calendars look in every
+// locale: month and weekday names in Japanese (日 月 火 ...), the week from
+// Sunday, no week numbers, and the header in Japanese order, year before
+// month: "2026年12月", with the era year while the era is shown
+// ("2027年（令和9年）1月"). The rest days of the current rules stand out in
+// bold (not by colour alone), Sundays, national holidays and other rest days
+// in red, Saturdays that are rest days in blue; each rest day and forced
+// working day is named in its tooltip ("元日", "振替休日", "夏季休暇",
+// "週休日", "出勤日"). Saturdays and Sundays look like any other day unless
+// the rules make them rest days.
 class TRestDayCalendar : public QCalendarWidget {
     Q_OBJECT
 public:
@@ -32,6 +36,8 @@ public:
     void SetRestDays(TRestDayLookup lookup);
     // The rules changed: every day is looked up again, at once.
     void RefreshRestDays();
+    // "和暦で表示": the header gives the era year of the month shown.
+    void SetEraShown(bool on);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -48,6 +54,7 @@ private:
     TRestDayLookup m_lookup;
     QSet<int> m_yearsShown;
     QTextCharFormat m_restFormat; // the desktop calendar's format of Sundays
+    bool m_eraShown = false;
 
     QToolButton* m_monthButton = nullptr;
     QToolButton* m_yearButton = nullptr;

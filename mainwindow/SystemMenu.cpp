@@ -3,15 +3,19 @@
 #include "DefinitionFiles.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QShortcut>
 #include <QToolButton>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
-constexpr int IconSize = 16; // the program icon as a title bar shows it
+constexpr int ButtonHeight = 16; // the strip above the result panel
 
 } // namespace
 
@@ -44,15 +48,20 @@ TSystemMenu::TSystemMenu(QWidget* window, bool hintsOn)
     m_menu->addSeparator();
     AddItem(QStringLiteral("このプログラムについて(&A)"), About);
 
-    // The icon at the top-left corner that opens the menu.
+    // The one entry point to the commands a window manager's title-bar menu
+    // lacks: a button that says what it is ("メニュー ▾", not a second program
+    // icon below the title bar's), reached by Tab, opened by a click, Space
+    // or Enter.
     m_icon->setObjectName(QStringLiteral("SystemMenuButton"));
+    m_icon->setText(QStringLiteral("メニュー ▾"));
     m_icon->setAccessibleName(QStringLiteral("メニュー"));
-    m_icon->setIcon(window->windowIcon());
-    m_icon->setIconSize(QSize(IconSize, IconSize));
+    m_icon->setAccessibleDescription(QStringLiteral("編集、オプション、ヒント表示、このプログラムについて (F10)"));
+    m_icon->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_icon->setAutoRaise(true);
-    m_icon->setFocusPolicy(Qt::NoFocus);
-    m_icon->setGeometry(0, 0, IconSize, IconSize);
-    m_icon->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
+    m_icon->setFocusPolicy(Qt::StrongFocus);
+    m_icon->setGeometry(0, 0, std::max(m_icon->sizeHint().width(), 2 * ButtonHeight), ButtonHeight);
+    m_icon->setStyleSheet(QStringLiteral("QToolButton { padding: 0 2px; }"));
+    m_icon->installEventFilter(this);
     connect(m_icon, &QToolButton::pressed, this, &TSystemMenu::PopupAtIcon);
 
     // F10, and Shift+F10 where no control has a menu of its own.
@@ -72,6 +81,18 @@ TSystemMenu::TSystemMenu(QWidget* window, bool hintsOn)
 }
 
 TSystemMenu::~TSystemMenu() = default;
+
+bool TSystemMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_icon && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {
+            PopupAtIcon();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 QAction* TSystemMenu::AddItem(const QString& caption, int command)
 {

@@ -13,8 +13,9 @@ class QWidget;
 // from inside (close) and the program's commands 50 to 57, and emits the
 // command value of the item chosen; the window decides what each value does.
 //
-// It opens on a click on the program icon at the window's top-left corner
-// (a button it places there), on F10 and on Shift+F10 (the context-menu key,
+// It opens on its button "メニュー" at the window's top-left corner (a button
+// it places there, reached by Tab; a click, Space, Enter or Down), on F10
+// and on Shift+F10 (the context-menu key,
 // where the focused control has no menu of its own), and wherever the window
 // asks (a right-click on its background). Opening never waits in place: the
 // menu pops up and the event loop goes on.
@@ -45,8 +46,11 @@ public:
 
     // Pops the menu up with its top-left corner at globalPos.
     void Popup(const QPoint& globalPos);
-    // Pops it up under the icon, as the icon's click and F10 do.
+    // Pops it up under the button, as the button and F10 do.
     void PopupAtIcon();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void Command(int value);

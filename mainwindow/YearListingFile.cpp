@@ -1,4 +1,6 @@
 #include "YearListingFile.h"
+
+#include "TerminalCommand.h"
 #include "AtomicFile.h"
 
 #include "CalendarModel.h"
@@ -22,12 +24,13 @@ QString FileName(int year)
     return QStringLiteral("Quorvane%1.txt").arg(year, 4, 10, QLatin1Char('0'));
 }
 
-QString OpenFailedMessage(int year, const QString& path)
+QString OpenFailedMessage(int year, const QString& path, const QString& terminalProgram)
 {
-    return QStringLiteral("%1年の一覧を表示できませんでした。\r\r一覧のファイル \"%2\" を開くプログラムを起動できません。"
-                          "拡張子\".txt\"の関連付けを見直して下さい。")
-        .arg(year)
-        .arg(path);
+    return QStringLiteral("%1年の一覧を表示できませんでした。\r\r一覧のファイル \"%2\" を開くプログラムを起動できません。")
+               .arg(year)
+               .arg(path) +
+           (terminalProgram.isEmpty() ? QStringLiteral("拡張子\".txt\"の関連付けを見直して下さい。")
+                                      : NoTerminalMessage(terminalProgram));
 }
 
 QString Write(TCalendarModel& model, int year, const QString& dateSeparator, const QString& heading)

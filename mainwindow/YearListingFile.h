@@ -22,7 +22,9 @@ QString FileName(int year);
 // The message when the listing was written but no program could show it:
 // the associated program (or, for a terminal program, a terminal emulator)
 // could not be started.
-QString OpenFailedMessage(int year, const QString& path);
+// terminalProgram: the desktop's program for the file when it needs a
+// terminal and none was found (the cause then named instead).
+QString OpenFailedMessage(int year, const QString& path, const QString& terminalProgram = QString());
 
 QString Write(TCalendarModel& model, int year, const QString& dateSeparator, const QString& heading = {});
 

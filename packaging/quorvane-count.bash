@@ -1,6 +1,7 @@
 # bash completion for quorvane-count: commands, options, and the named dates
 # of the Day.TXT the tool reads (the settings file's [File] Day path, else the
-# data folder's Day.TXT, else the one shipped with the program).
+# data folder's Day.TXT, else the one shipped with the program), years for
+# list and ics.
 
 _quorvane_count_data_folder()
 {
@@ -41,7 +42,9 @@ _quorvane_count_day_file()
     if [[ -n $path ]]; then printf '%s\n' "$path"; return; fi
     if [[ -n $folder ]]; then printf '%s\n' "$folder/Day.TXT"; return; fi
     folder=$(_quorvane_count_data_folder)
-    settings=$folder/Quorvane.INI
+    # The settings file in the configuration folder, else where earlier versions kept it.
+    settings=${XDG_CONFIG_HOME:-$HOME/.config}/quorvane/Quorvane.INI
+    [[ -r $settings ]] || settings=$folder/Quorvane.INI
     if [[ -r $settings ]]; then
         path=$(_quorvane_count_text "$settings" | tr -d '\r' | awk '
             /^[ \t]*\[/ { section = tolower($0); gsub(/[ \t\[\]]/, "", section); next }
@@ -75,23 +78,34 @@ _quorvane_count()
     # table of options has them (tests/cli/OptionTableTest.cpp holds this
     # list to it); conflicts: pairs that one command refuses together.
     local -A command_options=(
-        [count]="--count-start-day --ignore-national --json --era"
-        [list]="--era --json --ignore-national"
-        [after]="--era --json --ignore-national"
-        [is-rest]="--json --ignore-national"
-        [days]="--rest-only --json --era --ignore-national"
-        [check]=""
-        [batch]="--input --after --json --era --count-start-day --ignore-national"
+        [count]="--count-start-day --ignore-national --json --era --iso"
+        [list]="--era --json --ignore-national --iso"
+        [after]="--era --json --ignore-national --iso"
+        [is-rest]="--json --ignore-national --iso --quiet"
+        [days]="--rest-only --json --era --ignore-national --no-header"
+        [check]="--quiet"
+        [batch]="--input --after --json --era --count-start-day --ignore-national --no-header"
         [ics]="--include-weekly --working-days --ignore-national"
+        [import-ics]="--working-days --write --ignore-national"
+        [summary]="--fiscal --start-month --hours --json --csv --era --ignore-national"
         [verify-holidays]="--names --json --write"
+        [calendar]="--output --fiscal --start-month --hours --title --paper --portrait --ignore-national"
     )
     local common_options="--data --day --specialday --holiday --syunbun --syuubun --help --version"
-    local value_options="--input --data --day --specialday --holiday --syunbun --syuubun"
-    local conflicts="batch:--after:--count-start-day"
-    local commands="count list after is-rest days check batch ics verify-holidays"
+    local value_options="--output --title --paper --input --start-month --hours --data --day --specialday --holiday --syunbun --syuubun"
+    local conflicts="count:--era:--iso count:--json:--iso list:--json:--iso after:--era:--iso after:--json:--iso
+        is-rest:--json:--iso is-rest:--json:--quiet days:--json:--no-header batch:--after:--count-start-day
+        batch:--json:--no-header summary:--json:--csv"
+    local commands="count list after is-rest days check batch ics import-ics summary verify-holidays calendar"
 
     case $prev in
+        --start-month) COMPREPLY=($(compgen -W "1 2 3 4 5 6 7 8 9 10 11 12" -- "$cur")); return ;;
+        --hours) COMPREPLY=($(compgen -W "7:30 7:45 8:00" -- "$cur")); return ;;
         --data) _filedir -d; return ;;
+        --output) _filedir '@(pdf|png|svg|PDF|PNG|SVG)'; return ;;
+        --paper) COMPREPLY=($(compgen -W "a4 a3" -- "$cur")); return ;;
+        --start-month) COMPREPLY=($(compgen -W "1 2 3 4 5 6 7 8 9 10 11 12" -- "$cur")); return ;;
+        --hours|--title) return ;;
         --holiday|--specialday|--syunbun|--syuubun|--day|--input) _filedir; return ;;
     esac
     # --input=FILE and the like.
@@ -101,6 +115,8 @@ _quorvane_count()
         case $option in
             --data) _filedir -d ;;
             --holiday|--specialday|--syunbun|--syuubun|--day|--input) _filedir ;;
+            --output) _filedir '@(pdf|png|svg|PDF|PNG|SVG)' ;;
+            --paper) COMPREPLY=($(compgen -W "a4 a3" -- "$cur")) ;;
         esac
         return
     fi
@@ -121,13 +137,13 @@ _quorvane_count()
     done
 
     if [[ -z $ended && $cur == -* ]]; then
-        local options="$common_options ${command_options[$command]} -h" option pair first second
+        local options=" $common_options ${command_options[$command]} -h " pair first second
         # Leave out an option that conflicts with one already given.
         for pair in $conflicts; do
             IFS=: read -r pair first second <<<"$pair"
             [[ $pair == "$command" ]] || continue
-            [[ $given == *" $first "* ]] && options=${options/$second/}
-            [[ $given == *" $second "* ]] && options=${options/$first/}
+            [[ $given == *" $first "* ]] && options=${options/ $second / }
+            [[ $given == *" $second "* ]] && options=${options/ $first / }
         done
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return
@@ -137,12 +153,14 @@ _quorvane_count()
         return
     fi
     case $command in
+        import-ics)
+            [[ $position -eq 0 ]] && _filedir '@(ics|ICS)' ;;
         verify-holidays)
             # The published list: a CSV file.
             [[ $position -eq 0 ]] && _filedir '@(csv|CSV)' ;;
-        list|ics)
+        list|ics|summary|calendar)
             # Years: this year and its neighbours.
-            if [[ $command == list && $position -eq 0 || $command == ics && $position -lt 2 ]]; then
+            if [[ $command != ics && $position -eq 0 || $command == ics && $position -lt 2 ]]; then
                 local year
                 year=$(date +%Y)
                 COMPREPLY=($(compgen -W "$((year - 1)) $year $((year + 1)) $((year + 2))" -- "$cur"))

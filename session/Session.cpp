@@ -4,7 +4,9 @@
 #include "DiagnosticSink.h"
 #include "FileDiagnostics.h"
 #include "NamedDates.h"
+#include "QDateSerial.h"
 #include "RuleFilesWatch.h"
+#include "SpecialdayEditing.h"
 #include "TextFile.h"
 
 #include <QFileInfo>
@@ -16,6 +18,7 @@ TSession::TSession(const TClock& clock, TDiagnosticSink& diagnostics, TCalendarM
     , m_model(model)
     , m_reload([this] { ReloadOnce(); })
     , m_namedDates(std::make_unique<TNamedDates>(clock, DefinitionCollator()))
+    , m_specialdayEditing(std::make_unique<TSpecialdayEditing>(*this))
 {
 }
 
@@ -200,6 +203,8 @@ const TNamedDates* TSession::NamedDatesOnDemand(QString& reason)
 
 bool TSession::IsKnownName(const QString& text) const
 {
+    if (DayWordOffset(text))
+        return true;
     if (m_namedDatesRead)
         return m_namedDates->IndexOfName(text) >= 0;
     try {
@@ -211,5 +216,40 @@ bool TSession::IsKnownName(const QString& text) const
 
 TDateArgument TSession::ResolveDate(const QString& text)
 {
-    return ResolveDateArgument(text, [this](QString& reason) { return NamedDatesOnDemand(reason); });
+    return ResolveDateArgument(text, SerialFromQDate(m_clock.Today()),
+                               [this](QString& reason) { return NamedDatesOnDemand(reason); });
+}
+
+bool TSession::SetYearSettings(const TYearCalendarSettings& settings)
+{
+    if (settings.FiscalStartMonth < 1 || settings.FiscalStartMonth > 12)
+        return false;
+    if (settings.WorkdayMinutes != NoWorkdayMinutes &&
+        (settings.WorkdayMinutes < 0 || settings.WorkdayMinutes > MaxWorkdayMinutes))
+        return false;
+    if (settings == m_yearSettings)
+        return true;
+    m_yearSettings = settings;
+    emit YearSettingsChanged();
+    return true;
+}
+
+TYearSpan TSession::YearSpan(int year, bool fiscal) const
+{
+    return {year, fiscal ? m_yearSettings.FiscalStartMonth : 1};
+}
+
+TYearFigures TSession::YearFigures(TYearSpan span)
+{
+    return YearFigures(span, m_yearSettings.WorkdayMinutes);
+}
+
+TYearFigures TSession::YearFigures(TYearSpan span, int workdayMinutes)
+{
+    return ComputeYearFigures(Model(), span, workdayMinutes);
+}
+
+TSpecialdayChange TSession::MarkDays(TDate first, TDate last, bool toRest, const QString& name)
+{
+    return m_specialdayEditing->MarkDays(first, last, toRest, name);
 }

@@ -1,7 +1,10 @@
 #include "AppFolders.h"
 
+#include "PrivateFolders.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -20,9 +23,48 @@ QString DataFolder()
            u'/';
 }
 
+QString ConfigFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath(QStringLiteral("quorvane")) +
+           u'/';
+}
+
 QString SettingsPath()
 {
+    return ConfigFolder() + QStringLiteral("Quorvane.INI");
+}
+
+QString LegacySettingsPath()
+{
     return DataFolder() + QStringLiteral("Quorvane.INI");
+}
+
+QString SettingsPathToRead()
+{
+    const QString path = SettingsPath();
+    const QString legacy = LegacySettingsPath();
+    return !QFileInfo::exists(path) && QFileInfo::exists(legacy) ? legacy : path;
+}
+
+QString MoveLegacySettings(QString& problem)
+{
+    problem.clear();
+    const QString path = SettingsPath();
+    const QString legacy = LegacySettingsPath();
+    const bool hasLegacy = QFileInfo::exists(legacy) && !QFileInfo::exists(path);
+    // The folder the settings are written into, the user's alone (0700).
+    if (!PrivateFolders::CreatePath(ConfigFolder())) {
+        problem = QStringLiteral("フォルダー \"%1\" を作成できません。").arg(ConfigFolder());
+        return hasLegacy || !QFileInfo::exists(path) ? legacy : path;
+    }
+    if (!hasLegacy)
+        return path;
+    QFile file(legacy);
+    if (!file.rename(path)) {
+        problem = QStringLiteral("設定ファイル \"%1\" を \"%2\" に移せません。%3").arg(legacy, path, file.errorString());
+        return legacy;
+    }
+    return path;
 }
 
 QString StandardFilesFolder()
@@ -50,3 +92,9 @@ QString UserGuidePath()
 }
 
 } // namespace AppFolders
+
+QString AppFolders::DownloadFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    return folder.isEmpty() ? QDir::homePath() : folder;
+}

@@ -10,8 +10,28 @@ namespace AppFolders {
 // (ends with a separator).
 QString DataFolder();
 
-// DataFolder() + "Quorvane.INI".
+// The per-user configuration folder: $XDG_CONFIG_HOME (default ~/.config)
+// + "quorvane/" (ends with a separator).
+QString ConfigFolder();
+
+// ConfigFolder() + "Quorvane.INI": where the settings file belongs.
 QString SettingsPath();
+
+// DataFolder() + "Quorvane.INI": where earlier versions kept it.
+QString LegacySettingsPath();
+
+// The settings file to read without changing anything (quorvane-count):
+// SettingsPath() when it exists or no file is at LegacySettingsPath(), else
+// the legacy file.
+QString SettingsPathToRead();
+
+// The settings file the program uses, after making its folder (mode 0700)
+// and moving a legacy one into place:
+// when SettingsPath() does not exist and LegacySettingsPath() does, the file
+// is moved there whole (renamed, or copied and then removed across file
+// systems), so no key is lost. When the move fails, the legacy path (the
+// file stays where it was); problem then says why, for the log.
+QString MoveLegacySettings(QString& problem);
 
 // The folder that holds the standard definition files shipped with the
 // program: beside the program file in the build tree, or the installed data
@@ -22,5 +42,9 @@ QString StandardFilesFolder();
 // tree, or in the installed data or documentation folder (../share/quorvane,
 // ../share/doc/quorvane). Empty when none has it.
 QString UserGuidePath();
+
+// The user's download folder (XDG_DOWNLOAD_DIR of user-dirs.dirs, where a
+// browser puts a downloaded holiday list); the home folder when none is set.
+QString DownloadFolder();
 
 } // namespace AppFolders

@@ -6,5 +6,6 @@
 // it after the path: Japanese for the common reasons (not found, permission
 // denied, disk full, read-only, a folder, too many links), from the program's
 // own table so that a desktop without the system's Japanese messages still
-// reads them; the system's own text for any other error number.
+// reads them, whatever the locale; any other error number by its symbolic
+// name ("システムのエラー EXDEV（18）"), never the C library's text.
 QString SystemErrorText(int error);

@@ -27,3 +27,11 @@ QString FindProgramOnPath(const QString& name)
 {
     return QStandardPaths::findExecutable(name);
 }
+
+QString NoTerminalMessage(const QString& program)
+{
+    return QStringLiteral("既定のプログラム「%1」は端末の中で動くプログラムですが、端末エミュレーターが見つかりません。\r"
+                          "端末エミュレーター（xterm など）をインストールするか、テキストファイルを開く既定のプログラムに"
+                          "ウィンドウで動くエディターを選んで下さい。")
+        .arg(program);
+}

@@ -17,5 +17,10 @@ using TProgramFinder = std::function<QString(const QString& name)>;
 // program would start without one, end at once and leave the user nothing.
 QStringList InTerminal(const QStringList& argv, const TProgramFinder& find);
 
+// What to say when the desktop's program for a file runs in a terminal
+// (program: its name) and no terminal emulator was found: the cause and the
+// two ways out.
+QString NoTerminalMessage(const QString& program);
+
 // The finder for InTerminal: QStandardPaths::findExecutable on PATH.
 QString FindProgramOnPath(const QString& name);

@@ -12,3 +12,8 @@ QString DateSeparator(const QLocale& locale)
 {
     return locale.dateFormat(QLocale::ShortFormat).contains(u'-') ? QStringLiteral("-") : QStringLiteral("/");
 }
+
+QLocale DateLocale()
+{
+    return QLocale(QLocale::Japanese, QLocale::Japan);
+}

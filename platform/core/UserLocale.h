@@ -7,6 +7,10 @@
 // is set (C, C.UTF-8, POSIX), since the whole interface is Japanese.
 QLocale UserLocale();
 
+// The locale of the dates, weekday names and calendars the window shows:
+// Japanese in every locale, among the interface's Japanese labels.
+QLocale DateLocale();
+
 // The separator of the locale's short date: "-" where the short format uses
 // one, else "/".
 QString DateSeparator(const QLocale& locale);

@@ -63,6 +63,29 @@ QString TGioFileAssociations::DefaultApplicationFor(const QString& filePath) con
     return result;
 }
 
+QString TFileAssociations::TerminalProgramWithoutTerminal(const QString&) const
+{
+    return {};
+}
+
+QString TGioFileAssociations::TerminalProgramWithoutTerminal(const QString& filePath) const
+{
+    const TGioFunctions* gio = m_gio->Functions();
+    if (!gio)
+        return {};
+    const TAppInfo app = DefaultAppFor(*gio, filePath);
+    if (!app)
+        return {};
+    auto* instance = reinterpret_cast<GTypeInstance*>(app.get());
+    if (!gio->TypeCheckInstanceIsA(instance, gio->DesktopAppInfoGetType()) ||
+        !gio->DesktopAppInfoGetBoolean(reinterpret_cast<GDesktopAppInfo*>(app.get()), "Terminal"))
+        return {};
+    if (!InTerminal({QStringLiteral("true")}, FindProgramOnPath).isEmpty())
+        return {}; // a terminal is there
+    const char* name = gio->AppInfoGetName(app.get());
+    return name ? QString::fromUtf8(name) : QStringLiteral("?");
+}
+
 QStringList TGioFileAssociations::DefaultCommandFor(const QString& filePath) const
 {
     return CommandFor(filePath, nullptr);

@@ -19,6 +19,10 @@ public:
     // "-n.TXT" or "+!cmd" would read as an option). Empty when there is no
     // program. This default puts the file after DefaultApplicationFor's program.
     virtual QStringList DefaultCommandFor(const QString& filePath) const;
+    // The name of that program when it runs in a terminal (Terminal=true)
+    // and no terminal emulator was found, the reason DefaultCommandFor is
+    // empty then; empty otherwise. This default: empty.
+    virtual QString TerminalProgramWithoutTerminal(const QString& filePath) const;
     // Why DefaultCommandFor gives nothing although there is a program (its
     // desktop entry would run the path as shell code: ExpandExecLine), as a
     // message for the user; empty otherwise.
@@ -38,6 +42,7 @@ public:
     // (Terminal=true) runs inside a terminal emulator found as GIO finds one
     // (InTerminal); empty when there is none.
     QStringList DefaultCommandFor(const QString& filePath) const override;
+    QString TerminalProgramWithoutTerminal(const QString& filePath) const override;
     QString CommandRefusal(const QString& filePath) const override;
 
 private:

@@ -10,9 +10,13 @@ TQtMessageBoxes::TQtMessageBoxes(QWidget* parent)
 
 TMessageAnswer TQtMessageBoxes::Show(TMessageKind kind, const QString& text, TMessageButtons buttons)
 {
-    // Over the dialog that is open, if any, so that the box is not hidden behind it.
-    QWidget* modal = QApplication::activeModalWidget();
-    QMessageBox box(modal ? modal : m_parent);
+    // Over the dialog that is open, if any, so that the box is not hidden
+    // behind it; else over the window the user works in, centred on it (a
+    // box of no window opens where the window manager puts new windows).
+    QWidget* over = QApplication::activeModalWidget();
+    if (!over)
+        over = m_parent ? m_parent : QApplication::activeWindow();
+    QMessageBox box(over);
     box.setWindowTitle(QStringLiteral("Quorvane"));
     // Quoted file lines may hold "<b>" or "&lt;": shown as written, never as markup.
     box.setTextFormat(Qt::PlainText);

@@ -91,8 +91,18 @@ TSingleInstance::~TSingleInstance()
         // Still under the lock: no later copy listens there yet.
         ::unlink(QFile::encodeName(m_socketPath).constData());
     }
-    if (m_lockFd >= 0)
+    if (m_lockFd >= 0) {
+        // Not left behind: removed while still held, and only when the path
+        // still names the file this copy locked (a later start that opened
+        // it meanwhile finds it gone and locks the new one, see Claim).
+        const QByteArray path = QFile::encodeName(LockPath());
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(m_lockFd, &held) == 0 && ::lstat(path.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino)
+            ::unlink(path.constData());
         ::close(m_lockFd); // lets the lock go
+    }
 }
 
 QString TSingleInstance::LockPath() const
@@ -212,6 +222,20 @@ TSingleInstance::TClaim TSingleInstance::Claim(const QString& activationToken)
         m_problem = QStringLiteral("Quorvane はすでに実行中です。ファイル \"%1\" をほかのプロセスが使っています。")
                         .arg(LockPath());
         return TClaim::Unreachable;
+    }
+    // The copy that held the lock removes the file at its end: a lock taken
+    // on the file it removed guards nothing. Locked so, start again on the
+    // file now at the path.
+    struct stat locked {};
+    struct stat named {};
+    const QByteArray path = QFile::encodeName(LockPath());
+    if (::fstat(fd, &locked) == 0 && (::lstat(path.constData(), &named) != 0 || locked.st_dev != named.st_dev ||
+                                      locked.st_ino != named.st_ino)) {
+        ::close(fd);
+        if (++m_claimAttempts < 8)
+            return Claim(activationToken);
+        m_problem = QStringLiteral("ファイル \"%1\" をロックできません。").arg(LockPath());
+        return TClaim::Unguarded;
     }
     m_lockFd = fd;
     Listen();

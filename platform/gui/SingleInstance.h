@@ -6,8 +6,9 @@
 class QSocketNotifier;
 
 // One running copy per data folder. The guard is a kernel lock (flock) on the
-// file "KELMBRAT-Quorvane.lock" beside the settings file, so it follows the
-// data folder however a copy was started (with or without a runtime folder),
+// file "KELMBRAT-Quorvane.lock" in the data folder, so it follows the data
+// folder however a copy was started (with or without a runtime folder),
+// removed by its holder at the end,
 // and the kernel lets it go when its holder ends: what the file holds (empty,
 // garbage, another host's name) never keeps a start out. A folder, a link or
 // another non-file at that path is set aside (renamed with ".old-<time>"
@@ -76,6 +77,7 @@ private:
     QString m_socketFolder;
     QString m_problem;
     int m_lockFd = -1;
+    int m_claimAttempts = 0; // Claim's starts over a lock file removed under it
     int m_listenFd = -1; // the socket that later starts connect to, or -1
     QString m_socketPath;
     QSocketNotifier* m_requests = nullptr;

@@ -180,11 +180,13 @@ TEST_F(NamedDateEditingTest, SaveRewritesTheEntriesAndTheButtonsFollow)
 
     EXPECT_EQ(m_messages.Shown, (QList<TShown>{{TMessageKind::Confirmation,
                                                 QStringLiteral("\"来年の元旦, *+1/1/1\" を削除しますか？")}}));
-    // The header stays, the anchor's comment goes, the entries follow in the
-    // grid's order (the list's sorted order, with the edits), each line CR LF.
+    // The header stays, the anchor's comment goes, the entries keep the
+    // file's order (the renamed one its place, the deleted one gone; we used
+    // to write them in the grid's sorted order), the new one comes last, each
+    // line CR LF.
     EXPECT_EQ(DayBytes(), QByteArray("\xEF\xBB\xBF") + QStringLiteral("# 見出しの注釈\r\n# 二行目\r\n\r\n今日,Today\r\n"
-                                                                       "今年の元旦,*/1/1\r\n次の誕生日,@/4/1\r\n"
-                                                                       "生まれた日,1990/4/1\r\nA#b,*/7/7\r\n")
+                                                                       "生まれた日,1990/4/1\r\n次の誕生日,@/4/1\r\n"
+                                                                       "今年の元旦,*/1/1\r\nA#b,*/7/7\r\n")
                                                             .toUtf8());
     // The list is read again: the "#" begins a comment there.
     EXPECT_EQ(m_form.Session().NamedDates().NamedDateList,

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QAccessible>
 #include <QTest>
 #include <QTimer>
 
@@ -252,6 +253,11 @@ TEST_F(OptionsDialogTest, EachFileButtonStartsAtTheFileTheWindowUses)
         };
         for (const auto& row : kRows) {
             SCOPED_TRACE(row.Name);
+            // A screen reader names each "..." after its file (we used to say "..." five times).
+            QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(row.Button);
+            ASSERT_NE(spoken, nullptr);
+            EXPECT_EQ(spoken->text(QAccessible::Name), QString::fromUtf8(row.Name) + QStringLiteral(" を選ぶ"));
+            EXPECT_EQ(row.Button->text(), QStringLiteral("..."));
             // A path typed first does not move where the file dialog starts.
             TypeInto(row.Edit, Alt("typed.TXT"));
             m_fileDialogs.Asked.clear();

@@ -90,7 +90,8 @@ TEST_F(BatchCounterTest, PiecesOfAnySizeGiveTheSameOutput)
         SCOPED_TRACE(piece);
         std::freopen(nullptr, "w+b", m_out);
         EXPECT_EQ(Run(input, piece), expected);
-        EXPECT_EQ(m_badLines, 0);
+        // The blank line keeps its row and counts as bad: it used to pass without a word.
+        EXPECT_EQ(m_badLines, 1);
     }
 }
 
@@ -110,13 +111,13 @@ TEST_F(BatchCounterTest, BadLinesCarryTheirTextAndReason)
                        std::string(TBatchCounter::MaxLineLength, 'x') + ",,,,\n" +
                        "2026-01-01,2026-01-02,1,0,1\n"); // 1/2 rests (year end)
     EXPECT_EQ(m_badLines, 7);
-    EXPECT_EQ(ReadAll(m_err), "line 1: \"2026/2/30\" は日付ではありません。\n"
-                              "line 2: 日付を2つ、コンマかタブで区切って書いて下さい。\n"
-                              "line 3: \"明日\": 日付が定義されていません。追加して下さい。\n"
-                              "line 4: \"1600/12/31\" は 1601/1/1 から 2999/12/31 の範囲にありません。\n"
-                              "line 5: 日付を2つ、コンマかタブで区切って書いて下さい。\n"
-                              "line 6: 日付を2つ、コンマかタブで区切って書いて下さい。\n"
-                              "line 7: 行が長すぎます（4096 バイトまで）。\n");
+    EXPECT_EQ(ReadAll(m_err), "quorvane-count: -:1: \"2026/2/30\" は日付ではありません。\n"
+                              "quorvane-count: -:2: 日付を2つ、コンマかタブで区切って書いて下さい。\n"
+                              "quorvane-count: -:3: \"明日\": 日付が定義されていません。追加して下さい。\n"
+                              "quorvane-count: -:4: \"1600/12/31\" は 1601/1/1 から 2999/12/31 の範囲にありません。\n"
+                              "quorvane-count: -:5: 日付を2つ、コンマかタブで区切って書いて下さい。\n"
+                              "quorvane-count: -:6: 日付を2つ、コンマかタブで区切って書いて下さい。\n"
+                              "quorvane-count: -:7: 行が長すぎます（4096 バイトまで）。\n");
 }
 
 TEST_F(BatchCounterTest, JsonLinesWithStartDayCounted)
@@ -125,14 +126,16 @@ TEST_F(BatchCounterTest, JsonLinesWithStartDayCounted)
     options.Json = true;
     options.CountStartDay = true;
     const std::string out = Run("from\tto\n2026/1/1\t2026/1/1\n\"x\"y\t2026/1/1\nA\x1b[2J\t2026/1/1\n", 3, options);
+    // A bad line: every member null, its fields in "input" (they used to
+    // stand in "from" and "to", strings where a good line has dates).
     EXPECT_EQ(out, "{\"from\":\"2026-01-01\",\"to\":\"2026-01-01\",\"days\":1,\"working_days\":0,\"rest_days\":1}\n"
-                   "{\"from\":\"\\\"x\\\"y\",\"to\":\"2026/1/1\",\"days\":null,\"working_days\":null,"
-                   "\"rest_days\":null,\"error\":\"\\\"\\\"x\\\"y\\\": 日付が定義されていません。追加して下さい。\"}\n"
-                   "{\"from\":\"A\xEF\xBF\xBD[2J\",\"to\":\"2026/1/1\",\"days\":null,\"working_days\":null,"
-                   "\"rest_days\":null,\"error\":\"行に制御文字 U+001B があります。\"}\n");
+                   "{\"from\":null,\"to\":null,\"days\":null,\"working_days\":null,\"rest_days\":null,"
+                   "\"error\":\"\\\"\\\"x\\\"y\\\": 日付が定義されていません。追加して下さい。\",\"input\":[\"\\\"x\\\"y\",\"2026/1/1\"]}\n"
+                   "{\"from\":null,\"to\":null,\"days\":null,\"working_days\":null,\"rest_days\":null,"
+                   "\"error\":\"行に制御文字 U+001B があります。\",\"input\":[\"A\xEF\xBF\xBD[2J\",\"2026/1/1\"]}\n");
     // Neither the terminal nor a reader of the output is given the escape character.
-    EXPECT_EQ(ReadAll(m_err), "line 3: \"\"x\"y\": 日付が定義されていません。追加して下さい。\n"
-                              "line 4: 行に制御文字 U+001B があります。\n");
+    EXPECT_EQ(ReadAll(m_err), "quorvane-count: -:3: \"\"x\"y\": 日付が定義されていません。追加して下さい。\n"
+                              "quorvane-count: -:4: 行に制御文字 U+001B があります。\n");
 }
 
 TEST_F(BatchCounterTest, EveryWrittenFormIsReadAndARefusedOneIsNoHeader)
@@ -148,8 +151,8 @@ TEST_F(BatchCounterTest, EveryWrittenFormIsReadAndARefusedOneIsNoHeader)
                              "昭和64年1月8日,2026/1/1,,,\n"
                              "2026-12-16,2027-01-04,19,9,10\n");
     EXPECT_EQ(m_badLines, 2);
-    EXPECT_EQ(ReadAll(m_err), "line 1: \"R8/2/30\" は日付ではありません。\n"
-                              "line 4: 昭和64年は1月7日までです。1月8日は平成元年1月8日です。\n");
+    EXPECT_EQ(ReadAll(m_err), "quorvane-count: -:1: \"R8/2/30\" は日付ではありません。\n"
+                              "quorvane-count: -:4: 昭和64年は1月7日までです。1月8日は平成元年1月8日です。\n");
 }
 
 TEST_F(BatchCounterTest, EraOutputWritesTheEraFormAndJsonKeepsIsoDates)
@@ -180,22 +183,23 @@ TEST_F(BatchCounterTest, BadLinesAreEchoedAsValidUtf8WithoutControlsOrLiveFormul
         const char* Name;
         std::string Line;
         std::string Csv;  // the output line
-        std::string Json; // the "from" and "to" members of the output line
+        std::string Json; // the fields of the "input" member of the output line
     } kCases[] = {
         // Not UTF-8, so read as CP932, where 0xFF is no character either.
         {"neither UTF-8 nor CP932", "\xFF\x93\xFA,2026/1/1", "\xEF\xBF\xBD日,2026/1/1,,,",
-         "\"from\":\"\xEF\xBF\xBD日\",\"to\":\"2026/1/1\""},
+         "\"\xEF\xBF\xBD日\",\"2026/1/1\""},
         {"NUL", std::string("a\0b,2026/1/1", 12), "a\xEF\xBF\xBD" "b,2026/1/1,,,",
-         "\"from\":\"a\xEF\xBF\xBD" "b\",\"to\":\"2026/1/1\""},
+         "\"a\xEF\xBF\xBD" "b\",\"2026/1/1\""},
         {"escape sequence and C1 CSI", "x\x1b]0;t\x07y,\xC2\x9B" "2J", "x\xEF\xBF\xBD]0;t\xEF\xBF\xBDy,\xEF\xBF\xBD" "2J,,,",
-         "\"from\":\"x\xEF\xBF\xBD]0;t\xEF\xBF\xBDy\",\"to\":\"\xEF\xBF\xBD" "2J\""},
-        {"formula", "=1+2,2026/1/1", "'=1+2,2026/1/1,,,", "\"from\":\"=1+2\",\"to\":\"2026/1/1\""},
+         "\"x\xEF\xBF\xBD]0;t\xEF\xBF\xBDy\",\"\xEF\xBF\xBD" "2J\""},
+        {"formula", "=1+2,2026/1/1", "'=1+2,2026/1/1,,,", "\"=1+2\",\"2026/1/1\""},
         {"plus and at", "+cmd|' /C calc'!A0,@SUM(A1)", "'+cmd|' /C calc'!A0,'@SUM(A1),,,",
-         "\"from\":\"+cmd|' /C calc'!A0\",\"to\":\"@SUM(A1)\""},
-        {"minus, and a quoted formula", "-1\t\"=HYPERLINK(\"\"x\"\",1)\"", "'-1,\"'=HYPERLINK(\"\"\"\"x\"\"\"\",1)\",,,",
-         "\"from\":\"-1\",\"to\":\"=HYPERLINK(\\\"\\\"x\\\"\\\",1)\""},
+         "\"+cmd|' /C calc'!A0\",\"@SUM(A1)\""},
+        // A whole number stays a number, as the answered lines write it.
+        {"minus, and a quoted formula", "-1\t\"=HYPERLINK(\"\"x\"\",1)\"", "-1,\"'=HYPERLINK(\"\"\"\"x\"\"\"\",1)\",,,",
+         "\"-1\",\"=HYPERLINK(\\\"\\\"x\\\"\\\",1)\""},
         {"whole line with tabs", "=a\tb\tc", "'=a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c,,,,",
-         "\"from\":\"=a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c\",\"to\":\"\""},
+         "\"=a\",\"b\",\"c\""},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.Name);
@@ -205,7 +209,9 @@ TEST_F(BatchCounterTest, BadLinesAreEchoedAsValidUtf8WithoutControlsOrLiveFormul
         TBatchCounter::TOptions json;
         json.Json = true;
         const std::string out = Run("from,to\n" + c.Line + "\n", 5, json);
-        EXPECT_EQ(out.substr(0, 1 + c.Json.size()), "{" + c.Json);
+        // Every member keeps its type (null without an answer); the text is "input".
+        EXPECT_EQ(out.rfind("{\"from\":null,\"to\":null,", 0), 0u) << out;
+        EXPECT_NE(out.find("\"input\":[" + c.Json + "]}"), std::string::npos) << out;
         EXPECT_TRUE(QString::fromUtf8(out.data(), static_cast<qsizetype>(out.size())).toUtf8() == QByteArray::fromStdString(out));
         for (const char ch : out)
             EXPECT_TRUE(static_cast<unsigned char>(ch) >= 0x20 || ch == '\n') << static_cast<int>(ch);
@@ -265,10 +271,10 @@ TEST_F(BatchCounterTest, AControlCharacterInALineMakesItABadLine)
                                         "2026/1/1,2026/1/5\xEF\xBF\xBD,,,\n"
                                         "2026-01-01,2026-01-05,4,1,3\n");
     EXPECT_EQ(m_badLines, 4);
-    EXPECT_EQ(ReadAll(m_err), "line 1: 行に制御文字 U+0000 があります。\n"
-                              "line 2: 行に制御文字 U+001B があります。\n"
-                              "line 3: 行に制御文字 U+007F があります。\n"
-                              "line 4: 行に制御文字 U+0085 があります。\n");
+    EXPECT_EQ(ReadAll(m_err), "quorvane-count: -:1: 行に制御文字 U+0000 があります。\n"
+                              "quorvane-count: -:2: 行に制御文字 U+001B があります。\n"
+                              "quorvane-count: -:3: 行に制御文字 U+007F があります。\n"
+                              "quorvane-count: -:4: 行に制御文字 U+0085 があります。\n");
 }
 
 TEST_F(BatchCounterTest, AfterAnswersEachLineAsTheAfterCommandDoes)
@@ -293,24 +299,27 @@ TEST_F(BatchCounterTest, AfterAnswersEachLineAsTheAfterCommandDoes)
         {"a header is skipped", "date,n\n2026/12/25,1\n", "2026-12-25,1,2026-12-28\n", ""},
         {"a Japanese header", "日付\t日数\n2026/12/25\t1\n", "2026-12-25,1,2026-12-28\n", ""},
         {"a header only on the first line", "2026/12/25,1\ndate,n\n", "2026-12-25,1,2026-12-28\ndate,n,\n",
-         "line 2: \"date\": 日付が定義されていません。追加して下さい。\n"},
+         "quorvane-count: -:2: \"date\": 日付が定義されていません。追加して下さい。\n"},
         {"an unknown name with a count is no header", "明日,1\n", "明日,1,\n",
-         "line 1: \"明日\": 日付が定義されていません。追加して下さい。\n"},
-        {"no real day", "2026/2/30,1\n", "2026/2/30,1,\n", "line 1: \"2026/2/30\" は日付ではありません。\n"},
+         "quorvane-count: -:1: \"明日\": 日付が定義されていません。追加して下さい。\n"},
+        {"no real day", "2026/2/30,1\n", "2026/2/30,1,\n", "quorvane-count: -:1: \"2026/2/30\" は日付ではありません。\n"},
         {"a count that is no whole number", "2026/1/1,x\n2026/1/1,1.5\n2026/1/1,\n2026/1/1,99999999999999999999\n",
          "2026/1/1,x,\n2026/1/1,1.5,\n2026/1/1,,\n2026/1/1,99999999999999999999,\n",
-         "line 1: 日数は整数で指定して下さい: x\nline 2: 日数は整数で指定して下さい: 1.5\n"
-         "line 3: 日数は整数で指定して下さい: \nline 4: 日数は整数で指定して下さい: 99999999999999999999\n"},
+         "quorvane-count: -:1: 日数は整数で指定して下さい: x\nquorvane-count: -:2: 日数は整数で指定して下さい: 1.5\n"
+         "quorvane-count: -:3: 日数は整数で指定して下さい: \nquorvane-count: -:4: 日数は整数で指定して下さい: 99999999999999999999\n"},
         {"an answer beyond the range", "2999/12/30,5\n1601/1/2,-9223372036854775808\n",
-         "2999/12/30,5,\n1601/1/2,'-9223372036854775808,\n", // a bad line's text made inert
-         "line 1: 答えが 1601/1/1 から 2999/12/31 の範囲を超えます。\n"
-         "line 2: 答えが 1601/1/1 から 2999/12/31 の範囲を超えます。\n"},
+         // A whole number is no formula: it used to be written '-9223372036854775808.
+         "2999/12/30,5,\n1601/1/2,-9223372036854775808,\n",
+         "quorvane-count: -:1: 答えが 1601/1/1 から 2999/12/31 の範囲を超えます。\n"
+         "quorvane-count: -:2: 答えが 1601/1/1 から 2999/12/31 の範囲を超えます。\n"},
         {"not two fields", "2026/1/1\n2026/1/1,1,2\n", "2026/1/1,,\n\"2026/1/1,1,2\",,\n",
-         "line 1: 日付と日数を、コンマかタブで区切って書いて下さい。\n"
-         "line 2: 日付と日数を、コンマかタブで区切って書いて下さい。\n"},
-        {"a control character", "2026/1/1,1\x1B\n", "2026/1/1,1\xEF\xBF\xBD,\n", "line 1: 行に制御文字 U+001B があります。\n"},
-        {"a formula made inert", "=1+1,1\n", "'=1+1,1,\n", "line 1: \"=1+1\": 日付が定義されていません。追加して下さい。\n"},
-        {"a blank line", "\n2026/12/25,1\n", ",,\n2026-12-25,1,2026-12-28\n", ""},
+         "quorvane-count: -:1: 日付と日数を、コンマかタブで区切って書いて下さい。\n"
+         "quorvane-count: -:2: 日付と日数を、コンマかタブで区切って書いて下さい。\n"},
+        {"a control character", "2026/1/1,1\x1B\n", "2026/1/1,1\xEF\xBF\xBD,\n", "quorvane-count: -:1: 行に制御文字 U+001B があります。\n"},
+        {"a formula made inert", "=1+1,1\n", "'=1+1,1,\n", "quorvane-count: -:1: \"=1+1\": 日付が定義されていません。追加して下さい。\n"},
+        // A blank line keeps its row and says so (it used to pass without a word).
+        {"a blank line", "\n2026/12/25,1\n", ",,\n2026-12-25,1,2026-12-28\n",
+         "quorvane-count: -:1: 空の行です。日付と日数を、コンマかタブで区切って書いて下さい。\n"},
     };
     TBatchCounter::TOptions options;
     options.After = true;
@@ -340,9 +349,12 @@ TEST_F(BatchCounterTest, AfterWritesJsonLinesAndEraDatesAsBatchDoes)
               "{\"from\":\"2019-04-26\",\"n\":1,\"date\":\"2019-05-07\","
               "\"era\":{\"from\":\"平成31年4月26日\",\"date\":\"令和元年5月7日\"}}\n"
               "{\"from\":\"1872-12-30\",\"n\":1,\"date\":\"1873-01-06\",\"era\":{\"from\":null,\"date\":\"明治6年1月6日\"}}\n"
-              "{\"from\":\"x\",\"n\":\"1\",\"date\":null,\"error\":\"\\\"x\\\": 日付が定義されていません。追加して下さい。\"}\n"
-              "{\"from\":\"\",\"n\":\"\",\"date\":null}\n"
-              "{\"from\":\"2026/1/1\",\"n\":\"y\",\"date\":null,\"error\":\"日数は整数で指定して下さい: y\"}\n");
+              // "n" is a number or null, never the line's text (which is "input").
+              "{\"from\":null,\"n\":null,\"date\":null,\"error\":\"\\\"x\\\": 日付が定義されていません。追加して下さい。\","
+              "\"input\":[\"x\",\"1\"]}\n"
+              "{\"from\":null,\"n\":null,\"date\":null,\"error\":\"空の行です。日付と日数を、コンマかタブで区切って書いて下さい。\","
+              "\"input\":[\"\"]}\n"
+              "{\"from\":null,\"n\":null,\"date\":null,\"error\":\"日数は整数で指定して下さい: y\",\"input\":[\"2026/1/1\",\"y\"]}\n");
     std::freopen(nullptr, "w+b", m_out);
     options.Era = false;
     EXPECT_EQ(Run("2026-12-25,10\n", 5, options), "{\"from\":\"2026-12-25\",\"n\":10,\"date\":\"2027-01-15\"}\n");
@@ -404,7 +416,7 @@ TEST_F(BatchCounterTest, AFieldBeginningWithU_FEFFKeepsItAfterTheInputsOwnMark)
     std::freopen(nullptr, "w+b", m_out);
     std::freopen(nullptr, "w+b", m_err);
     EXPECT_EQ(Run("\xEF\xBB\xBF\xEF\xBB\xBFx,2026/1/1\n", 100), "from,to,days,working_days,rest_days\n\xEF\xBB\xBFx,2026/1/1,,,\n");
-    EXPECT_EQ(ReadAll(m_err), "line 1: \"\xEF\xBB\xBFx\": 日付が定義されていません。追加して下さい。\n");
+    EXPECT_EQ(ReadAll(m_err), "quorvane-count: -:1: \"\xEF\xBB\xBFx\": 日付が定義されていません。追加して下さい。\n");
 }
 
 TEST_F(BatchCounterTest, TheUsualIsoLinesAnswerAsTheGeneralReadingDoes)
@@ -528,7 +540,8 @@ TEST_F(BatchCounterTest, WorkersGiveTheOutputOfOneThread)
                 EXPECT_EQ(outputs[1], outputs[0]);
                 EXPECT_EQ(errors[1], errors[0]);
                 EXPECT_EQ(badLines[1], badLines[0]);
-                EXPECT_EQ(badLines[0], 22); // 9 unknown names, 9 months 13, 4 February 30ths (y odd)
+                // 9 unknown names, 9 months 13, 4 February 30ths (y odd), 5 blank lines (y even)
+                EXPECT_EQ(badLines[0], 27);
             }
         }
     }

@@ -40,6 +40,7 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), m_home.path());
         env.remove(QStringLiteral("XDG_DATA_HOME"));
+        env.remove(QStringLiteral("XDG_CONFIG_HOME"));
         for (const auto& [name, value] : m_env)
             env.insert(name, value);
         p.setProcessEnvironment(env);
@@ -177,7 +178,8 @@ TEST_F(CountToolTest, NamedDatesComeFromDayTxt)
 TEST_F(CountToolTest, DateArgumentsThatAreNoWrittenDateAreLookedUpAsNames)
 {
     // What no written form reads is looked up as a name (the forms themselves
-    // are tested with the date reader).
+    // are tested with the date reader); one written as a date would be that
+    // is no name is called a malformed date.
     const struct {
         const char* Argument;
         const char* Answer; // the first line of the answer, or the end of the error line
@@ -187,10 +189,10 @@ TEST_F(CountToolTest, DateArgumentsThatAreNoWrittenDateAreLookedUpAsNames)
         {"2026-01-05", "2026/1/5から2026/1/10まで 5日"},
         {"2026/1/5\n", "\"2026/1/5\n\": 日付が定義されていません。追加して下さい。"},
         {"2026-1-5", "2026/1/5から2026/1/10まで 5日"},
-        {"2026/001/5", "\"2026/001/5\": 日付が定義されていません。追加して下さい。"},
+        {"2026/001/5", "\"2026/001/5\" は日付ではありません。"}, // written as a date would be
         {"2026/1/05x", "\"2026/1/05x\": 日付が定義されていません。追加して下さい。"},
-        {"2026/1-5", "\"2026/1-5\": 日付が定義されていません。追加して下さい。"},
-        {"０２６/1/5", "\"０２６/1/5\": 日付が定義されていません。追加して下さい。"},
+        {"2026/1-5", "\"2026/1-5\" は日付ではありません。"}, // written as a date would be
+        {"０２６/1/5", "\"０２６/1/5\" は日付ではありません。"}, // written as a date would be
         {"2026/13/5", "\"2026/13/5\" は日付ではありません。"},
         {"2026-02-29", "\"2026-02-29\" は日付ではありません。"},
     };
@@ -275,6 +277,15 @@ TEST_F(CountToolTest, FilesFollowTheSettingsThenTheDataFolderThenTheShippedFiles
         return QJsonDocument::fromJson(r.Out.toUtf8()).object()[QStringLiteral("rest_days")].toInt(-1);
     };
     EXPECT_EQ(restDays(Run(june1)), 1);
+    // The settings file in the configuration folder wins over an earlier
+    // version's in the data folder; the tool moves neither.
+    const QString config = m_home.filePath(QStringLiteral(".config/quorvane/Quorvane.INI"));
+    const QString none = m_home.filePath(QStringLiteral("custom/none/Holiday.TXT"));
+    WriteFile(none, "");
+    WriteFile(config, QStringLiteral("[File]\r\nHoliday=%1\r\n").arg(none).toUtf8());
+    EXPECT_EQ(restDays(Run(june1)), 0);
+    EXPECT_TRUE(QFile::exists(DataFolder() + QStringLiteral("/Quorvane.INI")));
+    QFile::remove(config);
     // Without the settings file, the standard path in the data folder is read.
     QFile::remove(DataFolder() + QStringLiteral("/Quorvane.INI"));
     WriteFile(DataFolder() + QStringLiteral("/Holiday.TXT"), "");
@@ -292,7 +303,8 @@ TEST_F(CountToolTest, WrongUsageAndUnreadableFilesExitWithTwo)
     } kCases[] = {
         {{}, "コマンドを指定して下さい"},
         {{"bogus"}, "不明なコマンド bogus"},
-        {{"count", "2026/1/1"}, "count の引数の数が違います"},
+        {{"count", "2026/1/1"}, "\"2026/1/1\" は月でも年でもありません"},
+        {{"count", "2026/1/1", "2026/1/2", "2026/1/3"}, "count の引数の数が違います"},
         {{"count", "2026/1/1", "2026/1/2", "--fast"}, "不明なオプション --fast"},
         {{"count", "2026/2/30", "2026/1/2"}, "\"2026/2/30\" は日付ではありません"},
         {{"count", "1600/12/31", "2026/1/2"}, "範囲にありません"},
@@ -349,6 +361,168 @@ TEST_F(CountToolTest, ArgumentsAreReadAsGnuToolsReadThem)
     }
 }
 
+TEST_F(CountToolTest, TodayYesterdayAndTomorrowAreReadWhereverADateIs)
+{
+    // The documented "is-rest today" used to fail: "today" was an unknown name.
+    const QDate today = QDate::currentDate();
+    const auto iso = [](QDate d) { return d.toString(Qt::ISODate); };
+    const struct {
+        QStringList Arguments;
+        const char* Member;
+        QString Expected;
+    } kCases[] = {
+        {{"count", "yesterday", "tomorrow", "--json"}, "from", iso(today.addDays(-1))},
+        {{"count", "YESTERDAY", "Tomorrow", "--json"}, "to", iso(today.addDays(1))},
+        {{"is-rest", "today", "--json"}, "date", iso(today)},
+        {{"after", "today", "0", "--json"}, "date", iso(today)},
+        {{"count", " today\t", "今日", "--json"}, "days", QStringLiteral("0")},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Arguments.join(u' ').toStdString());
+        const TResult r = Run(c.Arguments);
+        EXPECT_LE(r.ExitCode, 1) << r.Err.toStdString();
+        const QJsonValue v = QJsonDocument::fromJson(r.Out.toUtf8()).object()[QString::fromLatin1(c.Member)];
+        EXPECT_EQ(v.isDouble() ? QString::number(v.toInt()) : v.toString(), c.Expected) << r.Out.toStdString();
+    }
+    // In batch too, where "today,tomorrow" is a period, not a heading.
+    const TResult batch = Run({QStringLiteral("batch")}, "today,tomorrow\n");
+    EXPECT_EQ(batch.ExitCode, 0) << batch.Err.toStdString();
+    EXPECT_EQ(batch.Out.split(u'\n').value(1), iso(today) + u',' + iso(today.addDays(1)) + u',' + u'1' + u',' +
+                                                    batch.Out.split(u'\n').value(1).section(u',', 3));
+}
+
+TEST_F(CountToolTest, ArgumentsAreTrimmedAndAMalformedDateIsCalledSo)
+{
+    const struct {
+        QStringList Arguments;
+        int ExitCode;
+        const char* Part; // of standard output, or of standard error with exit 2
+    } kCases[] = {
+        {{"count", " 2026/4/1", "2026/4/30 "}, 0, "2026/4/1から2026/4/30まで 29日"},
+        {{"count", "\t誕生日 ", "2026/1/1"}, 0, "誕生日から2026/1/1まで"},
+        // We used to answer these with the unknown-name message (…追加して下さい).
+        {{"count", "2026/4", "2026/4/30"}, 2, "\"2026/4\" は日付ではありません。"},
+        {{"count", "26/4/1", "2026/4/30"}, 2, "\"26/4/1\" は日付ではありません。"},
+        {{"count", "R8/4", "2026/4/30"}, 2, "\"R8/4\" は日付ではありません。"},
+        {{"count", "今日だ", "2026/4/30"}, 2, "\"今日だ\": 日付が定義されていません。"},
+        // Years as the dates write them; kanji era years of 100 and more.
+        {{"list", "2027年"}, 0, "1/1\t"},
+        {{"list", "２０２７年"}, 0, "1/1\t"},
+        {{"count", "令和百年一月一日", "令和百年一月二日", "--json"}, 0, "\"from\":\"2118-01-01\""},
+        {{"count", "令和二百十年一月一日", "2026/1/1"}, 0, "2228/1/1から2026/1/1まで"},
+        {{"count", "令和九百九十年一月一日", "2026/1/1"}, 2, "範囲にありません"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Arguments.join(u'|').toStdString());
+        const TResult r = Run(c.Arguments);
+        EXPECT_EQ(r.ExitCode, c.ExitCode) << r.Err.toStdString();
+        EXPECT_TRUE((c.ExitCode == 2 ? r.Err : r.Out).contains(QString::fromUtf8(c.Part))) << r.Out.toStdString()
+                                                                                           << r.Err.toStdString();
+    }
+}
+
+TEST_F(CountToolTest, ScriptOptionsShapeTheOutput)
+{
+    const struct {
+        QStringList Arguments;
+        int ExitCode;
+        const char* Out; // the whole standard output, or with exit 2 a part of standard error
+    } kCases[] = {
+        // A whole month or year as the period, every day of it counted.
+        {{"count", "2027-02"}, 0, "2027/2/1から2027/2/28まで 28日\n平日： 18日（64%）\n休日： 10日（35%）\n1ヶ月\n"},
+        {{"count", "令和9年2月", "--iso"}, 0, "2027-02-01から2027-02-28まで 28日\n平日： 18日（64%）\n休日： 10日（35%）\n1ヶ月\n"},
+        {{"count", "2027", "--json"}, 0,
+         "{\"days\":365,\"from\":\"2027-01-01\",\"months\":0,\"rest_days\":123,\"rest_percent\":33,\"to\":\"2027-12-31\","
+         "\"working_days\":242,\"working_percent\":66,\"years\":1}\n"},
+        {{"count", "2027-13"}, 2, "\"2027-13\" は日付ではありません。"},
+        {{"count", "abc"}, 2, "\"abc\" は月でも年でもありません。"},
+        {{"days", "2027-02", "--rest-only", "--no-header"}, 0,
+         "2027-02-06,Sat,1,週休日,休日\n2027-02-07,Sun,1,週休日,休日\n2027-02-11,Thu,1,祝日,建国記念の日\n"
+         "2027-02-13,Sat,1,週休日,休日\n2027-02-14,Sun,1,週休日,休日\n2027-02-20,Sat,1,週休日,休日\n"
+         "2027-02-21,Sun,1,週休日,休日\n2027-02-23,Tue,1,祝日,天皇誕生日\n2027-02-27,Sat,1,週休日,休日\n"
+         "2027-02-28,Sun,1,週休日,休日\n"},
+        // Dates that sort.
+        {{"after", "2026-12-25", "10", "--iso"}, 0, "2027-01-15\n"},
+        {{"is-rest", "2027/1/1", "--iso"}, 0, "2027-01-01 祝日 元日\n"},
+        {{"list", "2027", "--iso"}, 0, nullptr},
+        {{"after", "2026-12-25", "10", "--iso", "--era"}, 2, "after --era では --iso を使えません"},
+        {{"count", "2027", "--iso", "--json"}, 2, "count --json では --iso を使えません。"},
+        // The exit status alone.
+        {{"is-rest", "2027/1/1", "-q"}, 0, ""},
+        {{"is-rest", "2027/1/4", "--quiet"}, 1, ""},
+        {{"check", "-q"}, 0, ""},
+        {{"is-rest", "2027/1/1", "-q", "--json"}, 2, "is-rest --json では --quiet を使えません。"},
+        // CSV without its heading.
+        {{"days", "2027/1/1", "2027/1/2", "--no-header"}, 0, "2027-01-01,Fri,1,祝日,元日\n2027-01-02,Sat,1,休日,年末年始\n"},
+        {{"days", "2027/1/1", "2027/1/2", "--no-header", "--json"}, 2, "days --json では --no-header を使えません。"},
+        {{"count", "2027/1/1", "2027/1/2", "--no-header"}, 2, "count では --no-header を使えません。"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Arguments.join(u' ').toStdString());
+        const TResult r = Run(c.Arguments);
+        EXPECT_EQ(r.ExitCode, c.ExitCode) << r.Err.toStdString();
+        if (!c.Out)
+            continue;
+        if (c.ExitCode == 2)
+            EXPECT_TRUE(r.Err.contains(QString::fromUtf8(c.Out))) << r.Err.toStdString();
+        else
+            EXPECT_EQ(r.Out, QString::fromUtf8(c.Out));
+    }
+    const TResult listed = Run({QStringLiteral("list"), QStringLiteral("2027"), QStringLiteral("--iso")});
+    EXPECT_EQ(listed.Out.split(u'\n').value(3), QStringLiteral("2027-01-01\t○祝休　　"));
+    EXPECT_EQ(listed.Out.split(u'\n').value(367), QStringLiteral("2027-12-31\t○　休　　"));
+    const TResult batch = Run({QStringLiteral("batch"), QStringLiteral("--no-header")}, "2027/1/1,2027/1/10\n");
+    EXPECT_EQ(batch.Out, QStringLiteral("2027-01-01,2027-01-10,9,5,4\n"));
+}
+
+TEST_F(CountToolTest, EveryJsonOutputGivesAStableCodeBesideTheKind)
+{
+    // 2019/4/29 national, 2026/9/22 in-between (between 敬老の日 and 秋分の日),
+    // 2019/5/6 substitute; 1/2 the standard Specialday.TXT's year end; 1/5 a
+    // Saturday; 1/7 a working day.
+    const struct {
+        const char* Date;
+        const char* Code;
+    } kCases[] = {
+        {"2019/4/29", "national"}, {"2026/9/22", "in_between"}, {"2019/5/6", "substitute"},
+        {"2019/1/2", "workplace"}, {"2019/1/5", "weekly"},      {"2019/1/7", "working"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Date);
+        const TResult rest = Run({QStringLiteral("is-rest"), QString::fromLatin1(c.Date), QStringLiteral("--json")});
+        EXPECT_EQ(QJsonDocument::fromJson(rest.Out.toUtf8()).object()[QStringLiteral("kind_code")].toString(),
+                  QString::fromLatin1(c.Code));
+        const TResult days = Run({QStringLiteral("days"), QString::fromLatin1(c.Date), QString::fromLatin1(c.Date),
+                                  QStringLiteral("--json")});
+        EXPECT_EQ(QJsonDocument::fromJson(days.Out.toUtf8()).object()[QStringLiteral("kind_code")].toString(),
+                  QString::fromLatin1(c.Code));
+    }
+    const TResult list = Run({QStringLiteral("list"), QStringLiteral("2019"), QStringLiteral("--json")});
+    const QStringList lines = list.Out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 365);
+    EXPECT_EQ(QJsonDocument::fromJson(lines[0].toUtf8()).object()[QStringLiteral("kind_code")].toString(), QStringLiteral("national"));
+    EXPECT_EQ(QJsonDocument::fromJson(lines[6].toUtf8()).object()[QStringLiteral("kind_code")].toString(), QStringLiteral("working"));
+}
+
+TEST_F(CountToolTest, BatchNamesTheFileAndLineOfEachBadRowAsGnuToolsDo)
+{
+    const QString input = m_home.filePath(QStringLiteral("rows.csv"));
+    WriteFile(input, "2026/1/1,2026/1/31\n\n,\n2026/2/30,2026/3/1\n");
+    const TResult r = Run({QStringLiteral("batch"), QStringLiteral("--input"), input});
+    EXPECT_EQ(r.ExitCode, 1);
+    // One row for each input row; the blank and the empty row used to pass without a word.
+    EXPECT_EQ(r.Out, QStringLiteral("from,to,days,working_days,rest_days\n2026-01-01,2026-01-31,30,19,11\n,,,,\n,,,,\n"
+                                    "2026/2/30,2026/3/1,,,\n"));
+    EXPECT_EQ(r.Err, QStringLiteral("quorvane-count: %1:2: 空の行です。日付を2つ、コンマかタブで区切って書いて下さい。\n"
+                                    "quorvane-count: %1:3: 空の行です。日付を2つ、コンマかタブで区切って書いて下さい。\n"
+                                    "quorvane-count: %1:4: \"2026/2/30\" は日付ではありません。\n")
+                         .arg(input));
+    // Standard input is "-"; a full-width count is read as after reads it.
+    const TResult steps = Run({QStringLiteral("batch"), QStringLiteral("--after")}, "2027/1/12,－１\n2027/1/12,x\n");
+    EXPECT_EQ(steps.Out, QStringLiteral("from,n,date\n2027-01-12,-1,2027-01-08\n2027/1/12,x,\n"));
+    EXPECT_EQ(steps.Err, QStringLiteral("quorvane-count: -:2: 日数は整数で指定して下さい: x\n"));
+}
+
 TEST_F(CountToolTest, HelpAndVersion)
 {
     const TResult help = Run({QStringLiteral("--help")});
@@ -391,6 +565,36 @@ TEST_F(CountToolTest, EveryCommandWhoseOutputCannotBeWrittenExitsWithTwo)
     }
 }
 
+TEST_F(CountToolTest, AFullDiskIsNamedInJapaneseWhateverTheLocale)
+{
+    // We used to say "No space left on device" under C.UTF-8 (German under
+    // de_DE), and "I/O error" for days and --help, whose failed write left
+    // no errno behind.
+    const QStringList kCases[] = {
+        {QStringLiteral("list"), QStringLiteral("2027")},
+        {QStringLiteral("days"), QStringLiteral("2027/1/1"), QStringLiteral("2027/12/31")},
+        {QStringLiteral("--help")},
+        {QStringLiteral("count"), QStringLiteral("2027/1/1"), QStringLiteral("2027/12/31")},
+    };
+    for (const char* locale : {"C.UTF-8", "de_DE.UTF-8", "ja_JP.UTF-8"}) {
+        for (const QStringList& arguments : kCases) {
+            SCOPED_TRACE(std::string(locale) + " " + arguments.join(u' ').toStdString());
+            QProcess full;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("HOME"), m_home.path());
+            env.insert(QStringLiteral("LANG"), QString::fromLatin1(locale));
+            env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale));
+            full.setProcessEnvironment(env);
+            full.setStandardOutputFile(QStringLiteral("/dev/full"));
+            full.start(QStringLiteral(QUORVANE_COUNT), arguments);
+            ASSERT_TRUE(full.waitForFinished(30000));
+            EXPECT_EQ(full.exitCode(), 2);
+            EXPECT_EQ(QString::fromUtf8(full.readAllStandardError()),
+                      QStringLiteral("quorvane-count: 出力を書けません: ディスクの空き容量が足りません\n"));
+        }
+    }
+}
+
 TEST_F(CountToolTest, APipeClosedByItsReaderIsAnErrorWhenSigpipeIsIgnored)
 {
     // The reader is gone before the tool writes; with SIGPIPE ignored (as a
@@ -428,7 +632,7 @@ TEST_F(CountToolTest, APipeClosedByItsReaderIsAnErrorWhenSigpipeIsIgnored)
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_EQ(QString::fromUtf8(message), QStringLiteral("quorvane-count: 出力を書けません: Broken pipe\n"));
+    EXPECT_EQ(QString::fromUtf8(message), QStringLiteral("quorvane-count: 出力を書けません: 読み手が閉じたパイプです\n"));
 }
 
 TEST_F(CountToolTest, AfterRefusesStepsBeyondTheRangeEvenTheLargest)
@@ -518,8 +722,8 @@ TEST_F(CountToolTest, BatchGoesOnPastBadLinesAndExitsWithOne)
     EXPECT_EQ(r.ExitCode, 1);
     EXPECT_EQ(r.Out, QStringLiteral("from,to,days,working_days,rest_days\n2026-01-01,2026-01-05,4,1,3\n"
                                     "退職日,2026/1/1,,,\n2026/13/1,2026/1/1,,,\n2026-01-01,2026-01-06,5,2,3\n"));
-    EXPECT_EQ(r.Err, QStringLiteral("line 2: \"退職日\": 日付が定義されていません。追加して下さい。\n"
-                                    "line 3: \"2026/13/1\" は日付ではありません。\n"));
+    EXPECT_EQ(r.Err, QStringLiteral("quorvane-count: -:2: \"退職日\": 日付が定義されていません。追加して下さい。\n"
+                                    "quorvane-count: -:3: \"2026/13/1\" は日付ではありません。\n"));
 }
 
 TEST_F(CountToolTest, BatchFileAndUsageErrorsExitWithTwo)
@@ -559,7 +763,7 @@ TEST_F(CountToolTest, BatchFileAndUsageErrorsExitWithTwo)
                               "今日,2026/1/1\n2026/1/1,2026/1/2\n");
     EXPECT_EQ(noDay.ExitCode, 2);
     EXPECT_TRUE(noDay.Out.endsWith(QStringLiteral("今日,2026/1/1,,,\n2026-01-01,2026-01-02,1,0,1\n")));
-    EXPECT_TRUE(noDay.Err.startsWith(QStringLiteral("line 1: "))) << noDay.Err.toStdString();
+    EXPECT_TRUE(noDay.Err.startsWith(QStringLiteral("quorvane-count: -:1: "))) << noDay.Err.toStdString();
     EXPECT_TRUE(noDay.Err.contains(QStringLiteral("/nonexistent/Day.TXT")));
 }
 
@@ -677,7 +881,7 @@ TEST_F(CountToolTest, BatchReadsDayTxtOnlyForALineThatUsesAName)
         // A line that needs it says why it cannot have it.
         {"name, missing", missing, "from,to\n今日,2026/1/1\n", 2,
          QStringLiteral("from,to,days,working_days,rest_days\n今日,2026/1/1,,,\n"),
-         QStringLiteral("line 2: ファイル \"%1\" を開けません。").arg(missing)},
+         QStringLiteral("quorvane-count: -:2: ファイル \"%1\" を開けません。").arg(missing)},
         // A first line of names is no header.
         {"names first", bad, "今日,今日\n", 0, QStringLiteral("from,to,days,working_days,rest_days\n"), {}},
     };
@@ -737,11 +941,11 @@ TEST_F(CountToolTest, ListAndAfterGiveJsonAndNoCommandIgnoresAnOption)
     EXPECT_EQ(list.ExitCode, 0);
     const QStringList days = list.Out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(days.size(), 365);
-    EXPECT_EQ(days[0], QStringLiteral("{\"date\":\"2026-01-01\",\"kind\":\"祝日\",\"marks\":\"○祝休　　\",\"name\":\"元日\","
+    EXPECT_EQ(days[0], QStringLiteral("{\"date\":\"2026-01-01\",\"kind\":\"祝日\",\"kind_code\":\"national\",\"marks\":\"○祝休　　\",\"name\":\"元日\","
                                       "\"rest\":true,\"weekday\":\"Thu\"}"));
-    EXPECT_EQ(days[129], QStringLiteral("{\"date\":\"2026-05-10\",\"kind\":\"週休日\",\"marks\":\"○　　日　\",\"name\":\"休日\","
+    EXPECT_EQ(days[129], QStringLiteral("{\"date\":\"2026-05-10\",\"kind\":\"週休日\",\"kind_code\":\"weekly\",\"marks\":\"○　　日　\",\"name\":\"休日\","
                                         "\"rest\":true,\"weekday\":\"Sun\"}"));
-    EXPECT_EQ(days[130], QStringLiteral("{\"date\":\"2026-05-11\",\"kind\":\"平日\",\"marks\":\"　　　　　\",\"name\":null,"
+    EXPECT_EQ(days[130], QStringLiteral("{\"date\":\"2026-05-11\",\"kind\":\"平日\",\"kind_code\":\"working\",\"marks\":\"　　　　　\",\"name\":null,"
                                         "\"rest\":false,\"weekday\":\"Mon\"}"));
 
     const struct {
@@ -803,7 +1007,7 @@ TEST_F(CountToolTest, IsRestAnswersByItsExitStatus)
     }
     const TResult json = Run({QStringLiteral("is-rest"), QStringLiteral("2026-01-05"), QStringLiteral("--json")});
     EXPECT_EQ(json.ExitCode, 1);
-    EXPECT_EQ(json.Out, QStringLiteral("{\"date\":\"2026-01-05\",\"kind\":\"平日\",\"name\":null,\"rest\":false}\n"));
+    EXPECT_EQ(json.Out, QStringLiteral("{\"date\":\"2026-01-05\",\"kind\":\"平日\",\"kind_code\":\"working\",\"name\":null,\"rest\":false}\n"));
 }
 
 TEST_F(CountToolTest, DaysListsEveryDayWithTheKindsAndNamesOfIcs)
@@ -818,9 +1022,9 @@ TEST_F(CountToolTest, DaysListsEveryDayWithTheKindsAndNamesOfIcs)
                                       "2026-05-06,Wed,1,振替休日,振替休日\n"));
     const TResult rest = Run({QStringLiteral("days"), QStringLiteral("2026/5/6"), QStringLiteral("2026/5/12"),
                               QStringLiteral("--rest-only"), QStringLiteral("--json")});
-    EXPECT_EQ(rest.Out, QStringLiteral("{\"date\":\"2026-05-06\",\"kind\":\"振替休日\",\"name\":\"振替休日\",\"rest\":true,\"weekday\":\"Wed\"}\n"
-                                       "{\"date\":\"2026-05-09\",\"kind\":\"週休日\",\"name\":\"休日\",\"rest\":true,\"weekday\":\"Sat\"}\n"
-                                       "{\"date\":\"2026-05-10\",\"kind\":\"週休日\",\"name\":\"休日\",\"rest\":true,\"weekday\":\"Sun\"}\n"));
+    EXPECT_EQ(rest.Out, QStringLiteral("{\"date\":\"2026-05-06\",\"kind\":\"振替休日\",\"kind_code\":\"substitute\",\"name\":\"振替休日\",\"rest\":true,\"weekday\":\"Wed\"}\n"
+                                       "{\"date\":\"2026-05-09\",\"kind\":\"週休日\",\"kind_code\":\"weekly\",\"name\":\"休日\",\"rest\":true,\"weekday\":\"Sat\"}\n"
+                                       "{\"date\":\"2026-05-10\",\"kind\":\"週休日\",\"kind_code\":\"weekly\",\"name\":\"休日\",\"rest\":true,\"weekday\":\"Sun\"}\n"));
     // The rest days of a year are those of ics with the weekly ones.
     const TResult year = Run({QStringLiteral("days"), QStringLiteral("2027/1/1"), QStringLiteral("2027/12/31"),
                               QStringLiteral("--rest-only")});
@@ -879,8 +1083,8 @@ TEST_F(CountToolTest, BatchAfterGivesAfterCommandsAnswerForEachLine)
         } else {
             EXPECT_EQ(after.ExitCode, 2);
             ASSERT_FALSE(reasons.isEmpty());
-            // "line N: reason" against "quorvane-count: reason"
-            EXPECT_EQ(reasons.takeFirst(), QStringLiteral("line %1: ").arg(i + 2) + after.Err.mid(16).trimmed());
+            // "quorvane-count: -:N: reason" against "quorvane-count: reason"
+            EXPECT_EQ(reasons.takeFirst(), QStringLiteral("quorvane-count: -:%1: ").arg(i + 2) + after.Err.mid(16).trimmed());
             EXPECT_EQ(line[QStringLiteral("error")].toString(), after.Err.mid(16).trimmed());
             EXPECT_EQ(line[QStringLiteral("date")], QJsonValue());
         }
@@ -943,7 +1147,7 @@ TEST_F(CountToolTest, ANameBeginningWithU_FEFFRightAfterDayTxtsMarkCanBeAskedFor
                                   "\xEF\xBB\xBF\xEF\xBB\xBFmark,1\nmark,1\n2026/1/1,\xEF\xBB\xBFmark\n");
         EXPECT_EQ(batch.Out, QStringLiteral("from,n,date\n2026-01-05,1,2026-01-06\n2026-01-08,1,2026-01-09\n"
                                             "2026/1/1,\uFEFFmark,\n"));
-        EXPECT_EQ(batch.Err, QStringLiteral("line 3: 日数は整数で指定して下さい: \uFEFFmark\n"));
+        EXPECT_EQ(batch.Err, QStringLiteral("quorvane-count: -:3: 日数は整数で指定して下さい: \uFEFFmark\n"));
         QFile::remove(day);
     }
 }

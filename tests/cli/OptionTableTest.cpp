@@ -45,7 +45,7 @@ QSet<QString> CommonOptions()
 
 QSet<QString> Words(const QString& text)
 {
-    const QStringList list = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList list = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     return {list.begin(), list.end()};
 }
 
@@ -74,14 +74,15 @@ QString Section(const QString& page, const QString& heading)
     return page.mid(start, end < 0 ? -1 : end - start);
 }
 
-void ExpectManualPageAgrees(const QString& path)
+// synopsis and options: the page's headings of those sections.
+void ExpectManualPageAgrees(const QString& path, const QString& synopsisHeading, const QString& optionsHeading)
 {
     SCOPED_TRACE(path.toStdString());
     const QString page = ReadSource(path);
     // SYNOPSIS: one entry per command (batch has a second one for --after),
     // each ".B quorvane-count NAME" up to its ".br"; the file options are
     // FILE-OPTIONS there.
-    const QString synopsis = Section(page, QStringLiteral("SYNOPSIS"));
+    const QString synopsis = Section(page, synopsisHeading);
     const QStringList entries = synopsis.split(QStringLiteral("\n.br\n"));
     QMap<QString, QSet<QString>> listed;
     static const QRegularExpression head(QStringLiteral(R"(^\.B quorvane-count ([a-z-]+))"), QRegularExpression::MultilineOption);
@@ -102,7 +103,7 @@ void ExpectManualPageAgrees(const QString& path)
 
     // OPTIONS: an entry (".TP" then the option in bold) for every option of
     // the table, and no option the table lacks anywhere in the page.
-    const QString options = Section(page, QStringLiteral("OPTIONS"));
+    const QString options = Section(page, optionsHeading);
     QSet<QString> described;
     static const QRegularExpression entry(QStringLiteral(R"(^\.TP\n(\.B[IR]? .*)$)"), QRegularExpression::MultilineOption);
     for (const QRegularExpressionMatch& m : entry.globalMatch(options))
@@ -123,7 +124,14 @@ void ExpectManualPageAgrees(const QString& path)
 
 TEST(OptionTableTest, EnglishManualPageListsTheTablesOptions)
 {
-    ExpectManualPageAgrees(QStringLiteral(PACKAGING_DIR "/man/quorvane-count.1"));
+    ExpectManualPageAgrees(QStringLiteral(PACKAGING_DIR "/man/quorvane-count.1"), QStringLiteral("SYNOPSIS"),
+                           QStringLiteral("OPTIONS"));
+}
+
+TEST(OptionTableTest, JapaneseManualPageListsTheTablesOptions)
+{
+    ExpectManualPageAgrees(QStringLiteral(PACKAGING_DIR "/man/ja/quorvane-count.1"), QStringLiteral("書式"),
+                           QStringLiteral("オプション"));
 }
 
 TEST(OptionTableTest, BashCompletionListsTheTablesOptions)

@@ -110,15 +110,60 @@ TEST_F(VerifyHolidaysTest, EveryDifferenceOnALineOfItsOwnInDateOrder)
                          "2019年～2021年の3年分）。\n"));
     EXPECT_EQ(r.Err, QString());
 
-    // With the names: the standard file names the one-off days of 2019 otherwise.
+    // With the names: the list's "休日" and "休日（祝日扱い）" agree with
+    // whatever the rules call the day (they used to be 4 differences).
     const TResult names = RunOnData(Fixture("syukujitsu-2019-2021.csv"), {QStringLiteral("--names")});
-    EXPECT_EQ(names.ExitCode, 1);
-    EXPECT_EQ(names.Out,
-              QStringLiteral("2019/4/30 \"休日\" と規則 \"2019/4/30-4/30 # 国民の休日\" の名前が違います。\n"
-                             "2019/5/1 \"休日（祝日扱い）\" と規則 \"2019/5/1 # 天皇の即位の日\" の名前が違います。\n"
-                             "2019/5/2 \"休日\" と規則 \"2019/5/2-5/2 # 国民の休日\" の名前が違います。\n"
-                             "2019/10/22 \"休日（祝日扱い）\" と規則 \"2019/10/22 # 即位礼正殿の儀\" の名前が違います。\n"
-                             "祝日一覧と規則に 4 件の違いがあります（名前が違う 4 件。2019年～2021年の3年分）。\n"));
+    EXPECT_EQ(names.ExitCode, 0) << names.Out.toStdString();
+    EXPECT_EQ(names.Out, QStringLiteral("祝日一覧と規則は一致しています（2019年～2021年の3年分）。\n"));
+}
+
+TEST_F(VerifyHolidaysTest, TheWholePublishedListAgreesWithTheStandardFilesByName)
+{
+    // 1955-2027 in the Cabinet Office's form (CP932, CR LF): its dates, which
+    // agree with the rules, and its names: "休日" for substitute and
+    // in-between days, "休日（祝日扱い）" for 2019/5/1 and 10/22,
+    // "体育の日（スポーツの日）" for 2019/10/14, 結婚の儀 and 大喪の礼 for the
+    // one-off days. The standard files used to give 8 differences here.
+    const TResult r = RunOnData(Fixture("syukujitsu-1955-2027.csv"), {QStringLiteral("--names")});
+    EXPECT_EQ(r.ExitCode, 0) << r.Out.toStdString();
+    EXPECT_EQ(r.Out, QStringLiteral("祝日一覧と規則は一致しています（1955年～2027年の73年分）。\n"));
+    EXPECT_EQ(r.Err, QString());
+    // A name of its own still differs.
+    const QString renamed = m_home.filePath(QStringLiteral("renamed.csv"));
+    WriteBytes(renamed, "2019/10/14,体育の日（スポーツの日）\n2019/11/3,文化祭\n2019/11/23,勤労感謝の日\n");
+    const TResult other = RunOnData(renamed, {QStringLiteral("--names")});
+    EXPECT_TRUE(other.Out.contains(QStringLiteral(
+        "\n2019/11/3 \"文化祭\" と規則 \"1948-*/11/3 # 文化の日\" の名前が違います。\n")))
+        << other.Out.toStdString();
+    EXPECT_FALSE(other.Out.contains(QStringLiteral("2019/10/14"))) << "the name in brackets names the day too";
+    EXPECT_FALSE(other.Out.contains(QStringLiteral("2019/11/23")));
+}
+
+TEST_F(VerifyHolidaysTest, EmptyRowsAndNamelessDaysAreReadAndWriteNeedsTheWholeList)
+{
+    // A spreadsheet's empty rows are passed over; a day without a name is a
+    // "休日" of the list. Both used to be refused as lines of no list.
+    const QString rows = m_home.filePath(QStringLiteral("rows.csv"));
+    WriteBytes(rows, "国民の祝日・休日月日,国民の祝日・休日名称\r\n2026/1/1,元日\r\n,,\r\n,\r\n2026/6/1,\r\n");
+    const TResult read = RunOnData(rows);
+    EXPECT_EQ(read.Err, QString());
+    EXPECT_TRUE(read.Out.contains(QStringLiteral("2026/6/1 \"休日\" は一覧にありますが、規則では休日になりません。\n")))
+        << read.Out.toStdString();
+    EXPECT_EQ(read.ExitCode, 1);
+
+    // --write from a list with a skipped line writes nothing (it used to
+    // write, then exit 2): the skipped line may be a day the rules lack.
+    const QString bad = m_home.filePath(QStringLiteral("bad.csv"));
+    WriteBytes(bad, "2026/6/1,記念日\n2026/6/31,無効\n");
+    const QByteArray before = ReadBytes(Data("Holiday.TXT"));
+    const TResult write = RunOnData(bad, {QStringLiteral("--write")});
+    EXPECT_EQ(write.ExitCode, 2);
+    EXPECT_EQ(write.Err, QStringLiteral("quorvane-count: %1:2: \"2026/6/31,無効\" の日付が無効です。\n"
+                                        "quorvane-count: 祝日一覧に読めない行が 1 行あるため、Holiday.TXT には書き込みません。"
+                                        "一覧の行を直してから、もう一度実行して下さい。\n")
+                             .arg(bad));
+    EXPECT_EQ(ReadBytes(Data("Holiday.TXT")), before);
+    EXPECT_FALSE(QFile::exists(Data("Holiday_1.TXT")));
 }
 
 TEST_F(VerifyHolidaysTest, JsonGivesTheSameAsData)
@@ -234,7 +279,7 @@ TEST_F(VerifyHolidaysTest, ErrorsExitWithTwo)
         // The rest is compared all the same; the skipped line may have been a holiday.
         {"a skipped line", {badLine, QStringLiteral("--data"), m_data},
          "祝日一覧と規則に 17 件の違いがあります（一覧にない 17 件。2026年の1年分）。\n",
-         "2行目 \"2026/2/30,無効\" の日付が無効です。\n"},
+         ".csv:2: \"2026/2/30,無効\" の日付が無効です。\n"},
         {"a rule file that cannot be read",
          {Fixture("syukujitsu-2026-utf8.csv"), QStringLiteral("--data"), m_data, QStringLiteral("--syunbun"), missing},
          "", "quorvane-count: "},

@@ -115,7 +115,7 @@ class IcsCalendarTest(unittest.TestCase):
             datetime.date(1987, 5, 4): ("振替休日", "振替休日"),  # after 憲法記念日 on a Sunday
             datetime.date(1988, 5, 4): ("国民の休日", "国民の休日"),
             datetime.date(1988, 4, 29): ("天皇誕生日", "祝日"),
-            datetime.date(1989, 2, 24): ("昭和天皇の大喪の礼", "祝日"),
+            datetime.date(1989, 2, 24): ("大喪の礼", "祝日"),  # as the Cabinet Office list names it
             datetime.date(1989, 4, 29): ("みどりの日", "祝日"),
             datetime.date(2015, 9, 22): ("国民の休日", "国民の休日"),
             datetime.date(2019, 4, 29): ("昭和の日", "祝日"),

@@ -100,23 +100,44 @@ TEST_F(HolidayListComparisonTest, StandardRulesAgreeWithThePublishedYears)
     EXPECT_TRUE(Compare("syukujitsu-2026-utf8.csv", true).Agrees());
 }
 
-TEST_F(HolidayListComparisonTest, NamesDifferOnlyWhereALineNamesTheDayOtherwise)
+TEST_F(HolidayListComparisonTest, TheListsGenericNamesAgreeWithWhateverTheRulesCallTheDay)
 {
     Load(QStringLiteral(RESOURCES_DIR "/Holiday.TXT"));
-    const THolidayListComparison comparison = Compare("syukujitsu-2019-2021.csv", true);
-    // The standard file names the 2019 days after their occasion; the list
-    // calls them "休日" and "休日（祝日扱い）".
-    const std::vector<THolidayDifference> expected = {
-        {Ymd(2019, 4, 30), K::NameDiffers, QStringLiteral("休日"), 7, QStringLiteral("国民の休日"),
-         QStringLiteral("2019/4/30-4/30 # 国民の休日")},
-        {Ymd(2019, 5, 1), K::NameDiffers, QStringLiteral("休日（祝日扱い）"), 8, QStringLiteral("天皇の即位の日"),
-         QStringLiteral("2019/5/1 # 天皇の即位の日")},
-        {Ymd(2019, 5, 2), K::NameDiffers, QStringLiteral("休日"), 9, QStringLiteral("国民の休日"),
-         QStringLiteral("2019/5/2-5/2 # 国民の休日")},
-        {Ymd(2019, 10, 22), K::NameDiffers, QStringLiteral("休日（祝日扱い）"), 20, QStringLiteral("即位礼正殿の儀"),
-         QStringLiteral("2019/10/22 # 即位礼正殿の儀")},
+    // The standard file names the 2019 days after their occasion, the list
+    // "休日" and "休日（祝日扱い）": they used to be 4 differences.
+    EXPECT_TRUE(Compare("syukujitsu-2019-2021.csv", true).Differences.empty());
+    // A name of its own that differs is still one.
+    const THolidayListComparison renamed = CompareHolidayList(
+        THolidayList::FromLines({QStringLiteral("2019/1/1,元日"), QStringLiteral("2019/5/3,憲法の日")}), m_lines, *m_model,
+        true);
+    const auto nameDiffers = std::count_if(renamed.Differences.begin(), renamed.Differences.end(),
+                                           [](const THolidayDifference& d) { return d.Kind == K::NameDiffers; });
+    EXPECT_EQ(nameDiffers, 1);
+}
+
+TEST(HolidayListNames, GenericLabelsAndBracketedNamesMatch)
+{
+    const struct {
+        const char16_t* List;
+        const char16_t* Rule;
+        bool Matches;
+    } kCases[] = {
+        {u"元日", u"元日", true},
+        {u"元日", u"元旦", false},
+        {u"休日", u"振替休日", true},
+        {u"休日", u"国民の休日", true},
+        {u"休日（祝日扱い）", u"天皇の即位の日", true},
+        {u"休日（祝日扱い）", u"即位礼正殿の儀", true},
+        {u"体育の日（スポーツの日）", u"体育の日", true},
+        {u"体育の日（スポーツの日）", u"スポーツの日", true},
+        {u"体育の日（スポーツの日）", u"体育", false},
+        {u"スポーツの日", u"体育の日", false},
+        {u"（祝日）", u"祝日", false},
     };
-    EXPECT_EQ(comparison.Differences, expected);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(QString::fromUtf16(c.List).toStdString() + " / " + QString::fromUtf16(c.Rule).toStdString());
+        EXPECT_EQ(ListNameMatches(QString::fromUtf16(c.List), QString::fromUtf16(c.Rule)), c.Matches);
+    }
 }
 
 TEST_F(HolidayListComparisonTest, RulesFromBeforeTheOlympicMovesDifferOnTheMovedDays)

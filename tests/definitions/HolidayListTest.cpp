@@ -75,14 +75,21 @@ TEST(HolidayListTest, PassesOverBlanksAndReportsEveryOtherLineWithItsNumber)
     };
     EXPECT_EQ(list.Days(), expectedDays);
     const std::vector<THolidayListProblem> expectedProblems = {
-        {8, QStringLiteral("8行目 \"2026/2/30,存在しない日\" の日付が無効です。")},
-        {9, QStringLiteral("9行目 \"2026/3/20\" は祝日一覧の行ではありません。")},
-        {10, QStringLiteral("10行目 \"令和8年4月29日,昭和の日\" は祝日一覧の行ではありません。")},
-        {11, QStringLiteral("11行目 \"2026/4/29,昭和の日,祝日\" は祝日一覧の行ではありません。")},
-        {14, QStringLiteral("14行目 \"2026/5/3,憲法記念日\" の日付は13行目と重なっています。")},
-        {15, QStringLiteral("15行目 \"3000/1/1,元日\" の日付が範囲を超えています。")},
+        {8, QStringLiteral("8行目 \"2026/2/30,存在しない日\" の日付が無効です。"),
+         QStringLiteral("\"2026/2/30,存在しない日\" の日付が無効です。")},
+        {9, QStringLiteral("9行目 \"2026/3/20\" は祝日一覧の行ではありません。"),
+         QStringLiteral("\"2026/3/20\" は祝日一覧の行ではありません。")},
+        {10, QStringLiteral("10行目 \"令和8年4月29日,昭和の日\" は祝日一覧の行ではありません。"),
+         QStringLiteral("\"令和8年4月29日,昭和の日\" は祝日一覧の行ではありません。")},
+        {11, QStringLiteral("11行目 \"2026/4/29,昭和の日,祝日\" は祝日一覧の行ではありません。"),
+         QStringLiteral("\"2026/4/29,昭和の日,祝日\" は祝日一覧の行ではありません。")},
+        {14, QStringLiteral("14行目 \"2026/5/3,憲法記念日\" の日付は13行目と重なっています。"),
+         QStringLiteral("\"2026/5/3,憲法記念日\" の日付は13行目と重なっています。")},
+        {15, QStringLiteral("15行目 \"3000/1/1,元日\" の日付が範囲を超えています。"),
+         QStringLiteral("\"3000/1/1,元日\" の日付が範囲を超えています。")},
         // The header is only passed over as the first line.
-        {16, QStringLiteral("16行目 \"国民の祝日・休日月日,国民の祝日・休日名称\" は祝日一覧の行ではありません。")},
+        {16, QStringLiteral("16行目 \"国民の祝日・休日月日,国民の祝日・休日名称\" は祝日一覧の行ではありません。"),
+         QStringLiteral("\"国民の祝日・休日月日,国民の祝日・休日名称\" は祝日一覧の行ではありません。")},
     };
     EXPECT_EQ(list.Problems(), expectedProblems);
 }
@@ -157,10 +164,11 @@ TEST(HolidayListTest, NamesAreCleanedAsTheRuleLinesNamesAre)
         EXPECT_EQ(RuleNamesOf({QStringLiteral("2027/7/19 # ") + c.Written}), QStringList{QStringLiteral("海の日")});
         EXPECT_EQ(RuleNamesOf({THolidayFileAppender::RuleLine(list.Days()[0])}), QStringList{QStringLiteral("海の日")});
     }
-    // A name of control characters alone is no name: the line is reported.
+    // A name of control characters alone is no name: the day is the list's 休日.
     const THolidayList none = THolidayList::FromLines({QStringLiteral("2027/7/19,\x01\x1a")});
-    EXPECT_TRUE(none.Days().empty());
-    EXPECT_EQ(none.Problems().size(), 1u);
+    ASSERT_EQ(none.Days().size(), 1u);
+    EXPECT_EQ(none.Days()[0].Name, QStringLiteral("休日"));
+    EXPECT_TRUE(none.Problems().empty());
 }
 
 // A list saved twice with a byte-order mark begins with two: the second one

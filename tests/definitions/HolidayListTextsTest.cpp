@@ -89,7 +89,8 @@ TEST(HolidayListTextsTest, SkippedLinesShowTheFirstTenAndCountTheRest)
 {
     std::vector<THolidayListProblem> problems;
     for (int line = 1; line <= 12; ++line)
-        problems.push_back({line, QStringLiteral("%1行目 \"x\" は祝日一覧の行ではありません。").arg(line)});
+        problems.push_back({line, QStringLiteral("%1行目 \"x\" は祝日一覧の行ではありません。").arg(line),
+                            QStringLiteral("\"x\" は祝日一覧の行ではありません。")});
     const QStringList lines = THolidayListTexts::SkippedLines(problems).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 12);
     EXPECT_EQ(lines[0], QStringLiteral("祝日一覧の次の行は読み飛ばしました。"));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using WrittenDate::TStatus;
 
 namespace {
@@ -189,6 +191,10 @@ TEST(WrittenDate, EveryDayReadsBackFromItsWrittenForms)
         const auto w = WrittenDate::Parse(western);
         ASSERT_EQ(w.Status, TStatus::Date) << western.toStdString();
         ASSERT_EQ(w.Date, date) << western.toStdString();
+        const QString shortForm = WrittenDate::EraShortDateText(date);
+        const auto s = WrittenDate::Parse(shortForm);
+        ASSERT_EQ(s.Status, TStatus::Date) << shortForm.toStdString();
+        ASSERT_EQ(s.Date, date) << shortForm.toStdString();
         const QString era = WrittenDate::EraDateText(date);
         ASSERT_EQ(era.isEmpty(), ymd.Year < 1873) << western.toStdString();
         if (era.isEmpty())
@@ -211,6 +217,10 @@ TEST(WrittenDate, EraTextKeepsTheWesternFormBefore1873)
     EXPECT_EQ(WrittenDate::EraDateText(FirstDate), QString());
     EXPECT_EQ(WrittenDate::EraDateTextOr(D(1872, 12, 31), U("1872/12/31")), U("1872/12/31"));
     EXPECT_EQ(WrittenDate::EraDateTextOr(D(1873, 1, 1), U("1873/1/1")), U("明治6年1月1日"));
+    EXPECT_EQ(WrittenDate::EraShortDateText(D(2026, 12, 16)), U("R8/12/16"));
+    EXPECT_EQ(WrittenDate::EraShortDateText(D(2019, 5, 1)), U("R1/5/1"));
+    EXPECT_EQ(WrittenDate::EraShortDateText(D(1989, 1, 7)), U("S64/1/7"));
+    EXPECT_EQ(WrittenDate::EraShortDateText(D(1872, 12, 31)), U("1872/12/31"));
 }
 
 TEST(WrittenDate, YearHeadingNamesEveryEraOfTheYear)
@@ -280,4 +290,45 @@ TEST(WrittenDate, YearsReadAsNumbersOrEraYears)
         EXPECT_EQ(r.Year, c.Year);
         EXPECT_EQ(r.Reason, U(c.Reason));
     }
+}
+
+TEST(WrittenDate, KanjiEraYearsOfAHundredAndMore)
+{
+    // We used to stop at 九十九: 令和百年一月一日 was no date.
+    const struct {
+        const char* Text;
+        std::optional<TDate> Expected; // none: not a written date
+    } kCases[] = {
+        {"令和百年一月一日", D(2118, 1, 1)},
+        {"令和百一年一月一日", D(2119, 1, 1)},
+        {"令和百十年一月一日", D(2128, 1, 1)},
+        {"令和二百年十二月三十一日", D(2218, 12, 31)},
+        {"令和九百八十一年一月一日", D(2999, 1, 1)},
+        {"令和一百年一月一日", std::nullopt}, // 一百 is not written
+        {"令和百百年一月一日", std::nullopt},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Text);
+        const WrittenDate::TDateResult r = WrittenDate::Parse(U(c.Text));
+        if (!c.Expected) {
+            EXPECT_EQ(r.Status, TStatus::NotWritten);
+        } else {
+            EXPECT_EQ(r.Status, TStatus::Date) << r.Reason.toStdString();
+            EXPECT_EQ(r.Date, *c.Expected);
+        }
+    }
+    EXPECT_EQ(WrittenDate::ParseYear(U("令和百年")).Year, 2118);
+}
+
+TEST(WrittenDate, YearsWithTheirKanjiAndTextsThatLookLikeDates)
+{
+    // "list 2027年" used to be refused while "list 令和9年" was read.
+    EXPECT_EQ(WrittenDate::ParseYear(U("2027年")).Year, 2027);
+    EXPECT_EQ(WrittenDate::ParseYear(U("２０２７年")).Year, 2027);
+    EXPECT_NE(WrittenDate::ParseYear(U("年")).Status, TStatus::Date);
+    EXPECT_NE(WrittenDate::ParseYear(U("2027年年")).Status, TStatus::Date);
+    for (const char* text : {"2026/4", "26/4/1", "R8/4", "令和8年4月", "2026年4月", "2026-4-", "２０２６／４"})
+        EXPECT_TRUE(WrittenDate::LooksLikeDate(U(text))) << text;
+    for (const char* text : {"誕生日", "1st", "2026/1/1x", "今日", "x2026/4", "2026", "2026/1/5\n"})
+        EXPECT_FALSE(WrittenDate::LooksLikeDate(U(text))) << text;
 }

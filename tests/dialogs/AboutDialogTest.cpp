@@ -4,6 +4,9 @@
 #include "RecordingDocumentOpener.h"
 #include "ui_AboutDialog.h"
 
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QTest>
 
@@ -37,7 +40,8 @@ TEST_F(AboutDialogTest, ShowsTheProgramAndItsVersion)
     EXPECT_EQ(Ui().Version->text(), QStringLiteral("Version 3.4"));
     EXPECT_TRUE(Ui().Copyright->text().contains(QStringLiteral("KELMBRAT")));
     EXPECT_TRUE(m_dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_EQ(m_dialog->size(), QSize(320, 200));
+    EXPECT_EQ(m_dialog->height(), 200);
+    EXPECT_GE(m_dialog->width(), 320); // the title may need more (TheTitleHasRoomInTheTitleBar)
     EXPECT_EQ(m_dialog->minimumSize(), m_dialog->maximumSize()); // not sizeable
     EXPECT_EQ(Ui().Icon1->size(), QSize(48, 48));
     EXPECT_FALSE(Ui().Icon1->pixmap().isNull());
@@ -128,4 +132,36 @@ TEST_F(AboutDialogTest, WithoutAnInstalledGuideTheLinkDoesNothing)
     QTest::mouseClick(dialog.Controls().URL, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(m_opener.Opened.isEmpty());
     EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(AboutDialogTest, TabReachesTheGuideLinkAndEnterOrSpaceOpensIt)
+{
+    // We used to leave the link to the mouse: Tab went from OK to OK.
+    Open();
+    ASSERT_TRUE(Ui().OKButton->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(Ui().URL->hasFocus());
+    EXPECT_TRUE(Ui().URL->font().underline()); // where the keyboard is
+    QTest::keyClick(Ui().URL, Qt::Key_Return);
+    EXPECT_EQ(m_opener.Opened, QStringList{m_guide});
+    EXPECT_TRUE(m_dialog->isVisible()); // Enter on the link is not OK's
+    QTest::keyClick(Ui().URL, Qt::Key_Space);
+    EXPECT_EQ(m_opener.Opened.size(), 2);
+    QTest::keyClick(Ui().URL, Qt::Key_Tab);
+    EXPECT_TRUE(Ui().OKButton->hasFocus());
+    EXPECT_FALSE(Ui().URL->font().underline());
+    QTest::keyClick(Ui().OKButton, Qt::Key_Return);
+    EXPECT_FALSE(m_dialog->isVisible());
+}
+
+TEST_F(AboutDialogTest, TheTitleHasRoomInTheTitleBar)
+{
+    // The design's 320 pixels cut "Quorvane - このプログラムについて" on the title bar.
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    titleFont.setBold(true);
+    EXPECT_GE(m_dialog->width(), QFontMetrics(titleFont).horizontalAdvance(TAboutDialog::Title()) + 100);
+    EXPECT_EQ(m_dialog->minimumSize(), m_dialog->maximumSize());
+    // The contents stay centred.
+    EXPECT_LE(std::abs(Ui().Panel1->geometry().center().x() - m_dialog->width() / 2), 1);
+    EXPECT_LE(std::abs(Ui().OKButton->geometry().center().x() - m_dialog->width() / 2), 1);
 }

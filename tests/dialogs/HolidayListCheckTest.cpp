@@ -9,6 +9,7 @@
 #include "HolidayListDialog.h"
 #include "QtPrinters.h"
 #include "RecordedMessageBoxes.h"
+#include "TextFile.h"
 #include "ScriptedFileDialogs.h"
 #include "Session.h"
 #include "ui_HolidayListDialog.h"
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ScopedEnv.h"
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -115,9 +117,21 @@ protected:
 
 TEST_F(HolidayListCheckTest, AgreementIsAMessageWithTheYearsCompared)
 {
+    // The first file dialog opens in the user's download folder (we used to
+    // start in the current folder).
+    QTemporaryDir config;
+    const QString downloads = config.path() + QStringLiteral("/ダウンロード");
+    ASSERT_TRUE(QDir().mkpath(downloads));
+    {
+        QFile dirs(config.path() + QStringLiteral("/user-dirs.dirs"));
+        ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+        dirs.write(("XDG_DOWNLOAD_DIR=\"" + downloads + "\"\n").toUtf8());
+    }
+    const TScopedEnv configHome("XDG_CONFIG_HOME", config.path().toUtf8());
     RunCheck(Fixture("syukujitsu-2019-2021.csv"));
     ASSERT_EQ(m_fileDialogs.Asked.size(), 1);
     const TOpenFileRequest& request = m_fileDialogs.Asked[0];
+    EXPECT_EQ(request.Folder, downloads);
     EXPECT_EQ(request.Title, QStringLiteral("Quorvane - 祝日一覧の選択"));
     ASSERT_EQ(request.Filters.size(), 2);
     EXPECT_EQ(request.Filters[0].Caption, QStringLiteral("CSVファイル"));
@@ -188,18 +202,23 @@ TEST_F(HolidayListCheckTest, TheDifferencesAreListedAndAddAddsTheMissingDays)
 TEST_F(HolidayListCheckTest, TheNamesCheckBoxComparesTheNamesAndEscCloses)
 {
     UseOldRules();
-    RunCheck(Fixture("syukujitsu-2019-2021.csv"), [&](THolidayListDialog& dialog, Ui::THolidayListDialog& ui) {
+    // The published list with one name of its own changed (the list's "休日"
+    // and "休日（祝日扱い）" agree with any name the rules give).
+    QStringList lines = ReadTextFile(Fixture("syukujitsu-2019-2021.csv")).Lines;
+    lines.replaceInStrings(QStringLiteral("2019/11/3,文化の日"), QStringLiteral("2019/11/3,文化祭"));
+    const QString list = m_dir.filePath(QStringLiteral("renamed.csv"));
+    WriteBytes(list, lines.join(u'\n').toUtf8());
+    RunCheck(list, [&](THolidayListDialog& dialog, Ui::THolidayListDialog& ui) {
         dialog.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         ASSERT_EQ(ui.DifferenceList->topLevelItemCount(), 13);
         EXPECT_EQ(ui.NamesCheckBox->text(), QStringLiteral("名前も比べる(&N)"));
         // On its box, where a user clicks.
         QTest::mouseClick(ui.NamesCheckBox, Qt::LeftButton, {}, QPoint(8, ui.NamesCheckBox->height() / 2));
-        // The one-off days of 2019 carry other names in the rules.
-        ASSERT_EQ(ui.DifferenceList->topLevelItemCount(), 17);
+        ASSERT_EQ(ui.DifferenceList->topLevelItemCount(), 14);
         EXPECT_EQ(Row(ui.DifferenceList, 0),
-                  (QStringList{QStringLiteral("2019/4/30"), QStringLiteral("名前が違う"), QStringLiteral("休日"),
-                               QStringLiteral("2019/4/30-4/30 # 国民の休日")}));
+                  (QStringList{QStringLiteral("2019/11/3"), QStringLiteral("名前が違う"), QStringLiteral("文化祭"),
+                               QStringLiteral("1948-*/11/3 # 文化の日")}));
         // From the keyboard: Space on the focused box.
         ui.NamesCheckBox->setFocus();
         QTest::keyClick(ui.NamesCheckBox, Qt::Key_Space);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -164,6 +165,29 @@ TEST_F(Form2Test, EnterEndsTheEditAndStaysInTheDialog)
     EXPECT_TRUE(m_ui.ButtonSave->isEnabled());
 }
 
+TEST_F(Form2Test, EnterOutsideAnEditPressesTheDefaultCancel)
+{
+    // キャンセル is the default button: Enter on the grid closes the dialog as
+    // Cancel (we used to open the cell instead), asking first after a change.
+    Click(Expr, 2);
+    ASSERT_TRUE(m_vle->hasFocus());
+    ASSERT_TRUE(m_ui.ButtonCancel->isDefault());
+    QTest::keyClick(m_vle, Qt::Key_Return);
+    EXPECT_FALSE(m_form.isVisible());
+    EXPECT_EQ(m_form.result(), QDialog::Rejected);
+    EXPECT_TRUE(m_messages.Shown.isEmpty());
+
+    Open({"今日,Today", "誕生日,1990/4/1"});
+    Type(Expr, 2, QStringLiteral("1991/5/6"));
+    QTest::keyClick(Editor(), Qt::Key_Return); // ends the edit only
+    QTRY_COMPARE(Cell(Expr, 2), QStringLiteral("1991/5/6"));
+    EXPECT_TRUE(m_form.isVisible());
+    m_messages.Answers = {TMessageAnswer::No}; // do not save
+    QTest::keyClick(m_vle, Qt::Key_Enter);
+    EXPECT_EQ(m_messages.Shown.size(), 1);
+    EXPECT_FALSE(m_form.isVisible());
+}
+
 TEST_F(Form2Test, NamesTheGridRefusesKeepTheirFormerText)
 {
     const struct {
@@ -297,4 +321,16 @@ TEST_F(Form2Test, NamesTheGridCannotKeepApartAreMarkedAndBlockTheSave)
     EXPECT_FALSE(m_form.isVisible());
     EXPECT_EQ(m_form.result(), QDialog::Accepted);
     EXPECT_EQ(m_form.EntryLines(), (QStringList{"ABC,*/1/1", "abd,*/2/1", "xy,*/3/1"}));
+}
+
+TEST_F(Form2Test, EveryButtonHasRoomForItsCaption)
+{
+    // "キャンセル" was cramped into the design's 65 pixels.
+    for (QPushButton* button : {m_ui.ButtonDelete, m_ui.ButtonSave, m_ui.ButtonCancel}) {
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_GE(button->width(), button->sizeHint().width() + 8);
+        EXPECT_LE(button->geometry().right(), m_ui.Panel1->width() - 1);
+    }
+    EXPECT_LT(m_ui.ButtonDelete->geometry().right(), m_ui.ButtonSave->x());
+    EXPECT_LT(m_ui.ButtonSave->geometry().right() + 10, m_ui.ButtonCancel->x());
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <vector>
@@ -29,7 +31,7 @@ TEST(NamedDateFile, TheAnchorKeepsTheHeaderAboveItAndEveryEntryIsWrittenOnce)
     } kCases[] = {
         {"header comments and blank lines stay, the anchor's comment goes",
          {"# 名前を付けた日付", "", "  # 字下げした注釈", "今日,Today # 消さないで", "古い日,2000/1/1", "# 後の注釈"},
-         {"# 名前を付けた日付", "", "  # 字下げした注釈", "今日,Today", "誕生日,1990/4/1", "A#b,*/7/7"}},
+         {"# 名前を付けた日付", "", "  # 字下げした注釈", "今日,Today", "# 後の注釈", "誕生日,1990/4/1", "A#b,*/7/7"}},
         {"the last anchor counts",
          {"今日,Today", "# 間の注釈", "今日,Today2", "古い日,2000/1/1"},
          {"# 間の注釈", "今日,Today", "誕生日,1990/4/1", "A#b,*/7/7"}},
@@ -40,7 +42,7 @@ TEST(NamedDateFile, TheAnchorKeepsTheHeaderAboveItAndEveryEntryIsWrittenOnce)
          {"# 見出し", "", "今日,Today", "誕生日,1990/4/1", "A#b,*/7/7"}},
         {"without an anchor the comments above the first entry stay",
          {"# 手書きの一覧", "", "誕生日,1980/1/1", "# 途中の注釈", "年度末,@/3/31"},
-         {"# 手書きの一覧", "", "今日,Today", "誕生日,1990/4/1", "A#b,*/7/7"}},
+         {"# 手書きの一覧", "", "今日,Today", "誕生日,1990/4/1", "# 途中の注釈", "A#b,*/7/7"}},
         {"a file of comments only keeps them all",
          {"# 注釈だけ", ""},
          {"# 注釈だけ", "", "今日,Today", "誕生日,1990/4/1", "A#b,*/7/7"}},
@@ -53,6 +55,58 @@ TEST(NamedDateFile, TheAnchorKeepsTheHeaderAboveItAndEveryEntryIsWrittenOnce)
         SCOPED_TRACE(c.Case);
         EXPECT_EQ(NamedDateFile::ComposeDayFile(c.File, kEntries), c.Written);
     }
+}
+
+TEST(NamedDateFile, CommentsStayWithTheirEntriesInTheFilesOrderAndNewEntriesComeLast)
+{
+    // We used to write the entries re-sorted below the anchor and lose every
+    // comment and blank line among them.
+    const QStringList file = {"# 見出し", "今日,Today", "", "# 例: 誕生日", "誕生日,1990/4/1 # 見本",
+                              "次の誕生日,@/4/1", "", "# 年度", "年度末,@/3/31", "次の年度初め,@/4/1", "# 終わり"};
+    const struct {
+        const char* Case;
+        QStringList Entries; // as the grid gives them
+        QStringList Written;
+    } kCases[] = {
+        {"nothing changed, the grid sorted otherwise",
+         {"年度末,@/3/31", "次の年度初め,@/4/1", "次の誕生日,@/4/1", "誕生日,1990/4/1"},
+         file},
+        {"a date edited keeps its place and the comment behind it",
+         {"誕生日,1985/6/7", "次の誕生日,@/6/7", "年度末,@/3/31", "次の年度初め,@/4/1"},
+         {"# 見出し", "今日,Today", "", "# 例: 誕生日", "誕生日,1985/6/7 # 見本", "次の誕生日,@/6/7", "", "# 年度",
+          "年度末,@/3/31", "次の年度初め,@/4/1", "# 終わり"}},
+        {"a name edited keeps its place",
+         {"生まれた日,1990/4/1", "次の誕生日,@/4/1", "年度末,@/3/31", "次の年度初め,@/4/1"},
+         {"# 見出し", "今日,Today", "", "# 例: 誕生日", "生まれた日,1990/4/1 # 見本", "次の誕生日,@/4/1", "", "# 年度",
+          "年度末,@/3/31", "次の年度初め,@/4/1", "# 終わり"}},
+        {"deleted entries go, their comments stay, new entries come last",
+         {"入社日,2020/4/1", "次の誕生日,@/4/1", "次の年度初め,@/4/1", "退職日,2040/3/31"},
+         {"# 見出し", "今日,Today", "", "# 例: 誕生日", "次の誕生日,@/4/1", "", "# 年度", "次の年度初め,@/4/1",
+          "# 終わり", "入社日,2020/4/1", "退職日,2040/3/31"}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Case);
+        EXPECT_EQ(NamedDateFile::ComposeDayFile(file, c.Entries), c.Written);
+    }
+}
+
+TEST(NamedDateFile, TheShippedFilesFirstSaveKeepsEveryLine)
+{
+    // Its guidance stood below "今日,Today" among the entries, and the first save removed it.
+    const QStringList shipped = ReadTextFile(QStringLiteral(RESOURCES_DIR "/Day.TXT")).Lines;
+    const qsizetype anchor = shipped.indexOf(QStringLiteral("今日,Today"));
+    ASSERT_GT(anchor, 0);
+    QStringList entries;
+    for (const QString& line : shipped.mid(anchor + 1)) {
+        EXPECT_FALSE(line.contains(u'#')) << "guidance below the anchor: " << line.toStdString();
+        if (!line.isEmpty())
+            entries.append(line);
+    }
+    ASSERT_FALSE(entries.isEmpty());
+    std::sort(entries.begin(), entries.end()); // whatever order the grid gives them
+    EXPECT_EQ(NamedDateFile::ComposeDayFile(shipped, entries), shipped);
+    entries.append(QStringLiteral("入社日,2020/4/1"));
+    EXPECT_EQ(NamedDateFile::ComposeDayFile(shipped, entries), shipped + QStringList{QStringLiteral("入社日,2020/4/1")});
 }
 
 TEST(NamedDateFile, SaveKeepsTheEncodingAndEndsEveryLineWithCrLf)

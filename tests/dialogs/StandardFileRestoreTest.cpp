@@ -368,6 +368,7 @@ TEST_F(StandardFileRestoreTest, AWriteCutShortLosesNothing)
     EXPECT_EQ(DataEntries().size(), 5) << DataEntries().join(' ').toStdString();
     for (const auto& shown : m_messages.Shown) {
         EXPECT_EQ(shown.Kind, TMessageKind::Error);
-        EXPECT_TRUE(shown.Text.endsWith("File too large")) << shown.Text.toStdString();
+        // The reason in Japanese, from the program's own table (it used to be the C library's English).
+        EXPECT_TRUE(shown.Text.endsWith(QStringLiteral("ファイルが大きすぎます"))) << shown.Text.toStdString();
     }
 }

@@ -124,7 +124,9 @@ class Desktop:
 
     @property
     def settings_path(self):
-        return os.path.join(self.data_folder, "Quorvane.INI")
+        # In the configuration folder; one written into the data folder (as
+        # earlier versions kept it) is moved here at the start.
+        return os.path.join(self.home, ".config", "quorvane", "Quorvane.INI")
 
     def __enter__(self):
         try:

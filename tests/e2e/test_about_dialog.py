@@ -70,6 +70,26 @@ class AboutDialog(QuorvaneTestCase):
         wait_for(lambda: not app.find_all(role="dialog", name=TITLE), what="Esc to close the dialog")
         self.assertEqual(app.close(), 0)
 
+    def test_tab_reaches_the_guide_link_and_enter_opens_the_guide(self):
+        self.register_viewer()
+        app = self.desktop.start_app()
+        dialog = self.open_about(app)
+        ok = dialog.find(role="push button", name="OK")
+        wait_for(lambda: ok.focused, what="OK to have the focus")
+        # We used to go from OK to OK: the link was the mouse's alone.
+        app.key("Tab")
+        link = dialog.find(role="label", name=LINK)
+        wait_for(lambda: link.focused, what="Tab to reach the link")
+        app.key("Return")
+        guide = os.path.join(os.path.dirname(program_path()), "guide.html")
+        self.assertEqual(wait_for(self.opened, what="the guide to be opened"), [guide])
+        self.assertIn("showing", dialog.states())
+        app.key("Tab")
+        wait_for(lambda: ok.focused, what="Tab back to OK")
+        app.key("Return")
+        wait_for(lambda: not app.find_all(role="dialog", name=TITLE), what="Enter to close the dialog")
+        self.assertEqual(app.close(), 0)
+
 
 if __name__ == "__main__":
     main()

@@ -41,21 +41,24 @@ class HostileSetups(QuorvaneTestCase):
         self.assertEqual(app.close(), 0)
         folder = self.desktop.data_folder
         self.assertEqual(oct(mode_of(folder)), oct(0o700))
-        for name in ("Quorvane.INI", "Day.TXT", "Holiday.TXT", "Specialday.TXT", "Syunbun.TXT", "Syuubun.TXT"):
+        for name in ("Day.TXT", "Holiday.TXT", "Specialday.TXT", "Syunbun.TXT", "Syuubun.TXT"):
             with self.subTest(name=name):
                 self.assertEqual(oct(mode_of(os.path.join(folder, name))), oct(0o600))
+        # The settings file in its configuration folder, as private.
+        self.assertEqual(oct(mode_of(os.path.dirname(self.desktop.settings_path))), oct(0o700))
+        self.assertEqual(oct(mode_of(self.desktop.settings_path)), oct(0o600))
 
     def test_a_link_planted_in_a_folder_everyone_may_write_is_never_read_or_written_through(self):
-        # The data folder as an open umask used to leave it, with the settings file replaced by a
-        # link to another user's file. The link is refused when the settings are read (as it is
-        # when they are written), the window starts with the defaults, the folder is made the
-        # user's alone, and the file behind the link is never written.
+        # The settings file's folder as an open umask used to leave it, with the settings file
+        # replaced by a link to another user's file. The link is refused when the settings are
+        # read (as it is when they are written), the window starts with the defaults, and the
+        # file behind the link is never written.
         self.assertEqual(self.desktop.start_app().close(), 0)
         victim = os.path.join(self.desktop.home, "victim.txt")
         with open(victim, "w") as f:
             f.write("secret\n")
         os.chmod(victim, 0o600)
-        os.chmod(self.desktop.data_folder, 0o777)
+        os.chmod(os.path.dirname(self.desktop.settings_path), 0o777)
         os.remove(self.desktop.settings_path)
         os.symlink(victim, self.desktop.settings_path)
         app = self.desktop.start_app(wait=False)
@@ -65,7 +68,6 @@ class HostileSetups(QuorvaneTestCase):
         self.assertIn("ほかのユーザーも書き込めるフォルダーにあるリンクです。", text)
         box.find(role="push button").click()
         app.wait_until_shown()
-        self.assertEqual(oct(mode_of(self.desktop.data_folder)), oct(0o700))
         self.assertEqual(app.close(), 0)
         with open(victim) as f:
             self.assertEqual(f.read(), "secret\n")

@@ -19,7 +19,8 @@ class Keyboard(QuorvaneTestCase):
         pickers = app.find_all(role="spin button")
         pickers[0].click()
         expected = [("spin button", 1), ("radio button", "この日から"), ("radio button", "この日まで"),
-                    ("check box", "開始日を日数に含める"), ("check box", "祝日は休まない"), ("spin button", 0)]
+                    ("check box", "開始日を日数に含める"), ("check box", "祝日は休まない"), ("push button", "メニュー"),
+                    ("spin button", 0)]
         for role, what in expected:
             app.key("Tab")
             if role == "spin button":

@@ -1,5 +1,5 @@
-"""A group with many named-date buttons on an 800-pixel screen: the window keeps its size and
-fits the screen; the buttons scroll inside their group."""
+"""A group with many named-date buttons on an 800-pixel screen: the window grows as tall as the
+screen and no taller; the buttons scroll inside their group; the stored size stays the user's."""
 
 import os
 
@@ -10,14 +10,15 @@ NAMES = [f"記念日{i}" for i in range(1, 40)]
 
 
 class ManyButtons(QuorvaneTestCase):
-    def test_forty_buttons_fit_the_screen_and_never_grow_the_window(self):
+    def test_forty_buttons_grow_the_window_to_the_screen_and_scroll_past_it(self):
         self.desktop.write_file("Day.TXT", "今日,Today\r\n" + "".join(
             f"{name},2026/{(i % 12) + 1}/{(i % 28) + 1}\r\n" for i, name in enumerate(NAMES)))
         self.desktop.write_file("Quorvane.INI", "[RGFrom]\r\nIndex=0\r\nItems=今日," + ",".join(NAMES) + "\r\n")
         app = self.desktop.start_app()
-        # We used to open 340 x 1057 here, the check boxes far below the screen's edge.
-        geometry = wait_for(lambda: app.outer_geometry()[2:] == (340, 340) and app.outer_geometry(),
-                            what="the default outer size of 340 x 340")
+        # We used to open 340 x 1057 here, the check boxes far below the screen's edge; then
+        # 340 x 340 with the buttons scrolled in a small group: it grows to the screen's height.
+        geometry = wait_for(lambda: app.outer_geometry()[2:] == (340, SCREEN_HEIGHT) and app.outer_geometry(),
+                            what="the default width, as tall as the screen")
         x, y, w, h = geometry
         self.assertTrue(x >= 0 and y >= 0 and x + w <= SCREEN_WIDTH and y + h <= SCREEN_HEIGHT, geometry)
         group = app.find(role="panel", name="この日から")

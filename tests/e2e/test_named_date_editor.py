@@ -58,5 +58,22 @@ class NamedDateEditor(QuorvaneTestCase):
         self.assertEqual(self.desktop.read_settings()["RGFrom"]["Items"], "今日,誕生日,Retirement")
 
 
+    def test_enter_closes_the_editor_as_its_default_cancel(self):
+        self.desktop.write_file("Day.TXT", DAY_TXT)
+        self.desktop.write_file("Quorvane.INI", SETTINGS)
+        app = self.desktop.start_app()
+        app.find(role="panel", name="この日から").find(role="radio button", name="誕生日").right_click()
+        app.open_menu().find(role="menu item", name="日付の編集").click()
+        editor = app.find(role="dialog", name=EDITOR_TITLE)
+        grid = editor.find(name="日付の一覧")
+        grid.find(name="誕生日").click()
+        # We used to open the cell: キャンセル is the default button.
+        app.key("Return")
+        wait_for(lambda: not app.find_all(role="dialog", name=EDITOR_TITLE), what="Enter to close the editor")
+        with open(os.path.join(self.desktop.data_folder, "Day.TXT"), "rb") as f:
+            self.assertEqual(f.read().decode("utf-8"), DAY_TXT)
+        self.assertEqual(app.close(), 0)
+
+
 if __name__ == "__main__":
     main()

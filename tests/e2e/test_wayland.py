@@ -13,10 +13,12 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
-from quorvane_e2e import TITLE, App, E2EError, japanese_locale_folder, program_path, wait_for
+from quorvane_e2e import TITLE, App, E2EError, japanese_locale_folder, popups, program_path, wait_for
 from wayland_activation import request_token
+from wayland_pointer import VirtualPointer
 
 USER = "quorvane-e2e"
 APP_ID = "com.kelmbrat.Quorvane"
@@ -113,7 +115,7 @@ class WaylandDesktop:
     def read_settings(self):
         parser = configparser.ConfigParser(interpolation=None)
         parser.optionxform = str
-        with open(os.path.join(self.data_folder, "Quorvane.INI"), encoding="utf-8-sig") as f:
+        with open(os.path.join(self.home, ".config", "quorvane", "Quorvane.INI"), encoding="utf-8-sig") as f:
             parser.read_string(f.read())
         return parser
 
@@ -307,6 +309,70 @@ class WaylandSmoke(unittest.TestCase):
         app = desktop.start_app()
         desktop.window()
         self.assertEqual(wait_for(lambda: size() if size() == given else None, what=f"the size {given} again"), given)
+        self.assertEqual(self.close(app), 0)
+
+    def content_origin(self, pid):
+        """Where the program's surface lies on sway's output: its container less sway's border and title."""
+        node = self.desktop.window(pid)
+        return node["rect"]["x"] + node["window_rect"]["x"], node["rect"]["y"] + node["window_rect"]["y"]
+
+    def test_the_menu_opens_as_a_popup_at_its_button_and_a_start_without_token_opens_nothing(self):
+        # Real pointer events: sway's headless seat has no pointer of its own, a virtual one
+        # (wayland_pointer.py) gives the seat one whose events reach the program as a mouse's do.
+        import pyatspi
+        desktop = self.desktop
+        desktop.new_home()
+        app = desktop.start_app()
+        desktop.window(app.process.pid)
+        app.wait_for_label(lambda t: t == "今日から今日まで 0日", what="the period message")
+        button = app.find(role="push button", name="メニュー")
+        inside = button.acc.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+        ox, oy = self.content_origin(app.process.pid)
+        x, y = ox + inside.x + inside.width // 2, oy + inside.y + inside.height // 2
+        pointer = VirtualPointer(os.path.join(desktop.env["XDG_RUNTIME_DIR"], desktop.env["WAYLAND_DISPLAY"]),
+                                 1280, 800)
+        self.addCleanup(pointer.close)
+        # The seat gains its pointer with the device and clients bind it a moment later: a click
+        # that came too early is given again.
+        for _ in range(5):
+            pointer.click(x, y)
+            try:
+                wait_for(lambda: popups().showing(), timeout=3, what="the menu")
+                break
+            except E2EError:
+                continue
+        menu = app.open_menu()
+        self.assertEqual(menu.name, "システムメニュー")
+        # A popup of the window at its button (one report saw a window of its own in the middle of
+        # the screen): sway's tree still holds one window, and the menu stands under the button.
+        self.assertEqual(len(desktop.windows()), 1)
+        placed = menu.acc.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+        self.assertEqual((placed.x, placed.y), (inside.x, inside.y + inside.height))
+        folder = os.environ.get("QUORVANE_E2E_ARTIFACTS")
+        if folder:
+            os.makedirs(folder, exist_ok=True)
+            desktop.screenshot(os.path.join(folder, "wayland-menu.png"))
+        pointer.click(5, 5)  # on the empty desktop, outside the window and its menu
+        wait_for(app.no_menu_open, what="a click outside to close the menu")
+
+        # Another window takes the focus; then a second start without an activation token.
+        app_home = desktop.home
+        other = desktop.start_app(home=tempfile.mkdtemp(prefix="home-", dir=desktop.dir))
+        wait_for(lambda: desktop.focused(other), what="the other window to take the focus")
+        second = desktop.start_app(home=app_home)
+        wait_for(lambda: second.process.poll() is not None, what="the second start to end")
+        self.assertEqual(second.process.returncode, 0)
+        # sway 1.7 (wlroots 0.15) neither focuses nor marks urgent the first window then: the
+        # token the first copy asks for itself carries no recent input serial of the seat, and
+        # the compositor grants it nothing. No second window opens either way.
+        time.sleep(1)
+        node = desktop.window(app.process.pid)
+        print(f"sway after a start without a token: urgent={node.get('urgent')} focused={node.get('focused')}",
+              file=sys.stderr)
+        self.assertEqual([w["pid"] for w in desktop.windows()].count(app.process.pid), 1)
+        os.killpg(other.process.pid, signal.SIGKILL)
+        other.process.wait()
+        wait_for(lambda: len(desktop.windows()) == 1, what="the other window to go")
         self.assertEqual(self.close(app), 0)
 
 

@@ -223,10 +223,15 @@ TEST(DefinitionEditingTerminalTest, ATerminalEditorWithoutATerminalShowsTheMessa
     TSession session{clock, diagnostics};
     session.SetPaths(DefinitionPathsIn(dir.path() + QStringLiteral("/my rules/")));
     TDefinitionEditing editing{launcher, associations, messages, session};
-    // We used to start vim without a terminal: it ended at once and the user saw nothing.
+    // We used to start vim without a terminal: it ended at once and the user
+    // saw nothing; then we sent the user to the ".txt" association, which was
+    // not the cause.
     editing.Edit(51);
     const QString expected = u'"' + dir.filePath(QStringLiteral("my rules/Holiday.TXT")) +
-                             QStringLiteral("\" を開けませんでした。\r\r拡張子\".txt\"の関連付けを見直して下さい。");
+                             QStringLiteral("\" を開けませんでした。\r\r既定のプログラム「Quorvane test vim」は端末の中で動く"
+                                            "プログラムですが、端末エミュレーターが見つかりません。\r端末エミュレーター（xterm など）"
+                                            "をインストールするか、テキストファイルを開く既定のプログラムにウィンドウで動くエディターを"
+                                            "選んで下さい。");
     EXPECT_EQ(messages.Shown, (QList<TRecordedMessageBoxes::TShown>{{TMessageKind::Error, expected}}));
     EXPECT_FALSE(editing.IsEditing(51));
     EXPECT_TRUE(launcher.Calls.isEmpty());

@@ -14,6 +14,7 @@
 #include <QHelpEvent>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QAccessible>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -68,6 +69,14 @@ TEST_F(PeriodDisplayTest, ClickingANamedDateCountsThePeriod)
     EXPECT_EQ(Holiday(), QStringLiteral("休日： 38日"));
     EXPECT_EQ(Ui().LabelMessage->toolTip(), QStringLiteral("3ヶ月"));
     EXPECT_TRUE(THintSwitch::ShowsAlways(Ui().LabelMessage));
+    // A screen reader reads the hints as the labels' descriptions (we used
+    // to give the line's description its own text, hiding "3ヶ月").
+    for (const auto& [label, hint] : {std::pair{Ui().LabelMessage, u"3ヶ月"}, std::pair{Ui().LabelWorkday, u"平日の割合 64%"},
+                                      std::pair{Ui().LabelHoliday, u"休日の割合 35%"}}) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(label);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(QAccessible::Description), QString::fromUtf16(hint));
+    }
     EXPECT_EQ(Ui().LabelWorkday->toolTip(), QStringLiteral("平日の割合 64%"));
     EXPECT_EQ(Ui().LabelHoliday->toolTip(), QStringLiteral("休日の割合 35%"));
 

@@ -9,10 +9,12 @@
 #include "RecordedMessageBoxes.h"
 #include "TestMainWindowServices.h"
 #include "MainWindowControls.h"
+#include "RestDayCalendar.h"
 
 #include <QAccessible>
 #include <QAbstractItemModel>
 #include <QFile>
+#include <QFont>
 #include <QDir>
 #include <QHelpEvent>
 #include <QTableView>
@@ -237,6 +239,93 @@ TEST_F(PickerCalendarTest, ACalendarFirstOpenedAfterAReloadShowsTheRulesLoadedLa
         QTest::keyClick(calendar, Qt::Key_Escape);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !calendar->isVisible(); }));
     }
+}
+
+TEST_F(PickerCalendarTest, F4AndAltDownOpenTheCalendarAndEscapeClosesIt)
+{
+    Start();
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_F4, Qt::KeyboardModifiers()},
+                                         std::pair{Qt::Key_Down, Qt::KeyboardModifiers(Qt::AltModifier)}}) {
+        SCOPED_TRACE(key);
+        TDatePicker* picker = Ui().ToDatePicker;
+        picker->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(picker, key, modifiers);
+        EXPECT_EQ(picker->date(), QDate(2026, 12, 16)); // we used to step the day back on Alt+Down
+        QCalendarWidget* calendar = picker->calendarWidget();
+        ASSERT_NE(calendar, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return calendar->isVisible(); }));
+        EXPECT_NE(qobject_cast<TRestDayCalendar*>(calendar), nullptr);
+        QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget()->focusWidget() : calendar,
+                        Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !calendar->isVisible(); }));
+        EXPECT_EQ(picker->date(), QDate(2026, 12, 16));
+    }
+}
+
+TEST_F(PickerCalendarTest, TheCalendarLooksAsJapaneseCalendarsDo)
+{
+    // Saturdays and Sundays rest every week.
+    QDir().mkpath(DataFolder());
+    QFile special(DataFolder() + QStringLiteral("Specialday.TXT"));
+    ASSERT_TRUE(special.open(QIODevice::WriteOnly));
+    special.write("[Holiday of Week]\r\nSat\r\nSun\r\n");
+    special.close();
+    Start();
+    Ui().FromDatePicker->setDate(QDate(2028, 4, 20));
+    QCalendarWidget* calendar = OpenCalendar(Ui().FromDatePicker);
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->locale().language(), QLocale::Japanese);
+    EXPECT_EQ(calendar->verticalHeaderFormat(), QCalendarWidget::NoVerticalHeader); // no week numbers
+    auto* view = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    ASSERT_NE(view, nullptr);
+    QStringList weekdays;
+    for (int column = 0; column < view->model()->columnCount(); ++column)
+        weekdays << view->model()->data(view->model()->index(0, column), Qt::DisplayRole).toString();
+    EXPECT_EQ(weekdays.join(u' '), QStringLiteral("日 月 火 水 木 金 土"));
+
+    // April 2028: 29 April (昭和の日) a Saturday, 22 April a plain Saturday, 23 a Sunday.
+    const QColor red = ShownColour(calendar, 23);
+    const QColor blue = ShownColour(calendar, 22);
+    const QColor plain = ShownColour(calendar, 20);
+    EXPECT_EQ(red.red() > red.blue(), true) << red.name().toStdString();
+    EXPECT_EQ(blue.blue() > blue.red(), true) << blue.name().toStdString();
+    EXPECT_EQ(plain, calendar->palette().color(QPalette::Text));
+    EXPECT_EQ(ShownColour(calendar, 29), red); // a holiday on a Saturday is a holiday
+    // Not by colour alone: rest days are bold.
+    const auto bold = [&](int day) {
+        return view->model()->data(CellOf(calendar, day), Qt::FontRole).value<QFont>().bold();
+    };
+    EXPECT_TRUE(bold(22));
+    EXPECT_TRUE(bold(23));
+    EXPECT_TRUE(bold(29));
+    EXPECT_FALSE(bold(20));
+    QTest::keyClick(calendar, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !calendar->isVisible(); }));
+
+    // "和暦で表示": the era year of the month shown in the header.
+    m_form->SetEraShown(true);
+    const struct {
+        QDate Date;
+        const char16_t* Header;
+    } kCases[] = {{QDate(2028, 4, 20), u"2028年（令和10年）4月"},
+                  {QDate(2019, 4, 30), u"2019年（平成31年）4月"},
+                  {QDate(2019, 5, 1), u"2019年（令和元年）5月"},
+                  {QDate(1872, 12, 1), u"1872年12月"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Date.toString(Qt::ISODate).toStdString());
+        Ui().FromDatePicker->setDate(c.Date);
+        calendar = OpenCalendar(Ui().FromDatePicker);
+        ASSERT_NE(calendar, nullptr);
+        EXPECT_EQ(HeaderText(calendar), QString::fromUtf16(c.Header));
+        QTest::keyClick(calendar, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !calendar->isVisible(); }));
+    }
+    m_form->SetEraShown(false);
+    calendar = OpenCalendar(Ui().FromDatePicker);
+    EXPECT_EQ(HeaderText(calendar), QStringLiteral("1872年12月"));
+    Ui().FromDatePicker->setDate(QDate(2028, 4, 20));
+    EXPECT_EQ(HeaderText(calendar), QStringLiteral("2028年4月"));
+    QTest::keyClick(calendar, Qt::Key_Escape);
 }
 
 TEST_F(PickerCalendarTest, AScreenReadersToggleOfANamedDateButtonSelectsItsDate)

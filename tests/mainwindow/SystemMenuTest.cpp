@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QAccessible>
 #include <QTest>
 #include <QToolButton>
 
@@ -149,11 +150,21 @@ TEST_F(SystemMenuTest, ARightClickOpensItOnTheBackgroundOnly)
     }
 }
 
-TEST_F(SystemMenuTest, TheIconAtTheTopLeftAndF10OpenIt)
+TEST_F(SystemMenuTest, TheMenuButtonAtTheTopLeftAndF10OpenIt)
 {
     QToolButton* icon = (*m_form->findChild<TSystemMenu*>()).IconButton();
-    EXPECT_EQ(icon->geometry(), QRect(0, 0, 16, 16));
-    EXPECT_FALSE(icon->icon().isNull());
+    // A button that says what it is, not a second program icon under the
+    // title bar's (which opens the window manager's menu).
+    EXPECT_EQ(icon->geometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(icon->height(), 16);
+    EXPECT_TRUE(icon->icon().isNull());
+    EXPECT_TRUE(icon->text().startsWith(QStringLiteral("メニュー")));
+    EXPECT_GE(icon->width(), icon->fontMetrics().horizontalAdvance(icon->text()));
+    EXPECT_LE(icon->geometry().bottom(), Ui().PanelMessage->y());
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(icon);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("メニュー"));
+    EXPECT_TRUE(m_form->toolTip().contains(QStringLiteral("「メニュー」ボタン")));
     QTest::mouseClick(icon, Qt::LeftButton);
     EXPECT_TRUE(Menu()->isVisible());
     EXPECT_EQ(Menu()->pos(), icon->mapToGlobal(QPoint(0, 16)));
@@ -165,6 +176,18 @@ TEST_F(SystemMenuTest, TheIconAtTheTopLeftAndF10OpenIt)
     QTest::keyClick(Menu(), Qt::Key_Escape);
     EXPECT_FALSE(Menu()->isVisible());
     EXPECT_TRUE(m_form->isVisible());
+
+    // Tab reaches the button (we used to leave it to the mouse); Enter and Space open the menu.
+    Ui().IgnoreNationalBox->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Ui().IgnoreNationalBox, Qt::Key_Tab);
+    EXPECT_TRUE(icon->hasFocus());
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        SCOPED_TRACE(key);
+        QTest::keyClick(icon, key);
+        QTRY_VERIFY(Menu()->isVisible());
+        QTest::keyClick(Menu(), Qt::Key_Escape);
+        QTRY_VERIFY(!Menu()->isVisible());
+    }
 }
 
 TEST_F(SystemMenuTest, TheHintItemTogglesTheHintsAndTheLastStateIsWrittenAtExit)

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -252,11 +253,13 @@ TEST_F(WindowEventsTest, ButtonsAreRadioButtonsWithOneTabStopPerGroupAndArrowKey
             EXPECT_EQ(a->role(), QAccessible::RadioButton) << group->Text(i).toStdString();
         }
     }
-    // Top to bottom: the pickers, each group once (its selected button), the check boxes.
+    // Top to bottom: the pickers, each group once (its selected button), the
+    // check boxes, then round to the menu button at the top-left corner.
     Ui().ToGroup->SetItemIndex(2);
     Ui().FromDatePicker->setFocus(Qt::TabFocusReason);
+    QWidget* menuButton = m_form->findChild<QWidget*>(QStringLiteral("SystemMenuButton"));
     const QList<QWidget*> order = {Ui().ToDatePicker, Ui().FromGroup->Button(0), Ui().ToGroup->Button(2), Ui().CountStartDayBox,
-                                   Ui().IgnoreNationalBox, Ui().FromDatePicker};
+                                   Ui().IgnoreNationalBox, menuButton, Ui().FromDatePicker};
     for (QWidget* expected : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focus = QApplication::focusWidget();
@@ -313,7 +316,7 @@ TEST_F(WindowEventsTest, ClickingIntoAPickerFieldAndTypingReplacesThatField)
     EXPECT_EQ(Ui().FromGroup->ItemIndex(), -1);
 }
 
-TEST_F(WindowEventsTest, ManyButtonsScrollInTheirGroupAndNeverEnlargeTheWindow)
+TEST_F(WindowEventsTest, ManyButtonsScrollInTheirGroupPastTheScreensHeight)
 {
     QStringList names;
     QString day = QStringLiteral("今日,Today\r\n");
@@ -334,10 +337,13 @@ TEST_F(WindowEventsTest, ManyButtonsScrollInTheirGroupAndNeverEnlargeTheWindow)
             EXPECT_GE(b->geometry().top(), group->Button(i - 1)->geometry().bottom() + 1);
         }
     }
-    // We used to make the window as tall as 40 rows, and never smaller again.
+    // We used to make the window as tall as 40 rows, and never smaller
+    // again: it grows as far as its screen has room, no further, and its
+    // smallest size and the stored one stay.
     const QSize frame = m_form->frameGeometry().size() - m_form->size();
     EXPECT_EQ(m_form->minimumSize() + frame, QSize(340, 340));
-    EXPECT_EQ(m_form->frameGeometry().size(), QSize(340, 340));
+    EXPECT_EQ(m_form->frameGeometry().width(), 340);
+    EXPECT_EQ(m_form->frameGeometry().height(), m_form->screen()->availableGeometry().height());
     EXPECT_EQ(m_form->CurrentSettings().Height, 340);
     EXPECT_TRUE(Ui().CountStartDayBox->isVisibleTo(m_form.get()));
     EXPECT_LE(Ui().PanelCheckBox->geometry().bottom(), m_form->height());
@@ -385,16 +391,19 @@ TEST_F(WindowEventsTest, LongNamesAreShortenedButNeverTheCount)
     Start();
     const QString whole = QStringLiteral("会社の創立記念日の翌営業日から祖父母の金婚式記念日まで 426日");
     QLabel* line = Ui().LabelMessage;
-    // We used to show "…から祖父母の" and no number at all.
+    // We used to show "…から祖父母の" and no number at all; then the names
+    // shortened with an ellipsis: now a smaller font or a second line comes
+    // first, and an ellipsis only where even that has no room.
     EXPECT_TRUE(line->text().endsWith(QStringLiteral("まで 426日"))) << line->text().toStdString();
-    EXPECT_TRUE(line->text().contains(QStringLiteral("…から"))) << line->text().toStdString();
-    EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->contentsRect().width());
+    for (const QString& part : line->text().split(u'\n'))
+        EXPECT_LE(line->fontMetrics().horizontalAdvance(part), line->contentsRect().width()) << part.toStdString();
+    EXPECT_LE(line->geometry().bottom(), Ui().LabelWorkday->y());
     EXPECT_TRUE(line->toolTip().startsWith(whole + u'\n')) << line->toolTip().toStdString();
-    EXPECT_EQ(line->accessibleDescription(), whole);
+    EXPECT_TRUE(line->accessibleDescription().startsWith(whole));
     // A wider window shows the whole line again.
     m_form->resize(700, m_form->height());
     EXPECT_EQ(line->text(), whole);
-    EXPECT_EQ(line->accessibleDescription(), whole);
+    EXPECT_EQ(line->font().pixelSize(), 16);
     m_form->resize(340, m_form->height());
     EXPECT_TRUE(line->text().endsWith(QStringLiteral("まで 426日")));
 

@@ -391,6 +391,7 @@ TEST_F(YearListingTest, AProgramThatCannotStartIsReportedNoProgramIsNot)
         const char* Name;
         TOpenOutcome Outcome;
         QStringList Expected;
+        QString TerminalProgram = QString();
     } kCases[] = {
         {"started", TOpenOutcome::Opened, {}},
         {"no associated program", TOpenOutcome::NoProgram, {}},
@@ -400,10 +401,20 @@ TEST_F(YearListingTest, AProgramThatCannotStartIsReportedNoProgramIsNot)
          {QStringLiteral("2027年の一覧を表示できませんでした。\r\r一覧のファイル \"%1\" を開くプログラムを起動できません。"
                          "拡張子\".txt\"の関連付けを見直して下さい。")
               .arg(ListingPath(2027))}},
+        // Then we sent the user to the association, which was not the cause.
+        {"a terminal editor and no terminal",
+         TOpenOutcome::NotStarted,
+         {QStringLiteral("2027年の一覧を表示できませんでした。\r\r一覧のファイル \"%1\" を開くプログラムを起動できません。"
+                         "既定のプログラム「Vim」は端末の中で動くプログラムですが、端末エミュレーターが見つかりません。\r"
+                         "端末エミュレーター（xterm など）をインストールするか、テキストファイルを開く既定のプログラムに"
+                         "ウィンドウで動くエディターを選んで下さい。")
+              .arg(ListingPath(2027))},
+         QStringLiteral("Vim")},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.Name);
         m_opener.Outcome = c.Outcome;
+        m_associations.TerminalProgram = c.TerminalProgram;
         m_opener.Opened.clear();
         m_messages.Shown.clear();
         DoubleClickBackground();

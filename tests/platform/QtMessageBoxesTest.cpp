@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -35,4 +36,27 @@ TEST(QtTranslations, QtsOwnTextsAreJapanese)
     EXPECT_TRUE(QCoreApplication::translate("QLineEdit", "&Undo").startsWith(QStringLiteral("元に戻す")))
         << QCoreApplication::translate("QLineEdit", "&Undo").toStdString();
     EXPECT_TRUE(QCoreApplication::translate("QLineEdit", "&Copy").startsWith(QStringLiteral("コピー")));
+}
+
+TEST(QtMessageBoxes, ABoxIsCentredOnTheActiveWindow)
+{
+    // A check's message came up at the screen's top-left corner: it had no window to stand on.
+    QWidget window;
+    window.setGeometry(300, 200, 400, 300);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget* parentSeen = nullptr;
+    QPoint centreSeen;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        parentSeen = box->parentWidget();
+        centreSeen = box->frameGeometry().center();
+        box->button(QMessageBox::Ok)->click();
+    });
+    TQtMessageBoxes messages;
+    messages.Show(TMessageKind::Information, QStringLiteral("祝日一覧と規則は一致しています。"), TMessageButtons::Ok);
+    EXPECT_EQ(parentSeen, &window);
+    EXPECT_LE((centreSeen - window.frameGeometry().center()).manhattanLength(), 40);
 }

@@ -167,6 +167,27 @@ TEST(WindowActivation, TheTokenOfThisStartIsTakenOnlyWhenPlausible)
         qunsetenv("XDG_ACTIVATION_TOKEN");
 }
 
+TEST(SingleInstanceRendezvous, TheLockFileIsNotLeftBehind)
+{
+    QTemporaryDir lock, sockets;
+    const QString path = lock.filePath(QStringLiteral("KELMBRAT-Quorvane.lock"));
+    {
+        TSingleInstance first(lock.path(), sockets.path());
+        ASSERT_EQ(first.Claim(), TSingleInstance::TClaim::Claimed);
+        EXPECT_TRUE(QFile::exists(path));
+        // A later start leaves it to its holder.
+        {
+            TSingleInstance second(lock.path(), sockets.path());
+            EXPECT_EQ(second.Claim(), TSingleInstance::TClaim::RunningCopy);
+        }
+        EXPECT_TRUE(QFile::exists(path));
+    }
+    // It used to stay after the end of the copy that held it.
+    EXPECT_FALSE(QFile::exists(path));
+    TSingleInstance next(lock.path(), sockets.path());
+    EXPECT_EQ(next.Claim(), TSingleInstance::TClaim::Claimed);
+}
+
 // A running copy that is stopped (SIGSTOP) takes a later start's request into
 // its queue and never answers. The later start used to end at once without a
 // window or a word; now it says that the running copy does not answer, with

@@ -38,11 +38,17 @@ TEST(SystemErrorText, CommonReasonsAreJapaneseWhateverTheSystemSays)
     }
 }
 
-TEST(SystemErrorText, OtherReasonsAreTheSystemsOwn)
+TEST(SystemErrorText, OtherReasonsAreNamedNeverInTheLocalesWords)
 {
-    for (const int error : {EIO, EBUSY, ETXTBSY}) {
+    // We used to give strerror's text here: English under LANG=C.UTF-8,
+    // German under de_DE, within a Japanese message.
+    EXPECT_EQ(SystemErrorText(EIO), QStringLiteral("入出力エラーです"));
+    EXPECT_EQ(SystemErrorText(EPIPE), QStringLiteral("読み手が閉じたパイプです"));
+    EXPECT_EQ(SystemErrorText(EXDEV), QStringLiteral("システムのエラー EXDEV（%1）").arg(EXDEV));
+    EXPECT_EQ(SystemErrorText(99999), QStringLiteral("システムのエラー（99999）"));
+    for (const int error : {EIO, EBUSY, ETXTBSY, EXDEV, ENOSPC}) {
         SCOPED_TRACE(error);
-        EXPECT_EQ(SystemErrorText(error), QString::fromLocal8Bit(std::strerror(error)));
+        EXPECT_NE(SystemErrorText(error), QString::fromLocal8Bit(std::strerror(error)));
     }
 }
 

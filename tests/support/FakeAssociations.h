@@ -15,6 +15,8 @@ public:
         Asked = path;
         return Program;
     }
+    QString TerminalProgramWithoutTerminal(const QString&) const override { return TerminalProgram; }
     QString Program;
+    QString TerminalProgram; // a terminal program without a terminal, when set
     mutable QString Asked;
 };

@@ -105,12 +105,13 @@ case_ "missing rule file check" - --data "$std" --holiday "$work/missing/Holiday
 
 # Date arguments and usage.
 for date in 2026/1/1 2026/01/01 2026-1-1 2026-01-01 2026/2/29 2028/2/29 2026-02-30 1600/12/31 1601/1/1 \
-    2999/12/31 3000/1/1 26/1/1 2026/1/1x "" 今日x 次の誕生日x; do
+    2999/12/31 3000/1/1 26/1/1 2026/1/1x "" 今日x 次の誕生日x 2026/4 R8/4 " 2026/1/1" "2026/1/1	" 令和百年一月一日; do
     case_ "date [$date]" - --data "$std" count "$date" 2026/6/30
 done
 case_ "list low" - --data "$std" list 1601
 case_ "list high" - --data "$std" list 3000
 case_ "list word" - --data "$std" list abc
+case_ "list year with 年" - --data "$std" list 2027年
 case_ "after far" - --data "$std" after 2999/12/30 5
 case_ "after word" - --data "$std" after 2026/1/1 x
 case_ "ics reversed" - --data "$std" ics 2027 2026
@@ -137,6 +138,37 @@ case_ "input equals" - --data="$std" batch --input="$periods"
 case_ "input stdin" "$periods" --data "$std" batch --input -
 case_ "unknown short option" - --data "$std" count 2026/1/1 2026/1/2 -x
 case_ "flag with value" - --data "$std" count 2026/1/1 2026/1/2 --json=1
+# Options for scripts.
+case_ "count month" - --data "$std" count 2027-02
+case_ "count era month iso" - --data "$std" count 令和9年2月 --iso
+case_ "count year json" - --data "$std" count 2027 --json
+case_ "count not a month" - --data "$std" count 2027-13
+case_ "after iso" - --data "$std" after 2026-12-25 10 --iso
+case_ "after iso era" - --data "$std" after 2026-12-25 10 --iso --era
+case_ "is-rest iso" - --data "$std" is-rest 2027/1/1 --iso
+case_ "is-rest quiet" - --data "$std" is-rest 2027/1/4 -q
+case_ "is-rest json kinds" - --data "$std" is-rest 2026/9/22 --json
+case_ "check quiet" - --data "$std" --holiday "$broken/Holiday.TXT" check --quiet
+case_ "days no header" - --data "$std" days 2027/1/1 2027/1/5 --no-header
+case_ "days month" - --data "$std" days 2027-02 --rest-only --json
+case_ "days json kinds" - --data "$std" days 2026/5/1 2026/5/11 --json
+case_ "batch no header" "$periods" --data "$std" batch --no-header
+case_ "list iso" - --data "$std" list 2027 --iso
+case_ "list json era" - --data "$std" list 2019 --json --era
+# Bad rows of batch: blank lines and a spreadsheet's empty rows, JSON types,
+# full-width counts, numbers kept as numbers, GNU FILE:N: messages.
+case_ "batch empty rows" - --data "$std" batch --input "$here/rows.csv"
+case_ "batch empty rows json" "$here/rows.csv" --data "$std" batch --json
+case_ "batch after bad rows" - --data "$std" batch --after --input "$here/steps-bad.csv"
+case_ "batch after bad rows json" "$here/steps-bad.csv" --data "$std" batch --after --json
+# The published list: by name over 1955-2027, a spreadsheet's empty rows and
+# a nameless day, a skipped line in the GNU form, standard input.
+lists=$src/tests/data/holidaylist
+printf '2026/1/1,元日\r\n,,\r\n,\r\n2026/6/1,\r\n2026/2/30,無効\r\n' >"$work/rows.csv"
+case_ "verify names 1955-2027" - --data "$std" verify-holidays "$lists/syukujitsu-1955-2027.csv" --names
+case_ "verify names 2019-2021 json" - --data "$std" verify-holidays "$lists/syukujitsu-2019-2021.csv" --names --json
+case_ "verify rows" - --data "$std" verify-holidays "$work/rows.csv"
+case_ "verify stdin" "$lists/syukujitsu-2026-utf8.csv" --data "$std" verify-holidays - --names
 case_ "short help" - -h
 case_ "help" - --help
 case_ "version" - --version
