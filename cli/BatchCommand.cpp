@@ -66,9 +66,9 @@ int RunBatchCommand(TCommandContext& context, const TCommandOptions& options)
         counter.Feed(std::string_view(block.data(), n));
         if (counter.InputStopped()) {
             counter.Finish();
-            return context.Fail(QStringLiteral("%1 の行 %2 は改行がないまま %3 MB を超えました。"
+            return context.Fail(QStringLiteral("%1:%2: 改行がないまま %3 MB を超えました。"
                                                "行ごとの入力ではないため、読むのをやめます。")
-                                    .arg(source)
+                                    .arg(batchOptions.Source)
                                     .arg(counter.LineCount())
                                     .arg(TBatchLineReader::MaxUnendedBytes >> 20));
         }

@@ -633,7 +633,7 @@ TEST_F(BatchCounterTest, AnOverlongLineIsReportedAtOnceAndAnEndlessOneStopsTheRe
     const std::string input = "xxxxxxxxxx," + to + "\n2026/1/1,2026/1/2\n";
     EXPECT_EQ(Run(input, 1000), "from,to,days,working_days,rest_days\nxxxxxxxxxx," + to.substr(0, 4085) +
                                     ",,,\n2026-01-01,2026-01-02,1,0,1\n");
-    EXPECT_EQ(ReadAll(m_err), "line 1: 行が長すぎます（4096 バイトまで）。\n");
+    EXPECT_EQ(ReadAll(m_err), "quorvane-count: -:1: 行が長すぎます（4096 バイトまで）。\n");
 
     std::freopen(nullptr, "w+b", m_out);
     std::freopen(nullptr, "w+b", m_err);

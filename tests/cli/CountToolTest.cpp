@@ -1205,6 +1205,6 @@ TEST_F(CountToolTest, BatchStopsOnAnInputWithoutLineEnds)
 {
     const TResult r = Run({QStringLiteral("batch"), QStringLiteral("--input"), QStringLiteral("/dev/zero")});
     EXPECT_EQ(r.ExitCode, 2);
-    EXPECT_TRUE(r.Err.contains(QStringLiteral("改行がないまま 1 MB を超えました"))) << r.Err.toStdString();
-    EXPECT_TRUE(r.Err.contains(QStringLiteral("line 1: 行が長すぎます"))) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("/dev/zero:1: 改行がないまま 1 MB を超えました"))) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("/dev/zero:1: 行が長すぎます"))) << r.Err.toStdString();
 }
