@@ -4,6 +4,7 @@
 #include "CleanLineRuns.h"
 #include "DefinitionLoader.h"
 #include "DiscardedDiagnostics.h"
+#include "FileRewrite.h"
 #include "HolidayLineParser.h"
 #include "NamedRestDays.h"
 #include "NumberedBackup.h"
@@ -247,10 +248,12 @@ TSpecialdayChange TSpecialdayEditing::Rewrite(const TChange& change, QByteArray*
     if (!outcome.Problem.isEmpty())
         return outcome;
     const QString path = Path();
-    // Read, change, check, write: one place, so that the writers' lock wraps
-    // all of it.
+    // Read, change, check, write under the writers' lock: another writer
+    // (a second window, quorvane-count) waits, and a file changed by one that
+    // takes no lock (an editor saving it meanwhile) is not overwritten.
     try {
-        const QByteArray now = ReadAllBytes(path);
+        TFileRewrite rewrite(path);
+        const QByteArray now = rewrite.Bytes(); // a copy: Replace moves on to the bytes written
         QByteArray next;
         if (!change(now, next, outcome) || next == now)
             return outcome;
@@ -258,18 +261,12 @@ TSpecialdayChange TSpecialdayEditing::Rewrite(const TChange& change, QByteArray*
             outcome.BackupPath = TNumberedBackup::Write(path);
             m_backedUp = true;
         }
-        // Changed on disk meanwhile (an editor saved it while this ran): not overwritten.
-        if (ReadAllBytes(path) != now) {
-            outcome.Problem = Quoted(path) +
-                              QStringLiteral(" は読み込んだ後にほかで変更されたため、書き込みませんでした。");
-            return outcome;
-        }
-        WriteFileAtomically(path, next);
+        rewrite.Replace(next);
         if (before)
             *before = now;
         if (after)
             *after = next;
-    } catch (const TFileError& e) {
+    } catch (const TFileError& e) { // TFileChangedError included: path and reason
         outcome.Problem = e.Message();
         outcome.Notes.clear();
         return outcome;
