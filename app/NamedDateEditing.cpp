@@ -24,7 +24,7 @@ void TNamedDateEditing::EditNamedDates()
     m_editor.Fill(oldList);
     // A save asks before it writes over entries that another window or
     // program saved while this editing went on.
-    const TFileVersion editedFrom = ReadFileVersion(m_form.Session().Paths()[DefinitionFile::Day]);
+    const TFileVersion editedFrom = ReadFileVersion(m_session.Paths()[DefinitionFile::Day]);
     m_form.SetNamedDatesEditing(true);
     // However the editing ends, the click reaction works again afterwards.
     struct TEditingEnd {

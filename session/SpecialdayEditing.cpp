@@ -281,6 +281,13 @@ bool TSpecialdayEditing::Plan(const QByteArray& now, const std::vector<TDaySpanM
     const TDefinitionPaths paths = m_session.Paths();
     const bool ignoreNational = m_session.Model().IgnoreNational;
     const QString path = Path();
+    for (const TDaySpanMark& mark : marks) {
+        if (mark.First > mark.Last || mark.First < FirstDate || mark.Last > LastDate) {
+            plan.Problem = QStringLiteral("%1 から %2 は 1601/1/1 から 2999/12/31 の中の期間ではありません。")
+                               .arg(DateText(mark.First), DateText(mark.Last));
+            return false;
+        }
+    }
     TSpecialdayDocument doc = TSpecialdayDocument::FromBytes(now);
     // First every day of every span out of the editing's own lines of the
     // opposite section, then one look at what the rules make of the days.
