@@ -74,8 +74,8 @@ TEST(IniFile, ErasedSectionsAreRewrittenAndUnknownOnesKept)
     ini.Parse({QStringLiteral("[Form]"), QStringLiteral("Top=1"), QStringLiteral("Extra=keep?"),
                QStringLiteral("[Mine]"), QStringLiteral("Note=日本語"), QStringLiteral("; a comment")});
     ini.EraseSection(QStringLiteral("Form"));
-    ini.WriteInteger(QStringLiteral("Form"), QStringLiteral("Top"), 2);
-    ini.WriteBool(QStringLiteral("Option"), QStringLiteral("ShowHint"), true);
+    ini.WriteString(QStringLiteral("Form"), QStringLiteral("Top"), QStringLiteral("2"));
+    ini.WriteString(QStringLiteral("Option"), QStringLiteral("ShowHint"), QStringLiteral("1"));
     ini.WriteString(QStringLiteral("Option"), QStringLiteral("ShowHint"), QStringLiteral("0"));
     EXPECT_EQ(QString::fromUtf8(ini.ToBytes()),
               QStringLiteral("[Mine]\r\nNote=日本語\r\n; a comment\r\n[Form]\r\nTop=2\r\n[Option]\r\nShowHint=0\r\n"));
@@ -126,7 +126,7 @@ TEST(IniFile, AShiftJisFileKeepsItsUnknownSectionsAndItsEncoding)
     EXPECT_EQ(ini.ReadString(QStringLiteral("メモ"), QStringLiteral("覚え"), QString()), QStringLiteral("①表示"));
     ini.Save(path);
     EXPECT_EQ(ReadBytes(path), cp932);
-    ini.WriteInteger(QStringLiteral("Form"), QStringLiteral("Top"), 2);
+    ini.WriteString(QStringLiteral("Form"), QStringLiteral("Top"), QStringLiteral("2"));
     ini.Save(path);
     EXPECT_EQ(ReadBytes(path), QByteArray("[\x83\x81\x83\x82]\r\n\x8A\x6F\x82\xA6=\x87\x40\x95\x5C\x8E\xA6\r\n[Form]\r\nTop=2\r\n"));
 }
@@ -174,7 +174,7 @@ TEST(IniFile, UpdatesFromTwoProcessesAtOnceLoseNothing)
             try {
                 for (int i = 0; i < kSteps; ++i)
                     TIniFile::Update(path, [&](TIniFile& ini) {
-                        ini.WriteInteger(QStringLiteral("Window%1").arg(k), QStringLiteral("Step%1").arg(i), i);
+                        ini.WriteString(QStringLiteral("Window%1").arg(k), QStringLiteral("Step%1").arg(i), QString::number(i));
                     });
             } catch (const TFileError&) {
                 status = 3;
@@ -197,6 +197,6 @@ TEST(IniFile, UpdatesFromTwoProcessesAtOnceLoseNothing)
     // Stray bytes of a CP932 file survive an update that changes nothing.
     const QByteArray stray("[Other]\r\nName=\x82\xA0\x81\r\n[Form]\r\nTop=1\r\n");
     WriteBytes(path, stray);
-    TIniFile::Update(path, [](TIniFile& file) { file.WriteInteger(QStringLiteral("Form"), QStringLiteral("Top"), 1); });
+    TIniFile::Update(path, [](TIniFile& file) { file.WriteString(QStringLiteral("Form"), QStringLiteral("Top"), QStringLiteral("1")); });
     EXPECT_EQ(ReadBytes(path), stray);
 }
