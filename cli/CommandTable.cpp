@@ -32,6 +32,7 @@ std::vector<TOptionInfo> MakeOptions()
         flag("--write", &TCommandOptions::Write),
         flag("--fiscal", &TCommandOptions::Fiscal),
         flag("--csv", &TCommandOptions::Csv),
+        flag("--portrait", &TCommandOptions::Portrait),
     };
     TOptionInfo input;
     input.Long = QStringLiteral("--input");
@@ -45,8 +46,11 @@ std::vector<TOptionInfo> MakeOptions()
         o.Text = member;
         return o;
     };
+    options.push_back(text("--output", "FILE", &TCommandOptions::OutputPath));
     options.push_back(text("--start-month", "M", &TCommandOptions::StartMonth));
     options.push_back(text("--hours", "H:MM", &TCommandOptions::Hours));
+    options.push_back(text("--title", "NAME", &TCommandOptions::Title));
+    options.push_back(text("--paper", "SIZE", &TCommandOptions::Paper));
 
     TOptionInfo data;
     data.Long = QStringLiteral("--data");
@@ -172,6 +176,20 @@ const TCommandInfo kCommands[] = {
       {"--write", "規則にない一覧の日を Holiday.TXT に追加する（先に連番の\n"
                   "バックアップ Holiday_1.TXT などを作ります）。一覧にない\n"
                   "規則の日は表示するだけです（Holiday.TXT では取り除けません）。"}}},
+    {"calendar", "YEAR", 1, 1, &RunCalendarCommand,
+     "その年の年間カレンダー（12か月、月ごとの平日と休日、凡例、年間休日、\n"
+     "所定労働日数、連続勤務）を1ページに描き、--output のファイルに書きます。\n"
+     "形式はファイル名の拡張子で決まります: .pdf（文字は文字のまま、フォントを\n"
+     "埋め込み）、.png（200 dpi）、.svg。A4 横が既定です。画面は要りません。",
+     {{"--output", "書き出すファイル（.pdf、.png、.svg）。必須"},
+      {"--fiscal", "年度（--start-month の月から12か月）のカレンダーにする"},
+      {"--start-month", "年度の始まりの月（1～12、既定は 4）"},
+      {"--hours", "1日の所定労働時間（8:00 など）。年間所定労働時間と\n"
+                  "1か月平均所定労働時間を加える"},
+      {"--title", "事業所の名前をタイトルの行に加える"},
+      {"--paper", "用紙 a4 か a3（既定は a4）"},
+      {"--portrait", "縦向きにする（既定は横向き）"},
+      {"--ignore-national", "祝日は休まない"}}},
 };
 
 } // namespace

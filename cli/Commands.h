@@ -17,3 +17,4 @@ int RunIcsCommand(TCommandContext& context, const TCommandOptions& options);
 int RunImportIcsCommand(TCommandContext& context, const TCommandOptions& options);
 int RunSummaryCommand(TCommandContext& context, const TCommandOptions& options);
 int RunVerifyHolidaysCommand(TCommandContext& context, const TCommandOptions& options);
+int RunCalendarCommand(TCommandContext& context, const TCommandOptions& options);

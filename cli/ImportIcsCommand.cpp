@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include "CalendarFileImport.h"
 #include "CommandContext.h"
 #include "CommandText.h"
 #include "ICalendarReader.h"
@@ -12,20 +13,6 @@
 #include <QFile>
 
 namespace {
-
-// The categories that make an event a working day (出勤日) rather than a
-// rest day, compared without regard to case: what `quorvane-count ics
-// --working-days` writes, and the words people give such days in their
-// calendars.
-bool IsWorkingDayEvent(const TICalendarEvent& event)
-{
-    static const char16_t* const kWords[] = {u"出勤日", u"出勤", u"休日出勤", u"勤務日", u"working day", u"workday", u"work day"};
-    for (const QString& category : event.Categories)
-        for (const char16_t* word : kWords)
-            if (category.compare(QString::fromUtf16(word), Qt::CaseInsensitive) == 0)
-                return true;
-    return false;
-}
 
 QString SpanText(TDate first, TDate last)
 {
@@ -110,11 +97,7 @@ int RunImportIcsCommand(TCommandContext& context, const TCommandOptions& options
             return context.Fail(plan.Problem);
     }
     for (const TSpecialdayPlan::TSkipped& skipped : plan.Skipped) {
-        const TDaySpanMark& mark = marks[static_cast<std::size_t>(skipped.Mark)];
-        const QString name = mark.Name.isEmpty() ? QString() : QStringLiteral("「%1」").arg(mark.Name);
-        context.Print(SpanText(skipped.First, skipped.Last) + name +
-                      (mark.ToRest ? QStringLiteral(" は規則ですでに休日なので読み飛ばします。")
-                                   : QStringLiteral(" は規則ですでに出勤日（平日）なので読み飛ばします。")));
+        context.Print(SkippedSpanNote(marks[static_cast<std::size_t>(skipped.Mark)], skipped.First, skipped.Last));
     }
     for (const QString& note : plan.Notes)
         context.Print(note);

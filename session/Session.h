@@ -18,9 +18,9 @@
 class TClock;
 class TDiagnosticSink;
 class TNamedDates;
+class TRuleFilesWatch;
 class TSpecialdayEditing;
 struct TSpecialdayChange;
-class TRuleFilesWatch;
 
 // Where the session finds its files.
 struct TSessionFolders {
@@ -173,6 +173,6 @@ private:
     std::unique_ptr<TNamedDates> m_namedDates;
     bool m_namedDatesRead = false;
     QString m_namedDatesProblem;
-    std::unique_ptr<TSpecialdayEditing> m_specialdayEditing;
     std::unique_ptr<TRuleFilesWatch> m_watch;
+    std::unique_ptr<TSpecialdayEditing> m_specialdayEditing;
 };
