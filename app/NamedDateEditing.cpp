@@ -22,6 +22,9 @@ void TNamedDateEditing::EditNamedDates()
 {
     const QStringList oldList = m_session.NamedDates().NamedDateList;
     m_editor.Fill(oldList);
+    // A save asks before it writes over entries that another window or
+    // program saved while this editing went on.
+    const TFileVersion editedFrom = ReadFileVersion(m_session.Paths()[DefinitionFile::Day]);
     m_form.SetNamedDatesEditing(true);
     // However the editing ends, the click reaction works again afterwards.
     struct TEditingEnd {
@@ -39,7 +42,7 @@ void TNamedDateEditing::EditNamedDates()
                                    TMessageButtons::YesNo) == TMessageAnswer::Yes;
         };
         try {
-            const std::optional<QStringList> saved = NamedDateFile::Save(path, m_editor.EntryLines(), confirmRewrite);
+            const std::optional<QStringList> saved = NamedDateFile::Save(path, m_editor.EntryLines(), confirmRewrite, editedFrom);
             if (!saved)
                 continue; // back to the editor, nothing written
             written = *saved;

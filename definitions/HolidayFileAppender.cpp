@@ -1,10 +1,13 @@
 #include "HolidayFileAppender.h"
-#include "AtomicFile.h"
+#include "FileRewrite.h"
+#include "SystemErrorText.h"
 
 #include "NumberedBackup.h"
 #include "TextFile.h"
 
 #include <QDir>
+
+#include <cerrno>
 
 namespace {
 
@@ -38,7 +41,13 @@ THolidayFileAddition THolidayFileAppender::Append(const QString& holidayPath,
     THolidayFileAddition addition;
     if (days.empty())
         return addition;
-    TTextFileContent content = ReadTextFile(holidayPath);
+    // Locked from the reading to the writing: a second addition at the same
+    // moment (another window, the command-line tool) adds after this one
+    // instead of writing over it.
+    TFileRewrite rewrite(holidayPath);
+    if (!rewrite.Exists())
+        throw TFileError(QStringLiteral("ファイル \"%1\" を開けません。%2").arg(holidayPath, SystemErrorText(ENOENT)));
+    TTextFileContent content = DecodeTextFile(rewrite.Bytes());
     if (!content.Lines.isEmpty() && !content.Lines.last().trimmed().isEmpty())
         content.Lines.append(QString());
     content.Lines.append(CommentLine(today, listPath));
@@ -47,7 +56,7 @@ THolidayFileAddition THolidayFileAppender::Append(const QString& holidayPath,
     const QByteArray bytes = EncodeTextLines(content.Lines, content.Encoding);
     // The file is replaced only once its backup is safely written.
     addition.BackupPath = TNumberedBackup::Write(holidayPath);
-    WriteFileAtomically(holidayPath, bytes);
+    rewrite.Replace(bytes);
     addition.AddedCount = static_cast<int>(days.size());
     return addition;
 }

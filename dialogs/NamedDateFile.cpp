@@ -1,5 +1,4 @@
 #include "NamedDateFile.h"
-#include "AtomicFile.h"
 
 #include "DefinitionLoader.h"
 #include "NamedDates.h"
@@ -193,6 +192,11 @@ TDayFileBytes EncodeDayFile(const QByteArray& oldBytes, const QStringList& lines
 
 QString RewriteQuestion(const QString& path, const TDayFileRewrite& rewrite)
 {
+    if (rewrite.ChangedElsewhere) {
+        return QStringLiteral("ファイル \"%1\" は、編集を始めた後にほかのウィンドウかプログラムで変更されました。\r\n"
+                              "保存すると、その変更は失われます。保存しますか？")
+            .arg(path);
+    }
     if (rewrite.NewEncoding == rewrite.OldEncoding) {
         return QStringLiteral("ファイル \"%1\" の文字コードでは書けない文字があります。"
                               "UTF-8 で保存すると、編集していない行のバイトも変わります。\r\n保存しますか？")
@@ -207,27 +211,40 @@ QString RewriteQuestion(const QString& path, const TDayFileRewrite& rewrite)
 }
 
 std::optional<QStringList> Save(const QString& path, const QStringList& entries,
-                                const std::function<bool(const TDayFileRewrite&)>& confirmRewrite)
+                                const std::function<bool(const TDayFileRewrite&)>& confirmRewrite,
+                                const std::optional<TFileVersion>& editedFrom)
 {
-    QByteArray oldBytes;
-    if (QFileInfo::exists(path))
-        oldBytes = ReadAllBytes(path);
-    const TTextFileContent old = DecodeTextFile(oldBytes);
-    const QStringList lines = ComposeDayFile(old.Lines, entries);
-    const TDayFileBytes encoded = EncodeDayFile(oldBytes, lines);
-    TDayFileRewrite rewrite;
-    rewrite.OldEncoding = old.Encoding;
-    // EncodeDayFile changes one encoding only: CP932 gives way to UTF-8 with
-    // a byte-order mark (which no CP932 file begins with).
-    rewrite.NewEncoding = old.Encoding == TTextEncoding::Cp932 && encoded.Bytes.startsWith("\xEF\xBB\xBF")
-                              ? TTextEncoding::Utf8Bom
-                              : old.Encoding;
-    rewrite.KeepsOldLines = encoded.KeepsOldLines;
-    const bool asks = rewrite.NewEncoding != rewrite.OldEncoding || !rewrite.KeepsOldLines;
-    if (asks && confirmRewrite && !confirmRewrite(rewrite))
-        return std::nullopt;
-    WriteFileAtomically(path, encoded.Bytes);
-    return lines;
+    // The bytes of the file whose rewrite the user agreed to.
+    std::optional<QByteArray> agreed;
+    for (;;) {
+        std::optional<TDayFileRewrite> question;
+        {
+            TFileRewrite file(path);
+            const QByteArray& oldBytes = file.Bytes();
+            const TTextFileContent old = DecodeTextFile(oldBytes);
+            const QStringList lines = ComposeDayFile(old.Lines, entries);
+            const TDayFileBytes encoded = EncodeDayFile(oldBytes, lines);
+            TDayFileRewrite rewrite;
+            rewrite.OldEncoding = old.Encoding;
+            // EncodeDayFile changes one encoding only: CP932 gives way to UTF-8 with
+            // a byte-order mark (which no CP932 file begins with).
+            rewrite.NewEncoding = old.Encoding == TTextEncoding::Cp932 && encoded.Bytes.startsWith("\xEF\xBB\xBF")
+                                      ? TTextEncoding::Utf8Bom
+                                      : old.Encoding;
+            rewrite.KeepsOldLines = encoded.KeepsOldLines;
+            rewrite.ChangedElsewhere = editedFrom && *editedFrom != file.Version();
+            const bool asks =
+                rewrite.NewEncoding != rewrite.OldEncoding || !rewrite.KeepsOldLines || rewrite.ChangedElsewhere;
+            if (!asks || !confirmRewrite || (agreed && *agreed == oldBytes)) {
+                file.Replace(encoded.Bytes);
+                return lines;
+            }
+            question = rewrite;
+            agreed = oldBytes;
+        } // the question waits for the user without the lock
+        if (!confirmRewrite(*question))
+            return std::nullopt;
+    }
 }
 
 } // namespace NamedDateFile

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include "FileRewrite.h"
 #include "TextFile.h"
 
 #include <functional>
@@ -48,6 +49,9 @@ struct TDayFileRewrite {
     TTextEncoding OldEncoding = TTextEncoding::System;
     TTextEncoding NewEncoding = TTextEncoding::System; // differs only for CP932 giving way to UTF-8
     bool KeepsOldLines = true;
+    // The file is no longer the one the editing began on: another window or
+    // program wrote it meanwhile, and saving replaces its entries.
+    bool ChangedElsewhere = false;
 };
 
 // The question asked before such a save (answers はい and いいえ): the file,
@@ -56,13 +60,18 @@ struct TDayFileRewrite {
 QString RewriteQuestion(const QString& path, const TDayFileRewrite& rewrite);
 
 // Rewrites the file at path with ComposeDayFile and EncodeDayFile, replacing
-// it atomically; a missing file is created (UTF-8). Returns the lines
-// written. When the file would change its encoding or the old lines cannot
-// keep their bytes, confirmRewrite is asked first (without one, the file is
-// written): false leaves the file as it is and returns nothing. Throws
-// TFileError (path and reason) when the file cannot be read or written; the
-// file is then unchanged.
+// it atomically; a missing file is created (UTF-8). The reading and the
+// writing hold the file's write lock (TFileRewrite), so that a second writer
+// at the same moment loses nothing. Returns the lines written. When the file
+// would change its encoding, the old lines cannot keep their bytes, or the
+// file is no longer editedFrom (its version when the editing began; none: not
+// checked), confirmRewrite is asked first, without the lock held (without
+// one, the file is written): false leaves the file as it is and returns
+// nothing; true writes it if it is still what was asked about, else asks
+// again about the file as it now is. Throws TFileError (path and reason) when
+// the file cannot be read or written; the file is then unchanged.
 std::optional<QStringList> Save(const QString& path, const QStringList& entries,
-                                const std::function<bool(const TDayFileRewrite&)>& confirmRewrite = {});
+                                const std::function<bool(const TDayFileRewrite&)>& confirmRewrite = {},
+                                const std::optional<TFileVersion>& editedFrom = std::nullopt);
 
 } // namespace NamedDateFile

@@ -1,5 +1,6 @@
 #include "IniFile.h"
 #include "AtomicFile.h"
+#include "FileRewrite.h"
 
 #include <QFileInfo>
 
@@ -138,4 +139,20 @@ QByteArray TIniFile::ToBytes() const
 void TIniFile::Save(const QString& path) const
 {
     WriteFileAtomically(path, ToBytes());
+}
+
+TIniFile TIniFile::Update(const QString& path, const std::function<void(TIniFile&)>& change)
+{
+    TFileRewrite rewrite(path);
+    TIniFile ini;
+    if (rewrite.Exists()) {
+        const TTextFileContent content = DecodeTextFile(rewrite.Bytes());
+        ini.Parse(content.Lines);
+        ini.m_encoding = content.Encoding;
+    }
+    const TIniFile before = ini;
+    change(ini);
+    if (!rewrite.Exists() || ini.ToBytes() != before.ToBytes())
+        rewrite.Replace(ini.ToBytes());
+    return ini;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 // The settings file: a plain INI file of "[Section]" lines followed by
@@ -46,6 +47,16 @@ public:
     QByteArray ToBytes() const;
     // Writes the file atomically; throws TFileError naming the file.
     void Save(const QString& path) const;
+
+    // One locked read-change-write of the settings file at path
+    // (TFileRewrite): reads it under its write lock (a missing file as an
+    // empty one), lets change edit it, and writes it back only when its bytes
+    // changed, so that another writer of the file (a second window, the
+    // command-line tool) never loses a change and an untouched file keeps its
+    // bytes. Returns the file as it now is. Throws TFileError (path and
+    // reason) when it cannot be read or written, or changed meanwhile
+    // without the lock; the file is then as it was.
+    static TIniFile Update(const QString& path, const std::function<void(TIniFile&)>& change);
 
 private:
     struct TSection {

@@ -28,11 +28,8 @@ TFileError TooLarge(const QString& path)
                           .arg(MaxTextFileSize / (1024 * 1024)));
 }
 
-// The file at path opened for reading, after the checks every text file
-// passes: a regular file (a FIFO, a device or a folder is refused without
-// blocking), not larger than MaxTextFileSize. size receives its size, a hint
-// only: a file may change while it is read, and some regular files (under
-// /proc) report 0. Throws TFileError naming the path and the reason.
+} // namespace
+
 TFd OpenTextFile(const QString& path, qint64& size)
 {
     const auto cantOpen = [&](const QString& reason) {
@@ -59,6 +56,8 @@ TFd OpenTextFile(const QString& path, qint64& size)
     size = st.st_size;
     return fd;
 }
+
+namespace {
 
 // Reads from fd into buffer until it is full or the file ends; returns the
 // number of bytes read (fewer than asked only at the end of the file).
@@ -89,7 +88,12 @@ qsizetype ReadBlock(int fd, const QString& path, char* buffer, qsizetype capacit
 QByteArray ReadAllBytes(const QString& path)
 {
     qint64 size = 0;
-    TFd fd = OpenTextFile(path, size);
+    const TFd fd = OpenTextFile(path, size);
+    return ReadAllBytesFrom(fd, path, size);
+}
+
+QByteArray ReadAllBytesFrom(const TFd& fd, const QString& path, qint64 size)
+{
     // Read straight into the array; one byte more than the size tells
     // whether the file grew.
     QByteArray bytes(static_cast<qsizetype>(size) + 1, Qt::Uninitialized);

@@ -62,6 +62,20 @@ TTextFileContent ReadTextFile(const QString& path);
 // reason.
 QByteArray ReadAllBytes(const QString& path);
 
+class TFd;
+
+// The file at path opened for reading, after the checks every text file
+// passes: a regular file (a FIFO, a device or a folder is refused without
+// blocking), not larger than MaxTextFileSize. size receives its size, a hint
+// only: a file may change while it is read, and some regular files (under
+// /proc) report 0. Throws TFileError naming the path and the reason.
+TFd OpenTextFile(const QString& path, qint64& size);
+
+// The bytes from the position of fd (opened by OpenTextFile, size its hint)
+// to the end of the file, held to MaxTextFileSize; path names the file in
+// errors. Throws TFileError naming the path and the reason.
+QByteArray ReadAllBytesFrom(const TFd& fd, const QString& path, qint64 size);
+
 // Decodes the bytes of a whole file as ReadTextFile does.
 TTextFileContent DecodeTextFile(const QByteArray& bytes);
 

@@ -19,6 +19,9 @@
 
 #include <memory>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 QString Fixture(const char* name)
@@ -190,4 +193,43 @@ TEST_F(HolidayFileAppenderTest, AFailedStepLeavesTheFileAsItWas)
         EXPECT_TRUE(e.Message().contains(QStringLiteral("Holiday_1.TXT"))) << e.Message().toStdString();
     }
     EXPECT_EQ(ReadBytes(holiday), original);
+}
+
+// Two additions at once, as two `verify-holidays --write` runs (or a window's
+// 追加 beside one) with different lists make them: each pair of processes
+// adds its own day, and after every pair both days are in the file. Without
+// the lock over the reading and the writing, most pairs lost one day.
+TEST_F(HolidayFileAppenderTest, TwoProcessesAddingAtOnceKeepBothAdditions)
+{
+    const QString holiday = Path("Holiday.TXT");
+    WriteBytes(holiday, "1949-*/1/1         # 元日\r\n");
+    constexpr int kPairs = 30;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        SCOPED_TRACE(pair);
+        std::vector<pid_t> children;
+        for (int k = 0; k < 2; ++k) {
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                const std::vector<THolidayListDay> days = {{Ymd(2030 + pair, 3, 1 + k), QStringLiteral("試験"), 2}};
+                int status = 0;
+                try {
+                    THolidayFileAppender::Append(holiday, days, QStringLiteral("/list-%1.csv").arg(k), kToday);
+                } catch (const TFileError&) {
+                    status = 3;
+                }
+                ::_exit(status);
+            }
+            children.push_back(pid);
+        }
+        for (const pid_t pid : children) {
+            int status = -1;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+        const QStringList lines = ReadTextFile(holiday).Lines;
+        for (int k = 0; k < 2; ++k)
+            EXPECT_TRUE(lines.contains(QStringLiteral("%1/3/%2           # 試験").arg(2030 + pair).arg(1 + k)))
+                << lines.join(u'\n').toStdString();
+    }
 }

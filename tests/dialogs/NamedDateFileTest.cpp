@@ -14,6 +14,8 @@
 
 #include <unistd.h>
 
+#include <vector>
+
 namespace {
 
 const QStringList kEntries = {"誕生日,1990/4/1", "A#b,*/7/7"};
@@ -267,4 +269,37 @@ TEST(NamedDateFile, AFileThatWouldLeaveCp932IsNeverRewrittenUnasked)
         EXPECT_EQ(written.has_value(), answer);
         EXPECT_EQ(ReadBytes(path), answer ? QStringLiteral("\uFEFF今日,Today\r\n\U0001F382,1990/4/1\r\n").toUtf8() : before);
     }
+}
+
+// Two windows editing the named dates: the second to save finds the file
+// changed since its editing began and is asked before it replaces the
+// other's entries; いいえ leaves the file as the other saved it.
+TEST(NamedDateFile, AFileSavedElsewhereDuringTheEditingIsNotOverwrittenUnasked)
+{
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Day.TXT"));
+    WriteBytes(path, "今日,Today\r\n誕生日,1990/4/1\r\n");
+    const TFileVersion editedFrom = ReadFileVersion(path);
+    ASSERT_TRUE(NamedDateFile::Save(path, {"記念日,2000/1/1"})); // the other window
+    const QByteArray theirs = ReadBytes(path);
+
+    std::vector<NamedDateFile::TDayFileRewrite> asked;
+    const auto answer = [&](bool yes) {
+        return [&asked, yes](const NamedDateFile::TDayFileRewrite& r) {
+            asked.push_back(r);
+            return yes;
+        };
+    };
+    EXPECT_FALSE(NamedDateFile::Save(path, kEntries, answer(false), editedFrom));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].ChangedElsewhere);
+    EXPECT_TRUE(NamedDateFile::RewriteQuestion(path, asked[0]).contains(path));
+    EXPECT_EQ(ReadBytes(path), theirs);
+
+    EXPECT_TRUE(NamedDateFile::Save(path, kEntries, answer(true), editedFrom));
+    EXPECT_EQ(ReadTextFile(path).Lines, QStringList({"今日,Today", "誕生日,1990/4/1", "A#b,*/7/7"}));
+    // Unchanged since the editing began: written without a question.
+    asked.clear();
+    EXPECT_TRUE(NamedDateFile::Save(path, kEntries, answer(false), ReadFileVersion(path)));
+    EXPECT_TRUE(asked.empty());
 }

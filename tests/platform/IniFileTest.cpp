@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <vector>
 
 TEST(CommaText, QuotesOnlyWhereNeededAndReadsBack)
 {
@@ -152,4 +155,48 @@ TEST(IniFile, AFileThatExistsButCannotBeReadIsAnError)
             EXPECT_TRUE(e.Message().startsWith(QStringLiteral("ファイル \"%1\" を開けません。").arg(path))) << e.what();
         }
     }
+}
+
+// Two windows writing their settings at once (here two processes, each
+// setting its own key many times): neither loses the other's key. A file
+// that nothing changes is not written at all.
+TEST(IniFile, UpdatesFromTwoProcessesAtOnceLoseNothing)
+{
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Quorvane.INI"));
+    constexpr int kSteps = 80;
+    std::vector<pid_t> children;
+    for (int k = 0; k < 2; ++k) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int status = 0;
+            try {
+                for (int i = 0; i < kSteps; ++i)
+                    TIniFile::Update(path, [&](TIniFile& ini) {
+                        ini.WriteString(QStringLiteral("Window%1").arg(k), QStringLiteral("Step%1").arg(i), QString::number(i));
+                    });
+            } catch (const TFileError&) {
+                status = 3;
+            }
+            ::_exit(status);
+        }
+        children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+        int status = -1;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    TIniFile ini;
+    ASSERT_TRUE(ini.Load(path));
+    for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < kSteps; ++i)
+            EXPECT_EQ(ini.ReadInteger(QStringLiteral("Window%1").arg(k), QStringLiteral("Step%1").arg(i), -1), i);
+
+    // Stray bytes of a CP932 file survive an update that changes nothing.
+    const QByteArray stray("[Other]\r\nName=\x82\xA0\x81\r\n[Form]\r\nTop=1\r\n");
+    WriteBytes(path, stray);
+    TIniFile::Update(path, [](TIniFile& file) { file.WriteString(QStringLiteral("Form"), QStringLiteral("Top"), QStringLiteral("1")); });
+    EXPECT_EQ(ReadBytes(path), stray);
 }
