@@ -10,6 +10,7 @@
 #include "Program.h"
 #include "QtFileDialogs.h"
 #include "Session.h"
+#include "YearWindow.h"
 
 TAppController::TAppController(TProgram& program, TDocumentOpener& opener, const QString& version,
                                const QString& guidePath)
@@ -31,11 +32,14 @@ TAppController::TAppController(TProgram& program, TDocumentOpener& opener, const
     connect(&window, &TMainWindow::AboutRequested, this, &TAppController::ShowAbout, Qt::QueuedConnection);
     connect(&window, &TMainWindow::HolidayListCheckRequested, this, &TAppController::CheckHolidayList,
             Qt::QueuedConnection);
+    connect(&window, &TMainWindow::YearCalendarRequested, this, &TAppController::ShowYearCalendar,
+            Qt::QueuedConnection);
 }
 
 TAppController::~TAppController()
 {
     // The dialogs go with the controller, before the file dialogs they use.
+    delete m_yearWindow;
     delete m_editing;
     delete m_holidayListCheck;
     delete m_about;
@@ -94,4 +98,21 @@ void TAppController::CheckHolidayList()
 {
     TSession& session = m_program.Session();
     HolidayListCheck().Run(session.Paths(), [&session] { session.RequestReload(); });
+}
+
+void TAppController::ShowYearCalendar(int year)
+{
+    if (!m_yearWindow) {
+        // A window of its own, not over the main window: the user works in both.
+        m_yearWindow = new TYearWindow(m_program.Session(), m_clock, m_messages, nullptr);
+        m_yearWindow->SetEraShown(m_window.IsEraShown());
+        m_yearWindow->SetPeriod(m_window.FromDate(), m_window.ToDate());
+        connect(&m_window, &TMainWindow::PeriodShown, m_yearWindow, &TYearWindow::SetPeriod);
+        connect(&m_window, &TMainWindow::EraShownChanged, m_yearWindow, &TYearWindow::SetEraShown);
+        // The program ends with its main window.
+        connect(&m_window, &TMainWindow::Closing, m_yearWindow, &QWidget::close);
+    }
+    if (!m_yearWindow->isVisible())
+        m_yearWindow->ShowYear(year);
+    m_yearWindow->BringToFront();
 }

@@ -16,12 +16,15 @@ class THolidayListCheck;
 class TMessageBoxes;
 class TNamedDateEditing;
 class TQtFileDialogs;
+class TYearWindow;
 
 // Owns the program's dialogs and runs their flows on the program's session
 // and for its main window: the
 // named-date editor, the options dialog, the about dialog and the check
-// against the published holiday list. Each opens on the window's request,
-// once the menu that asked for it has closed.
+// against the published holiday list; and the year window, one per program,
+// which follows the main window's period and era display and closes with it.
+// Each opens on the window's request, once the menu that asked for it has
+// closed.
 class TAppController : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +39,10 @@ public:
     void ShowOptions();
     void ShowAbout();
     void CheckHolidayList();
+    // Opens the year window on year, or brings it forward where it is open.
+    void ShowYearCalendar(int year);
+    // Null until first asked for.
+    TYearWindow* YearWindow() const { return m_yearWindow; }
 
 private:
     TNamedDateEditing& Editing();
@@ -58,4 +65,5 @@ private:
     TAboutDialog* m_about = nullptr;
     TNamedDateEditing* m_editing = nullptr;
     THolidayListCheck* m_holidayListCheck = nullptr;
+    TYearWindow* m_yearWindow = nullptr;
 };

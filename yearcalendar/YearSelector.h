@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QSpinBox>
+
+// The year shown: the arrows step it, PageUp and PageDown too (a year each,
+// not the spin box's ten), and a typed year may be Western (2027, ２０２７)
+// or an era year (令和9, 令和9年, R9, 令和元年), read as the command line reads
+// years. It shows the Western year.
+class TYearSelector : public QSpinBox {
+    Q_OBJECT
+public:
+    explicit TYearSelector(QWidget* parent = nullptr);
+
+protected:
+    int valueFromText(const QString& text) const override;
+    QValidator::State validate(QString& input, int& pos) const override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
