@@ -24,6 +24,11 @@ struct TCommandOptions {
     bool Version = false;
     QStringList Given; // the command's own options as given, each once (file options are common to all)
     QString InputPath; // batch: empty for standard input
+    // summary: the 年度 (Fiscal) from StartMonth, a working day's Hours, CSV output.
+    bool Fiscal = false;
+    bool Csv = false;
+    QString StartMonth;
+    QString Hours;
     QString DataFolder;
     TDefinitionPaths FileOverrides; // empty where no option names the file
 };

@@ -30,12 +30,23 @@ std::vector<TOptionInfo> MakeOptions()
         flag("--working-days", &TCommandOptions::WorkingDays),
         flag("--names", &TCommandOptions::Names),
         flag("--write", &TCommandOptions::Write),
+        flag("--fiscal", &TCommandOptions::Fiscal),
+        flag("--csv", &TCommandOptions::Csv),
     };
     TOptionInfo input;
     input.Long = QStringLiteral("--input");
     input.Value = QStringLiteral("FILE");
     input.Text = &TCommandOptions::InputPath;
     options.push_back(input);
+    const auto text = [](const char* name, const char* value, QString TCommandOptions::*member) {
+        TOptionInfo o;
+        o.Long = QString::fromLatin1(name);
+        o.Value = QString::fromLatin1(value);
+        o.Text = member;
+        return o;
+    };
+    options.push_back(text("--start-month", "M", &TCommandOptions::StartMonth));
+    options.push_back(text("--hours", "H:MM", &TCommandOptions::Hours));
 
     TOptionInfo data;
     data.Long = QStringLiteral("--data");
@@ -125,6 +136,20 @@ const TCommandInfo kCommands[] = {
      {{"--include-weekly", "毎週休む曜日の休日も含める"},
       {"--working-days", "出勤日も含める"},
       {"--ignore-national", "祝日は休まない"}}},
+    {"summary", "YEAR", 1, 1, &RunSummaryCommand,
+     "その年（--fiscal なら年度）の月ごとの日数、平日、休日と、年間休日、\n"
+     "所定労働日数、最も長い連続勤務（その初日と最終日）を表示します。\n"
+     "年度の外にまたがる連続勤務は、年度の中の日数だけを数えます。",
+     {{"--fiscal", "年度（--start-month の月から12か月）の集計にする"},
+      {"--start-month", "年度の始まりの月（1～12、既定は 4）"},
+      {"--hours", "1日の所定労働時間（8:00 など）。年間所定労働時間と\n"
+                  "1か月平均所定労働時間（年間 ÷ 12、1分未満は切り捨て）を加える"},
+      {"--json", "1つの JSON オブジェクト（月ごとの値は months の配列）で出力する"},
+      {"--csv", "1か月1行の CSV「year,month,days,working_days,rest_days」\n"
+                "（見出し付き）で出力する"},
+      {"--era", "日付を和暦で表示する（JSON では era を、CSV では era の列を加える）"},
+      {"--ignore-national", "祝日は休まない"}},
+     {{"--json", "--csv"}}},
     {"verify-holidays", "LIST", 1, 1, &RunVerifyHolidaysCommand,
      "内閣府が公表する祝日一覧（CSV「yyyy/m/d,名前」、1955年から翌年まで）と\n"
      "祝日の規則（Holiday.TXT と振替休日などの決まり）を、一覧の年ごとに\n"

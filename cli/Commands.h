@@ -14,4 +14,5 @@ int RunDaysCommand(TCommandContext& context, const TCommandOptions& options);
 int RunCheckCommand(TCommandContext& context, const TCommandOptions& options);
 int RunBatchCommand(TCommandContext& context, const TCommandOptions& options);
 int RunIcsCommand(TCommandContext& context, const TCommandOptions& options);
+int RunSummaryCommand(TCommandContext& context, const TCommandOptions& options);
 int RunVerifyHolidaysCommand(TCommandContext& context, const TCommandOptions& options);

@@ -83,14 +83,17 @@ _quorvane_count()
         [check]=""
         [batch]="--input --after --json --era --count-start-day --ignore-national"
         [ics]="--include-weekly --working-days --ignore-national"
+        [summary]="--fiscal --start-month --hours --json --csv --era --ignore-national"
         [verify-holidays]="--names --json --write"
     )
     local common_options="--data --day --specialday --holiday --syunbun --syuubun --help --version"
-    local value_options="--input --data --day --specialday --holiday --syunbun --syuubun"
-    local conflicts="batch:--after:--count-start-day"
-    local commands="count list after is-rest days check batch ics verify-holidays"
+    local value_options="--input --start-month --hours --data --day --specialday --holiday --syunbun --syuubun"
+    local conflicts="batch:--after:--count-start-day summary:--json:--csv"
+    local commands="count list after is-rest days check batch ics summary verify-holidays"
 
     case $prev in
+        --start-month) COMPREPLY=($(compgen -W "1 2 3 4 5 6 7 8 9 10 11 12" -- "$cur")); return ;;
+        --hours) COMPREPLY=($(compgen -W "7:30 7:45 8:00" -- "$cur")); return ;;
         --data) _filedir -d; return ;;
         --holiday|--specialday|--syunbun|--syuubun|--day|--input) _filedir; return ;;
     esac
@@ -140,9 +143,9 @@ _quorvane_count()
         verify-holidays)
             # The published list: a CSV file.
             [[ $position -eq 0 ]] && _filedir '@(csv|CSV)' ;;
-        list|ics)
+        list|ics|summary)
             # Years: this year and its neighbours.
-            if [[ $command == list && $position -eq 0 || $command == ics && $position -lt 2 ]]; then
+            if [[ ($command == list || $command == summary) && $position -eq 0 || $command == ics && $position -lt 2 ]]; then
                 local year
                 year=$(date +%Y)
                 COMPREPLY=($(compgen -W "$((year - 1)) $year $((year + 1)) $((year + 2))" -- "$cur"))

@@ -5,6 +5,7 @@
 #include "FileDiagnostics.h"
 #include "NamedDates.h"
 #include "RuleFilesWatch.h"
+#include "SpecialdayEditing.h"
 #include "TextFile.h"
 
 #include <QFileInfo>
@@ -16,6 +17,7 @@ TSession::TSession(const TClock& clock, TDiagnosticSink& diagnostics, TCalendarM
     , m_model(model)
     , m_reload([this] { ReloadOnce(); })
     , m_namedDates(std::make_unique<TNamedDates>(clock, DefinitionCollator()))
+    , m_specialdayEditing(std::make_unique<TSpecialdayEditing>(*this))
 {
 }
 
@@ -239,4 +241,9 @@ TYearFigures TSession::YearFigures(TYearSpan span)
 TYearFigures TSession::YearFigures(TYearSpan span, int workdayMinutes)
 {
     return ComputeYearFigures(Model(), span, workdayMinutes);
+}
+
+TSpecialdayChange TSession::MarkDays(TDate first, TDate last, bool toRest, const QString& name)
+{
+    return m_specialdayEditing->MarkDays(first, last, toRest, name);
 }

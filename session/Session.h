@@ -19,6 +19,8 @@ class TClock;
 class TDiagnosticSink;
 class TNamedDates;
 class TRuleFilesWatch;
+class TSpecialdayEditing;
+struct TSpecialdayChange;
 
 // Where the session finds its files.
 struct TSessionFolders {
@@ -138,6 +140,11 @@ public:
     // when it is given (the CLI's --hours).
     TYearFigures YearFigures(TYearSpan span);
     TYearFigures YearFigures(TYearSpan span, int workdayMinutes);
+    // Changing rest days in Specialday.TXT with an undo history of this run
+    // (TSpecialdayEditing); MarkDays is its intent: every day of first .. last
+    // becomes a rest day (toRest) or a working day, the rules reloading after.
+    TSpecialdayEditing& SpecialdayEditing() { return *m_specialdayEditing; }
+    TSpecialdayChange MarkDays(TDate first, TDate last, bool toRest, const QString& name = QString());
 
 signals:
     // The year calendar's settings changed (SetYearSettings).
@@ -165,4 +172,5 @@ private:
     bool m_namedDatesRead = false;
     QString m_namedDatesProblem;
     std::unique_ptr<TRuleFilesWatch> m_watch;
+    std::unique_ptr<TSpecialdayEditing> m_specialdayEditing;
 };
