@@ -104,7 +104,7 @@ void TAppController::ShowYearCalendar(int year)
 {
     if (!m_yearWindow) {
         // A window of its own, not over the main window: the user works in both.
-        m_yearWindow = new TYearWindow(m_program.Session(), m_clock, m_messages, nullptr);
+        m_yearWindow = new TYearWindow(m_program.Session(), m_clock, m_messages);
         m_yearWindow->SetEraShown(m_window.IsEraShown());
         m_yearWindow->SetPeriod(m_window.FromDate(), m_window.ToDate());
         connect(&m_window, &TMainWindow::PeriodShown, m_yearWindow, &TYearWindow::SetPeriod);

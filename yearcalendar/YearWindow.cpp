@@ -2,11 +2,12 @@
 
 #include "Clock.h"
 #include "DayDescription.h"
-#include "DayMarking.h"
+#include "DayOriginText.h"
 #include "DayNamePopup.h"
 #include "MessageBoxes.h"
 #include "QDateSerial.h"
 #include "Session.h"
+#include "SpecialdayEditing.h"
 #include "WrittenDate.h"
 #include "YearFigureTexts.h"
 #include "YearGridBuilder.h"
@@ -32,13 +33,11 @@ const QString& TYearWindow::Title()
     return title;
 }
 
-TYearWindow::TYearWindow(TSession& session, const TClock& clock, TMessageBoxes& messages, TDayMarking* marking,
-                         QWidget* parent)
+TYearWindow::TYearWindow(TSession& session, const TClock& clock, TMessageBoxes& messages, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_session(session)
     , m_clock(clock)
     , m_messages(messages)
-    , m_marking(marking)
     , m_year(clock.Today().year())
 {
     setObjectName(QStringLiteral("YearWindow"));
@@ -47,6 +46,7 @@ TYearWindow::TYearWindow(TSession& session, const TClock& clock, TMessageBoxes& 
     BuildControls();
     connect(&m_session, &TSession::RulesReloaded, this, &TYearWindow::Refresh);
     connect(&m_session, &TSession::YearSettingsChanged, this, &TYearWindow::Refresh);
+    connect(&m_session.SpecialdayEditing(), &TSpecialdayEditing::HistoryChanged, this, &TYearWindow::UpdateEditing);
     resize(1180, 760);
     setMinimumSize(480, 420);
     Refresh();
@@ -130,7 +130,8 @@ void TYearWindow::BuildControls()
     m_notice->hide();
 
     m_view = new TYearGridView(this);
-    m_view->SetOriginLookup([this](TDate date) { return m_marking ? m_marking->OriginOf(date) : QString(); });
+    m_view->SetOriginLookup(
+        [this](TDate date) { return DayOriginText(m_session.SpecialdayEditing().Origin(date)); });
 
     m_figures = new QLabel(this);
     m_figures->setObjectName(QStringLiteral("YearFigures"));
@@ -276,35 +277,22 @@ void TYearWindow::Refresh()
 
 void TYearWindow::UpdateEditing()
 {
-    QString refusal;
-    if (!m_session.RulesProblem().isEmpty())
-        refusal = m_session.RulesProblem();
-    else if (!m_marking)
-        refusal = QStringLiteral("このウィンドウでは日を変更できません。");
-    else
-        refusal = m_marking->Refusal();
-    m_view->SetEditable(refusal.isEmpty());
-    m_undo->setEnabled(m_marking && refusal.isEmpty() && m_marking->CanUndo());
-    m_redo->setEnabled(m_marking && refusal.isEmpty() && m_marking->CanRedo());
+    TSpecialdayEditing& editing = m_session.SpecialdayEditing();
+    const QString refusal = m_session.RulesProblem().isEmpty() ? editing.Refusal() : m_session.RulesProblem();
+    const bool editable = refusal.isEmpty();
+    m_view->SetEditable(editable);
+    m_undo->setEnabled(editable && editing.CanUndo());
+    m_redo->setEnabled(editable && editing.CanRedo());
+    m_undo->setText(editing.CanUndo() ? QStringLiteral("元に戻す: ") + editing.UndoText() : QStringLiteral("元に戻す"));
+    m_redo->setText(editing.CanRedo() ? QStringLiteral("やり直し: ") + editing.RedoText() : QStringLiteral("やり直し"));
+    m_undoButton->setToolTip(m_undo->text() + QStringLiteral(" (Ctrl+Z)"));
+    m_redoButton->setToolTip(m_redo->text() + QStringLiteral(" (Ctrl+Y)"));
     SetNotice(!m_problem.isEmpty() ? m_problem : refusal);
-}
-
-QStringList TYearWindow::NamesUsed() const
-{
-    // Newest first: the lines of [Special Holiday] from the last.
-    QStringList names;
-    const TNamePack& pack = m_session.Lines().SpecialHolidayNames;
-    for (qsizetype i = pack.Size() - 1; i >= 0; --i) {
-        const QString name = pack.At(i).toString();
-        if (!name.isEmpty() && !names.contains(name))
-            names << name;
-    }
-    return names;
 }
 
 void TYearWindow::ChooseDays(TDayRange days, TDate anchor)
 {
-    if (!m_view->IsEditable() || !m_marking)
+    if (!m_view->IsEditable())
         return;
     // The first day decides: a rest day becomes a working day, a working day a rest day.
     if (m_view->IsRestDay(anchor)) {
@@ -328,42 +316,36 @@ void TYearWindow::ChooseDays(TDayRange days, TDate anchor)
                                                     : DayWithWeekday(days.First) + QStringLiteral("から") +
                                                           DayWithWeekday(days.Last) + QStringLiteral("まで");
     const QRect square = m_view->DayRectOf(days.Last);
-    m_namePopup->Ask(caption, NamesUsed(), m_view->mapToGlobal(square.bottomLeft()));
+    m_namePopup->Ask(caption, m_session.SpecialdayEditing().UsedNames(), m_view->mapToGlobal(square.bottomLeft()));
 }
 
 void TYearWindow::MarkDays(TDayRange days, bool rest, const QString& name)
 {
     m_view->ClearSelection();
-    QString problem;
-    if (m_marking->MarkDays(days, rest ? TDayMark::Rest : TDayMark::Working, name, problem)) {
-        m_problem.clear();
-    } else {
-        m_problem = problem;
-        m_messages.Error(problem);
-    }
-    UpdateEditing();
+    Report(m_session.MarkDays(days.First, days.Last, rest, name));
 }
 
 void TYearWindow::Undo()
 {
-    if (!m_marking || !m_marking->CanUndo())
-        return;
-    QString problem;
-    m_problem = m_marking->Undo(problem) ? QString() : problem;
-    if (!m_problem.isEmpty())
-        m_messages.Error(m_problem);
-    UpdateEditing();
+    if (m_view->IsEditable() && m_session.SpecialdayEditing().CanUndo())
+        Report(m_session.SpecialdayEditing().Undo());
 }
 
 void TYearWindow::Redo()
 {
-    if (!m_marking || !m_marking->CanRedo())
-        return;
-    QString problem;
-    m_problem = m_marking->Redo(problem) ? QString() : problem;
-    if (!m_problem.isEmpty())
-        m_messages.Error(m_problem);
+    if (m_view->IsEditable() && m_session.SpecialdayEditing().CanRedo())
+        Report(m_session.SpecialdayEditing().Redo());
+}
+
+void TYearWindow::Report(const TSpecialdayChange& change)
+{
+    m_problem = change.Problem;
+    if (!change.Problem.isEmpty())
+        m_messages.Error(change.Problem);
     UpdateEditing();
+    // Days left as they were are said, not dropped without a word.
+    if (change.Problem.isEmpty() && !change.Notes.isEmpty())
+        SetNotice(change.Notes.join(u'\n'));
 }
 
 void TYearWindow::WorkHoursEdited()

@@ -13,10 +13,10 @@ class QLineEdit;
 class QSpinBox;
 class QToolButton;
 class TClock;
-class TDayMarking;
 class TDayNamePopup;
 class TMessageBoxes;
 class TSession;
+struct TSpecialdayChange;
 class TYearGridView;
 class TYearSelector;
 
@@ -30,9 +30,9 @@ class TYearWindow : public QWidget {
 public:
     static const QString& Title(); // "Quorvane - 年間カレンダー"
 
-    // marking: the session's changes of days; null offers no editing.
-    TYearWindow(TSession& session, const TClock& clock, TMessageBoxes& messages, TDayMarking* marking,
-                QWidget* parent = nullptr);
+    // Changes of days go to the session's Specialday editing; messages show
+    // a change that could not be written.
+    TYearWindow(TSession& session, const TClock& clock, TMessageBoxes& messages, QWidget* parent = nullptr);
     ~TYearWindow() override;
 
     // Shows the calendar year, or the 年度 that starts in year.
@@ -74,12 +74,12 @@ private:
     void SetNotice(const QString& text);
     void WorkHoursEdited();
     void StartMonthEdited(int month);
-    QStringList NamesUsed() const;
+    // What a change did: its problem shown and said, its notes said.
+    void Report(const TSpecialdayChange& change);
 
     TSession& m_session;
     const TClock& m_clock;
     TMessageBoxes& m_messages;
-    TDayMarking* m_marking;
     int m_year = 0;
     bool m_eraShown = false;
     std::optional<TDayRange> m_period;
