@@ -8,12 +8,15 @@
 #include <QVBoxLayout>
 
 TDayNamePopup::TDayNamePopup(QWidget* parent)
-    : QDialog(parent, Qt::Popup)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_caption(new QLabel(this))
     , m_names(new QComboBox(this))
 {
     setObjectName(QStringLiteral("DayNamePopup"));
-    setAccessibleName(QStringLiteral("休日の名前"));
+    // A small dialog of its own rather than a popup: screen readers list
+    // dialogs among the program's windows, never popups.
+    setWindowTitle(QStringLiteral("Quorvane - 休日の名前"));
+    setWindowModality(Qt::WindowModal);
     auto* layout = new QVBoxLayout(this);
     m_caption->setObjectName(QStringLiteral("DayNameCaption"));
     layout->addWidget(m_caption);

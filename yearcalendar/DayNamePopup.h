@@ -5,10 +5,11 @@
 class QComboBox;
 class QLabel;
 
-// The small popup that asks for the optional name of new rest days
-// (「夏季休暇」), beside the days chosen. It offers the names the rest-day
-// lines already use; an empty name is no name. Enter or OK takes it, Escape,
-// キャンセル or a click elsewhere leaves the days as they were.
+// The small dialog "Quorvane - 休日の名前" that asks for the optional name of
+// new rest days (「夏季休暇」), beside the days chosen, over the year window
+// alone. It offers the names the rest-day lines already use; an empty name is
+// no name. Enter or 休日にする takes it, Escape or キャンセル leaves the days as
+// they were.
 class TDayNamePopup : public QDialog {
     Q_OBJECT
 public:

@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -48,7 +49,7 @@ TYearWindow::TYearWindow(TSession& session, const TClock& clock, TMessageBoxes& 
     connect(&m_session, &TSession::YearSettingsChanged, this, &TYearWindow::Refresh);
     connect(&m_session.SpecialdayEditing(), &TSpecialdayEditing::HistoryChanged, this, &TYearWindow::UpdateEditing);
     resize(1180, 760);
-    setMinimumSize(480, 420);
+    setMinimumSize(420, 360);
     Refresh();
 }
 
@@ -204,6 +205,15 @@ void TYearWindow::SetPeriod(TDate from, TDate to)
 
 void TYearWindow::BringToFront()
 {
+    if (!m_placed) {
+        // The first showing: the designed size where the screen has room, else
+        // what its free area leaves after a window frame.
+        m_placed = true;
+        if (const QScreen* screen = this->screen()) {
+            const QSize room = screen->availableGeometry().size() - QSize(16, 48);
+            resize(size().boundedTo(room).expandedTo(minimumSize()));
+        }
+    }
     if (isMinimized())
         showNormal();
     else
@@ -283,10 +293,15 @@ void TYearWindow::UpdateEditing()
     m_view->SetEditable(editable);
     m_undo->setEnabled(editable && editing.CanUndo());
     m_redo->setEnabled(editable && editing.CanRedo());
-    m_undo->setText(editing.CanUndo() ? QStringLiteral("元に戻す: ") + editing.UndoText() : QStringLiteral("元に戻す"));
-    m_redo->setText(editing.CanRedo() ? QStringLiteral("やり直し: ") + editing.RedoText() : QStringLiteral("やり直し"));
-    m_undoButton->setToolTip(m_undo->text() + QStringLiteral(" (Ctrl+Z)"));
-    m_redoButton->setToolTip(m_redo->text() + QStringLiteral(" (Ctrl+Y)"));
+    // The buttons keep their short captions; what they would change is their tooltip.
+    const QString undoText = editing.CanUndo() ? QStringLiteral("元に戻す: ") + editing.UndoText() : m_undo->text();
+    const QString redoText = editing.CanRedo() ? QStringLiteral("やり直し: ") + editing.RedoText() : m_redo->text();
+    m_undo->setToolTip(undoText + QStringLiteral(" (Ctrl+Z)"));
+    m_redo->setToolTip(redoText + QStringLiteral(" (Ctrl+Y)"));
+    m_undoButton->setToolTip(m_undo->toolTip());
+    m_redoButton->setToolTip(m_redo->toolTip());
+    m_undoButton->setAccessibleDescription(m_undo->toolTip());
+    m_redoButton->setAccessibleDescription(m_redo->toolTip());
     SetNotice(!m_problem.isEmpty() ? m_problem : refusal);
 }
 

@@ -82,6 +82,7 @@ private:
     TMessageBoxes& m_messages;
     int m_year = 0;
     bool m_eraShown = false;
+    bool m_placed = false; // sized to the screen at the first showing
     std::optional<TDayRange> m_period;
     QStringList m_figureTexts;
     QString m_problem; // the last change that could not be written
