@@ -6,8 +6,9 @@
 
 namespace {
 
-// One day of the view, by its index from the first day shown.
-class TDayAccessible : public QAccessibleInterface {
+// One day of the view, by its index from the first day shown. Its press
+// action chooses it, as a click does.
+class TDayAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     TDayAccessible(TYearGridView* view, int index)
         : m_view(view)
@@ -47,6 +48,21 @@ public:
         }
     }
     void setText(QAccessible::Text, const QString&) override {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override
+    {
+        return isValid() && m_view->IsEditable() ? QStringList{pressAction()} : QStringList{};
+    }
+    void doAction(const QString& name) override
+    {
+        if (isValid() && name == pressAction())
+            m_view->ChooseDay(Date());
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
     QRect rect() const override
     {

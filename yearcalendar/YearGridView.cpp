@@ -86,6 +86,15 @@ void TYearGridView::SetFocusDay(TDate date)
     MoveFocus(date, false);
 }
 
+void TYearGridView::ChooseDay(TDate date)
+{
+    if (date < m_first || date > m_last)
+        return;
+    MoveFocus(date, false);
+    if (m_editable)
+        emit DaysChosen({date, date}, date);
+}
+
 void TYearGridView::ApplyMarks()
 {
     TYearGridMarks marks;

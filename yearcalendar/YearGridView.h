@@ -39,6 +39,8 @@ public:
     int DayCount() const { return m_last - m_first + 1; }
     TDate FocusDay() const { return m_focus; }
     void SetFocusDay(TDate date);
+    // Focuses date and chooses it, as a click does (nothing while not editable).
+    void ChooseDay(TDate date);
     const std::optional<TDayRange>& Selection() const { return m_selection; }
 
     // What the rules make date, or null for an ordinary working day.

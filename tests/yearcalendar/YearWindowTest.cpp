@@ -298,6 +298,13 @@ TEST_F(YearWindowTest, EachDayIsAnAccessibleCellNamedInFull)
     QTest::keyClick(&Grid(), Qt::Key_Home);
     ASSERT_TRUE(view->focusChild());
     EXPECT_EQ(view->focusChild()->text(QAccessible::Name), QStringLiteral("2027年1月3日（日） 休日 年末年始"));
+    // Its press action chooses it, as a click does: a rest day becomes a working day.
+    QAccessibleActionInterface* action = may3->actionInterface();
+    ASSERT_TRUE(action);
+    ASSERT_EQ(action->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    action->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(File(), With({}, "2027/5/3 # 出勤日\r\n"));
+    EXPECT_EQ(may3->text(QAccessible::Name), QStringLiteral("2027年5月3日（月） 出勤日"));
     // A leap year has a day more.
     m_window->ShowYear(2028);
     EXPECT_EQ(view->childCount(), 366);
