@@ -75,7 +75,7 @@ TAboutDialog& TAppController::About()
 THolidayListCheck& TAppController::HolidayListCheck()
 {
     if (!m_holidayListCheck)
-        m_holidayListCheck = new THolidayListCheck(*m_listDialogs, m_messages, m_clock, &m_window);
+        m_holidayListCheck = new THolidayListCheck(m_program.Session(), *m_listDialogs, m_messages, &m_window);
     return *m_holidayListCheck;
 }
 
@@ -96,8 +96,7 @@ void TAppController::ShowAbout()
 
 void TAppController::CheckHolidayList()
 {
-    TSession& session = m_program.Session();
-    HolidayListCheck().Run(session.Paths(), [&session] { session.RequestReload(); });
+    HolidayListCheck().Run();
 }
 
 void TAppController::ShowYearCalendar(int year)

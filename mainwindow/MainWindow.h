@@ -48,7 +48,7 @@ public:
     static constexpr int DesignWidth = 334;
     static constexpr int DesignHeight = 302;
 
-    // Shows session's state with the window's part of settings applied
+    // Shows the session's state with the window's part of settings applied
     // (geometry, groups, counting options, hints, era display); the named
     // dates are read already. The period is shown first by ShowFirstPeriod.
     TMainWindow(TSession& session, const TAppSettings& settings, TMainWindowServices services,
