@@ -34,8 +34,28 @@ QValidator::State TYearSelector::validate(QString& input, int&) const
     return QValidator::Intermediate;
 }
 
+void TYearSelector::CheckTyped()
+{
+    const QString typed = text();
+    if (typed.trimmed().isEmpty())
+        return;
+    const WrittenDate::TYearResult year = WrittenDate::ParseYear(typed);
+    if (year.Status != WrittenDate::TStatus::Date)
+        emit YearRefused(year.Reason);
+    else if (year.Year < minimum() || year.Year > maximum())
+        emit YearRefused(WrittenDate::YearRangeMessage(typed));
+}
+
+void TYearSelector::focusOutEvent(QFocusEvent* event)
+{
+    CheckTyped();
+    QSpinBox::focusOutEvent(event);
+}
+
 void TYearSelector::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        CheckTyped();
     if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
         stepBy(event->key() == Qt::Key_PageUp ? -1 : 1);
         event->accept();

@@ -11,8 +11,18 @@ class TYearSelector : public QSpinBox {
 public:
     explicit TYearSelector(QWidget* parent = nullptr);
 
+signals:
+    // Enter or leaving the box found a text that is no year (or none in the
+    // range shown): the year stays, reason says why in the command line's words.
+    void YearRefused(const QString& reason);
+
 protected:
     int valueFromText(const QString& text) const override;
     QValidator::State validate(QString& input, int& pos) const override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // Says why the text typed is refused, when it is.
+    void CheckTyped();
 };

@@ -151,6 +151,7 @@ void TYearWindow::BuildControls()
         if (year != m_year)
             ShowYear(year);
     });
+    connect(m_yearBox, &TYearSelector::YearRefused, this, &TYearWindow::SetNotice);
     connect(m_fiscalBox, &QCheckBox::toggled, this, [this] { Refresh(); });
     connect(m_startMonthBox, &QSpinBox::valueChanged, this, &TYearWindow::StartMonthEdited);
     connect(m_hoursEdit, &QLineEdit::editingFinished, this, &TYearWindow::WorkHoursEdited);

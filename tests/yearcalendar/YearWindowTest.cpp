@@ -245,6 +245,13 @@ TEST_F(YearWindowTest, TheKeyboardMovesChoosesAndStepsTheYear)
     TypeText(year, QStringLiteral("令和10"));
     QTest::keyClick(year, Qt::Key_Return);
     EXPECT_EQ(m_window->Year(), 2028);
+    // A text that is no year is said, and the year stays.
+    year->selectAll();
+    TypeText(year, QStringLiteral("平成40"));
+    QTest::keyClick(year, Qt::Key_Return);
+    EXPECT_EQ(m_window->Year(), 2028);
+    EXPECT_FALSE(m_window->Notice().isEmpty());
+    EXPECT_TRUE(m_window->Notice().contains(QStringLiteral("平成40"))) << m_window->Notice().toStdString();
     // Home from another year goes to today's.
     Grid().setFocus();
     QTest::keyClick(&Grid(), Qt::Key_Home);
