@@ -26,6 +26,8 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
+#include <QHelpEvent>
 
 #include <gtest/gtest.h>
 
@@ -386,4 +388,37 @@ TEST_F(YearWindowTest, TheShippedFileOffersNoEditing)
     EXPECT_EQ(ReadBytes(Path()), before);
     // The day clicked still has the focus, for reading it.
     EXPECT_EQ(Grid().FocusDay(), D(2027, 8, 13));
+}
+
+TEST_F(YearWindowTest, HoverSaysTheDayAndTheLineThatMadeIt)
+{
+    const auto hover = [&](TDate d) {
+        QHelpEvent help(QEvent::ToolTip, At(d), Grid().mapToGlobal(At(d)));
+        QApplication::sendEvent(&Grid(), &help);
+        return QToolTip::text();
+    };
+    const QString saturday = hover(D(2027, 5, 8));
+    EXPECT_TRUE(saturday.startsWith(QStringLiteral("2027年5月8日（土） 週休日\nSpecialday.TXT 3行目 [Holiday of Week]: Sat")))
+        << saturday.toStdString();
+    EXPECT_EQ(hover(D(2027, 5, 3)).section(u'\n', 0, 0), QStringLiteral("2027年5月3日（月） 祝日 憲法記念日"));
+    EXPECT_TRUE(hover(D(2027, 5, 3)).contains(QStringLiteral("Holiday.TXT"))) << hover(D(2027, 5, 3)).toStdString();
+    // An ordinary working day: the day alone, no line.
+    EXPECT_EQ(hover(D(2027, 5, 6)), QStringLiteral("2027年5月6日（木） 平日"));
+    // Between the months nothing is shown.
+    QHelpEvent between(QEvent::ToolTip, Grid().Grid().MonthRect(0).topLeft().toPoint() + QPoint(2, 2), QPoint());
+    QApplication::sendEvent(&Grid(), &between);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+}
+
+TEST_F(YearWindowTest, ADayThatCannotChangeIsSaidNotDropped)
+{
+    // 8/13 of every year is a working day by a hand-written [Working Holiday]
+    // line, which wins over every rest rule: the click cannot make it rest.
+    Open(m_dir.path(), With({}, "8/13\r\n"));
+    ASSERT_EQ(Grid().Grid().LookOfDay(D(2027, 8, 13)), TYearGrid::TLook::Forced);
+    Click(D(2027, 8, 13));
+    AnswerName(QString());
+    EXPECT_EQ(File(), With({}, "8/13\r\n"));
+    EXPECT_TRUE(m_window->Notice().contains(QStringLiteral("2027/8/13"))) << m_window->Notice().toStdString();
+    EXPECT_TRUE(m_window->Notice().contains(QStringLiteral("[Working Holiday]"))) << m_window->Notice().toStdString();
 }
