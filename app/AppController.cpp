@@ -10,6 +10,11 @@
 #include "Program.h"
 #include "QtFileDialogs.h"
 #include "Session.h"
+#include "AppFolders.h"
+#include "CalendarFileImport.h"
+#include "CalendarImportStep.h"
+#include "QtPagePrinting.h"
+#include "YearPageExport.h"
 #include "YearWindow.h"
 
 TAppController::TAppController(TProgram& program, TDocumentOpener& opener, const QString& version,
@@ -110,6 +115,22 @@ void TAppController::ShowYearCalendar(int year)
         connect(&m_window, &TMainWindow::EraShownChanged, m_yearWindow, &TYearWindow::SetEraShown);
         // The program ends with its main window.
         connect(&m_window, &TMainWindow::Closing, m_yearWindow, &QWidget::close);
+
+        // 印刷..., PDF..., PNG..., 用紙 and 取り込み..., owned by the window.
+        m_pageDialogs = std::make_unique<TQtFileDialogs>(m_yearWindow);
+        m_pagePrinting = std::make_unique<TQtPagePrinting>(m_yearWindow);
+        m_calendarImport = std::make_unique<TCalendarFileImport>(m_program.Session());
+        const QString documents = AppFolders::DocumentsFolder();
+        auto* page = new TYearPageExport(m_program.Session(),
+                                         TYearPageExportServices{*m_pageDialogs, *m_pagePrinting, m_messages, documents},
+                                         m_yearWindow);
+        auto* import = new TCalendarImportStep(*m_calendarImport, *m_pageDialogs, m_messages, documents, m_yearWindow);
+        m_yearWindow->AddCommand(page->PrintAction());
+        m_yearWindow->AddCommand(page->PdfAction());
+        m_yearWindow->AddCommand(page->PngAction());
+        m_yearWindow->AddCommandMenu(page->PaperMenu());
+        m_yearWindow->AddCommand(import->Action());
+        connect(m_yearWindow, &TYearWindow::YearShown, page, &TYearPageExport::ShowYear);
     }
     if (!m_yearWindow->isVisible())
         m_yearWindow->ShowYear(year);

@@ -17,12 +17,15 @@ class TMessageBoxes;
 class TNamedDateEditing;
 class TQtFileDialogs;
 class TYearWindow;
+class TCalendarFileImport;
+class TQtPagePrinting;
 
 // Owns the program's dialogs and runs their flows on the program's session
 // and for its main window: the
 // named-date editor, the options dialog, the about dialog and the check
 // against the published holiday list; and the year window, one per program,
-// which follows the main window's period and era display and closes with it.
+// which follows the main window's period and era display and closes with it,
+// with its printing, export and 取り込み.
 // Each opens on the window's request, once the menu that asked for it has
 // closed.
 class TAppController : public QObject {
@@ -66,4 +69,8 @@ private:
     TNamedDateEditing* m_editing = nullptr;
     THolidayListCheck* m_holidayListCheck = nullptr;
     TYearWindow* m_yearWindow = nullptr;
+    // The year window's printing, export and 取り込み: their services outlive the window.
+    std::unique_ptr<TQtFileDialogs> m_pageDialogs;
+    std::unique_ptr<TQtPagePrinting> m_pagePrinting;
+    std::unique_ptr<TCalendarFileImport> m_calendarImport;
 };

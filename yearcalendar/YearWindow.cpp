@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 #include <QSpinBox>
 #include <QToolButton>
@@ -119,6 +120,14 @@ void TYearWindow::BuildControls()
     top->addWidget(hoursLabel);
     top->addWidget(m_hoursEdit);
     top->addSpacing(8);
+    m_commands = new QMenu(this);
+    m_commandsButton = new QToolButton(this);
+    m_commandsButton->setObjectName(QStringLiteral("YearCommandsButton"));
+    m_commandsButton->setText(QStringLiteral("印刷・取り込み(&M)"));
+    m_commandsButton->setMenu(m_commands);
+    m_commandsButton->setPopupMode(QToolButton::InstantPopup);
+    m_commandsButton->hide();
+    top->addWidget(m_commandsButton);
     top->addWidget(m_undoButton);
     top->addWidget(m_redoButton);
 
@@ -284,6 +293,19 @@ void TYearWindow::Refresh()
     m_view->setEnabled(m_session.RulesProblem().isEmpty());
     m_figures->setAccessibleName(m_figures->text());
     UpdateEditing();
+    emit YearShown(m_year, IsFiscal());
+}
+
+void TYearWindow::AddCommand(QAction* action)
+{
+    m_commands->addAction(action);
+    m_commandsButton->show();
+}
+
+void TYearWindow::AddCommandMenu(QMenu* menu)
+{
+    m_commands->addMenu(menu);
+    m_commandsButton->show();
 }
 
 void TYearWindow::UpdateEditing()

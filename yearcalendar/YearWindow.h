@@ -10,6 +10,7 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QSpinBox;
 class QToolButton;
 class TClock;
@@ -56,6 +57,16 @@ public:
     QString Notice() const;
     TYearGridView* Grid() const { return m_view; }
 
+    // Commands other flows give the window (印刷..., PDF..., PNG..., 用紙,
+    // 取り込み...): items of its 印刷・取り込み button, in the order added. The
+    // button shows once it holds one.
+    void AddCommand(QAction* action);
+    void AddCommandMenu(QMenu* menu);
+
+signals:
+    // The year or 年度 shown, at every refresh.
+    void YearShown(int year, bool fiscal);
+
 public slots:
     // Everything shown asked again of the session (after a reload, a change
     // of the settings).
@@ -97,6 +108,8 @@ private:
     QLabel* m_heading = nullptr;
     QLabel* m_notice = nullptr;
     QLabel* m_figures = nullptr;
+    QToolButton* m_commandsButton = nullptr;
+    QMenu* m_commands = nullptr;
     QToolButton* m_undoButton = nullptr;
     QToolButton* m_redoButton = nullptr;
     QAction* m_undo = nullptr;

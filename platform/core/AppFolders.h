@@ -23,4 +23,8 @@ QString StandardFilesFolder();
 // ../share/doc/quorvane). Empty when none has it.
 QString UserGuidePath();
 
+// The user's documents folder, where a file dialog for a page or a calendar
+// file opens first (the home folder where the desktop names none).
+QString DocumentsFolder();
+
 } // namespace AppFolders

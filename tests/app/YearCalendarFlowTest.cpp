@@ -15,6 +15,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
 
 namespace {
 
@@ -69,6 +71,18 @@ TEST_F(YearCalendarFlowTest, OpensFromTheMenuOnThePickersYearOncePerProgram)
     // The era display of the main window names the year.
     m_form->SetEraShown(true);
     EXPECT_EQ(window->Heading(), QStringLiteral("令和9年"));
+
+    // Its printing, export and 取り込み, in one button's menu.
+    auto* commands = window->findChild<QToolButton*>(QStringLiteral("YearCommandsButton"));
+    ASSERT_TRUE(commands);
+    EXPECT_FALSE(commands->isHidden());
+    QStringList captions;
+    for (QAction* a : commands->menu()->actions())
+        captions << a->text();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("印刷...(&P)"), QStringLiteral("PDF...(&D)"),
+                                     QStringLiteral("PNG...(&G)"), QStringLiteral("用紙(&U)"),
+                                     commands->menu()->actions().value(4)->text()}));
+    EXPECT_TRUE(captions.value(4).startsWith(QStringLiteral("取り込み")));
 
     // Asked again: the same window, brought forward, on the year it shows.
     window->ShowYear(2030);
