@@ -1,6 +1,9 @@
 #include "WrittenDate.h"
 
+#include <QByteArray>
+
 #include <array>
+#include <cstring>
 
 namespace WrittenDate {
 
@@ -343,13 +346,52 @@ TYearResult ParseYear(QStringView text)
     return {TStatus::Date, year, {}};
 }
 
-QString EraDateText(TDate date)
+char* PutEraDate(char* p, TDate date, const TYmd& ymd)
 {
     const TEra* era = EraOf(date);
     if (!era)
-        return {};
-    const TYmd ymd = YmdFromSerial(date);
-    return NameOf(*era) + EraYearNumber(ymd.Year - era->FirstYear + 1) + u'年' + MonthDay(ymd.Month, ymd.Day);
+        return p;
+    // The eras' names in UTF-8, six bytes each, made once.
+    static const std::array<std::array<char, 6>, kEras.size()> names = [] {
+        std::array<std::array<char, 6>, kEras.size()> utf8{};
+        for (std::size_t i = 0; i < kEras.size(); ++i) {
+            const QByteArray name = NameOf(kEras[i]).toUtf8();
+            std::memcpy(utf8[i].data(), name.constData(), 6);
+        }
+        return utf8;
+    }();
+    auto put = [&p]<std::size_t N>(const char (&text)[N]) {
+        std::memcpy(p, text, N - 1);
+        p += N - 1;
+    };
+    // One to three digits without leading zeros: era years reach 981 (令和 in 2999).
+    auto putNumber = [&p](int n) {
+        if (n >= 100)
+            *p++ = static_cast<char>('0' + n / 100);
+        if (n >= 10)
+            *p++ = static_cast<char>('0' + n / 10 % 10);
+        *p++ = static_cast<char>('0' + n % 10);
+    };
+    std::memcpy(p, names[static_cast<std::size_t>(era - kEras.data())].data(), 6);
+    p += 6;
+    const int year = ymd.Year - era->FirstYear + 1;
+    if (year == 1)
+        put("元");
+    else
+        putNumber(year);
+    put("年");
+    putNumber(ymd.Month);
+    put("月");
+    putNumber(ymd.Day);
+    put("日");
+    return p;
+}
+
+QString EraDateText(TDate date)
+{
+    char text[MaxEraDateBytes];
+    const char* end = PutEraDate(text, date, YmdFromSerial(date));
+    return QString::fromUtf8(text, end - text);
 }
 
 QString EraDateTextOr(TDate date, const QString& western)

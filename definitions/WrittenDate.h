@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstddef>
+
 // Dates and years as people write them, read and written in one place for
 // the command-line tool and the window.
 //
@@ -56,6 +58,11 @@ TYearResult ParseYear(QStringView text);
 // "令和8年12月16日"; the first year of an era is 元年 ("令和元年5月1日").
 // Empty for a date before 1873/1/1, which keeps its Western form.
 QString EraDateText(TDate date);
+// EraDateText as UTF-8 bytes written at p, which has room for
+// MaxEraDateBytes; returns the end, p itself (nothing written) before
+// 1873/1/1. ymd is the date's year, month and day.
+constexpr std::size_t MaxEraDateBytes = 24;
+char* PutEraDate(char* p, TDate date, const TYmd& ymd);
 // EraDateText, or western when the date lies before 1873/1/1.
 QString EraDateTextOr(TDate date, const QString& western);
 
