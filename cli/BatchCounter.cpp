@@ -847,17 +847,5 @@ void TBatchCounter::WriteBlankLine()
         std::memcpy(p, field.Iso, 10);
         return p + 10;
     }
-    // Years of the supported range have four digits.
-    const TYmd& ymd = field.Ymd;
-    p[0] = static_cast<char>('0' + ymd.Year / 1000);
-    p[1] = static_cast<char>('0' + ymd.Year / 100 % 10);
-    p[2] = static_cast<char>('0' + ymd.Year / 10 % 10);
-    p[3] = static_cast<char>('0' + ymd.Year % 10);
-    p[4] = '-';
-    p[5] = static_cast<char>('0' + ymd.Month / 10);
-    p[6] = static_cast<char>('0' + ymd.Month % 10);
-    p[7] = '-';
-    p[8] = static_cast<char>('0' + ymd.Day / 10);
-    p[9] = static_cast<char>('0' + ymd.Day % 10);
-    return p + 10;
+    return TBatchOutput::PutIsoDate(p, field.Ymd);
 }
