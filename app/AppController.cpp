@@ -7,21 +7,24 @@
 #include "NamedDateEditor.h"
 #include "OptionsDialog.h"
 #include "OptionsStep.h"
+#include "Program.h"
 #include "QtFileDialogs.h"
 #include "Session.h"
 
-TAppController::TAppController(TMainWindow& window, TMessageBoxes& messages, const TClock& clock,
-                               TDocumentOpener& opener, const QString& version, const QString& guidePath)
+TAppController::TAppController(TProgram& program, TDocumentOpener& opener, const QString& version,
+                               const QString& guidePath)
     : QObject(nullptr)
-    , m_window(window)
-    , m_messages(messages)
-    , m_clock(clock)
+    , m_program(program)
+    , m_window(program.Window())
+    , m_messages(program.Messages())
+    , m_clock(program.Clock())
     , m_opener(opener)
     , m_version(version)
     , m_guidePath(guidePath)
     , m_fileDialogs(std::make_unique<TQtFileDialogs>())
-    , m_listDialogs(std::make_unique<TQtFileDialogs>(&window))
+    , m_listDialogs(std::make_unique<TQtFileDialogs>(&m_window))
 {
+    const TMainWindow& window = m_window;
     // Queued: a dialog opens once the menu that asked for it has closed.
     connect(&window, &TMainWindow::EditNamedDatesRequested, this, &TAppController::EditNamedDates, Qt::QueuedConnection);
     connect(&window, &TMainWindow::OptionsRequested, this, &TAppController::ShowOptions, Qt::QueuedConnection);
@@ -43,8 +46,8 @@ TAppController::~TAppController()
 TNamedDateEditing& TAppController::Editing()
 {
     if (!m_editing) {
-        m_editor = new TNamedDateEditor(m_window.NamedDates(), m_messages, &m_window);
-        m_editing = new TNamedDateEditing(m_window, *m_editor, m_messages, this);
+        m_editor = new TNamedDateEditor(m_program.Session().NamedDates(), m_messages, &m_window);
+        m_editing = new TNamedDateEditing(m_program.Session(), m_window, *m_editor, m_messages, this);
     }
     return *m_editing;
 }
@@ -79,7 +82,7 @@ void TAppController::EditNamedDates()
 
 void TAppController::ShowOptions()
 {
-    RunOptionsStep(m_window, Options());
+    RunOptionsStep(m_program, Options());
 }
 
 void TAppController::ShowAbout()
@@ -89,7 +92,6 @@ void TAppController::ShowAbout()
 
 void TAppController::CheckHolidayList()
 {
-    // The reload goes through the rule files' watch, which then knows the new Holiday.TXT.
-    HolidayListCheck().Run(m_window.Session().Paths(),
-                           [this] { m_window.ReloadRulesThroughWatch(); });
+    TSession& session = m_program.Session();
+    HolidayListCheck().Run(session.Paths(), [&session] { session.RequestReload(); });
 }

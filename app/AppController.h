@@ -8,6 +8,7 @@
 class TClock;
 class TDocumentOpener;
 class TMainWindow;
+class TProgram;
 class TNamedDateEditor;
 class TOptionsDialog;
 class TAboutDialog;
@@ -16,7 +17,8 @@ class TMessageBoxes;
 class TNamedDateEditing;
 class TQtFileDialogs;
 
-// Owns the program's dialogs and runs their flows for the main window: the
+// Owns the program's dialogs and runs their flows on the program's session
+// and for its main window: the
 // named-date editor, the options dialog, the about dialog and the check
 // against the published holiday list. Each opens on the window's request,
 // once the menu that asked for it has closed.
@@ -27,8 +29,7 @@ public:
     // reused for every later opening: the first frame of the window waits for
     // none of them. The about dialog's version is fixed now. The controller
     // is to end before the window.
-    TAppController(TMainWindow& window, TMessageBoxes& messages, const TClock& clock, TDocumentOpener& opener,
-                   const QString& version, const QString& guidePath);
+    TAppController(TProgram& program, TDocumentOpener& opener, const QString& version, const QString& guidePath);
     ~TAppController() override;
 
     void EditNamedDates();
@@ -42,6 +43,7 @@ private:
     TAboutDialog& About();
     THolidayListCheck& HolidayListCheck();
 
+    TProgram& m_program;
     TMainWindow& m_window;
     TMessageBoxes& m_messages;
     const TClock& m_clock;

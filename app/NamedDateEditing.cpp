@@ -8,8 +8,10 @@
 #include "Session.h"
 #include "TextFile.h"
 
-TNamedDateEditing::TNamedDateEditing(TMainWindow& form, TNamedDateEditor& editor, TMessageBoxes& messages, QObject* parent)
+TNamedDateEditing::TNamedDateEditing(TSession& session, TMainWindow& form, TNamedDateEditor& editor,
+                                     TMessageBoxes& messages, QObject* parent)
     : QObject(parent)
+    , m_session(session)
     , m_form(form)
     , m_editor(editor)
     , m_messages(messages)
@@ -18,7 +20,7 @@ TNamedDateEditing::TNamedDateEditing(TMainWindow& form, TNamedDateEditor& editor
 
 void TNamedDateEditing::EditNamedDates()
 {
-    const QStringList oldList = m_form.NamedDates().NamedDateList;
+    const QStringList oldList = m_session.NamedDates().NamedDateList;
     m_editor.Fill(oldList);
     m_form.SetNamedDatesEditing(true);
     // However the editing ends, the click reaction works again afterwards.
@@ -29,7 +31,7 @@ void TNamedDateEditing::EditNamedDates()
 
     while (m_editor.exec() == QDialog::Accepted) {
         QStringList written;
-        const QString& path = m_form.Session().Paths()[DefinitionFile::Day];
+        const QString& path = m_session.Paths()[DefinitionFile::Day];
         // Lines the user did not edit keep their bytes; where the file's
         // encoding cannot hold an edited line, the user decides.
         const auto confirmRewrite = [&](const NamedDateFile::TDayFileRewrite& rewrite) {
@@ -45,7 +47,7 @@ void TNamedDateEditing::EditNamedDates()
             m_messages.Error(e.Message());
             continue;
         }
-        m_form.Session().ReplaceNamedDates(written);
+        m_session.ReplaceNamedDates(written);
         // The editing ends between the fitting and the selection of "今日".
         m_form.FitNamedDateButtons(oldList);
         return;

@@ -3,16 +3,19 @@
 #include <QObject>
 
 class TMainWindow;
+class TSession;
 class TNamedDateEditor;
 class TMessageBoxes;
 
 // The editing of the named dates from the main window: fills the editor
-// from the named-date list, shows it, and after 保存 rewrites Day.TXT,
-// reloads the list and fits both groups of buttons to it.
+// from the session's named-date list, shows it, and after 保存 rewrites
+// Day.TXT, gives the session the new list and has the window fit both groups
+// of buttons to it.
 class TNamedDateEditing : public QObject {
     Q_OBJECT
 public:
-    TNamedDateEditing(TMainWindow& form, TNamedDateEditor& editor, TMessageBoxes& messages, QObject* parent = nullptr);
+    TNamedDateEditing(TSession& session, TMainWindow& form, TNamedDateEditor& editor, TMessageBoxes& messages,
+                      QObject* parent = nullptr);
 
     // The whole sequence; returns when the editor is closed and, after a
     // save, the window shows the new state. While it runs the buttons'
@@ -23,6 +26,7 @@ public:
     void EditNamedDates();
 
 private:
+    TSession& m_session;
     TMainWindow& m_form;
     TNamedDateEditor& m_editor;
     TMessageBoxes& m_messages;

@@ -2,11 +2,11 @@
 
 #include "AppController.h"
 #include "AppFolders.h"
-#include "CalendarModel.h"
 #include "Clock.h"
 #include "DocumentOpener.h"
 #include "FileAssociations.h"
 #include "MainWindow.h"
+#include "Program.h"
 #include "ProgramIcon.h"
 #include "QtMessageBoxes.h"
 #include "QtTranslations.h"
@@ -70,9 +70,7 @@ int main(int argc, char* argv[])
     const TSystemClock clock;
     const TGioFileAssociations associations;
     const QScreen* screen = QGuiApplication::primaryScreen();
-    // The one calendar model of the process, about 1.6 MB.
-    auto model = std::make_unique<TCalendarModel>();
-    TMainWindowServices services{messages,
+    TProgramServices services{messages,
                            clock,
                            associations,
                            AppFolders::DataFolder(),
@@ -81,10 +79,11 @@ int main(int argc, char* argv[])
                            MenuLineHeight()};
     TGioDocumentOpener opener;
     services.Opener = &opener;
-    TMainWindow form(*model, services);
+    // The session keeps the one calendar model of the process, about 1.6 MB.
+    TProgram program(services);
+    TMainWindow& form = program.Window();
     messages.SetParent(&form);
-    const TAppController controller(form, messages, clock, opener, QStringLiteral(QUORVANE_VERSION),
-                                    AppFolders::UserGuidePath());
+    const TAppController controller(program, opener, QStringLiteral(QUORVANE_VERSION), AppFolders::UserGuidePath());
     QObject::connect(&instance, &TSingleInstance::RaiseRequested, &form, &TMainWindow::BringToFront);
     form.show();
     return QApplication::exec();

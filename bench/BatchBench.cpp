@@ -30,12 +30,12 @@ struct TBatchFixture {
                             DefinitionCollator());
         std::mt19937 random(20261216);
         const TDate first = SerialFromYmd(1950, 1, 1);
-        std::uniform_int_distribution<TDate> day(first, SerialFromYmd(2049, 12, 31));
+        std::uniform_int_distribution<int> day(first.Serial(), SerialFromYmd(2049, 12, 31).Serial());
         Input = "from,to\n";
         char line[32];
         for (int i = 0; i < PeriodCount; ++i) {
-            const TYmd a = YmdFromSerial(day(random));
-            const TYmd b = YmdFromSerial(day(random));
+            const TYmd a = YmdFromSerial(TDate{day(random)});
+            const TYmd b = YmdFromSerial(TDate{day(random)});
             std::snprintf(line, sizeof line, "%04d-%02d-%02d,%04d-%02d-%02d\n", a.Year, a.Month, a.Day, b.Year,
                           b.Month, b.Day);
             Input += line;
@@ -83,11 +83,11 @@ void BM_CountOnly(benchmark::State& state)
 {
     TBatchFixture& f = Fixture();
     std::mt19937 random(20261216);
-    std::uniform_int_distribution<TDate> day(SerialFromYmd(1950, 1, 1), SerialFromYmd(2049, 12, 31));
+    std::uniform_int_distribution<int> day(SerialFromYmd(1950, 1, 1).Serial(), SerialFromYmd(2049, 12, 31).Serial());
     std::vector<std::pair<TDate, TDate>> periods(PeriodCount);
     for (auto& p : periods) {
-        const TDate a = day(random);
-        const TDate b = day(random);
+        const TDate a{day(random)};
+        const TDate b{day(random)};
         p = {std::min(a, b), std::max(a, b)};
     }
     for (auto _ : state)

@@ -43,10 +43,10 @@ void BM_RandomPeriodRecount(benchmark::State& state)
     CountRestDays(*model, FirstDate, LastDate, false);
     std::mt19937 rng(42);
     const TDate lo = SerialFromYmd(1900, 1, 1), hi = SerialFromYmd(2100, 12, 31);
-    std::uniform_int_distribution<TDate> pick(lo, hi);
+    std::uniform_int_distribution<int> pick(lo.Serial(), hi.Serial());
     std::vector<std::pair<TDate, TDate>> periods(4096);
     for (auto& p : periods) {
-        const TDate a = pick(rng), b = pick(rng);
+        const TDate a{pick(rng)}, b{pick(rng)};
         p = {std::min(a, b), std::max(a, b)};
     }
     std::size_t i = 0;

@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "FakeAssociations.h"
 #include "MainWindow.h"
+#include "Program.h"
 #include "SilentMessageBoxes.h"
 #include "DatePicker.h"
 
@@ -25,9 +26,10 @@ void BM_RefreshWholeRange(benchmark::State& state)
     TSilentMessageBoxes messages;
     const TFakeAssociations associations;
     auto model = std::make_unique<TCalendarModel>();
-    TMainWindowServices services{messages, clock, associations, root.filePath(QStringLiteral("data/")),
+    TProgramServices services{messages, clock, associations, root.filePath(QStringLiteral("data/")),
                            QStringLiteral(RESOURCES_DIR), 1080, 19};
-    TMainWindow form(*model, services);
+    TProgram program(services, model.get());
+    TMainWindow& form = program.Window();
     auto* from = form.findChild<TDatePicker*>(QStringLiteral("FromDatePicker"));
     auto* to = form.findChild<TDatePicker*>(QStringLiteral("ToDatePicker"));
     from->setDate(QDate(1601, 1, 1));

@@ -12,7 +12,7 @@
 
 int RunAfterCommand(TCommandContext& context, const TCommandOptions& options)
 {
-    TDate date = 0;
+    TDate date{};
     QString name;
     QString reason;
     const std::optional<long long> parsed = WorkingDayStep::ParseCount(options.Arguments[1], reason);

@@ -19,7 +19,9 @@ int RunBatchCommand(TCommandContext& context, const TCommandOptions& options)
 {
     std::FILE* input = stdin;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> opened(nullptr, &std::fclose);
-    if (!options.InputPath.isEmpty()) {
+    // No --input, or "-", is standard input.
+    const bool standardInput = options.InputPath.isEmpty() || options.InputPath == QStringLiteral("-");
+    if (!standardInput) {
         opened.reset(std::fopen(QFile::encodeName(options.InputPath).constData(), "rb"));
         if (!opened)
             return context.Fail(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(options.InputPath),
@@ -27,7 +29,7 @@ int RunBatchCommand(TCommandContext& context, const TCommandOptions& options)
         input = opened.get();
     }
     const QString source =
-        options.InputPath.isEmpty() ? QStringLiteral("標準入力") : QDir::toNativeSeparators(options.InputPath);
+        standardInput ? QStringLiteral("標準入力") : QDir::toNativeSeparators(options.InputPath);
     // Blocks of 1 MiB are read and written without the streams' own buffers in between.
     std::setvbuf(input, nullptr, _IONBF, 0);
     std::setvbuf(context.Out(), nullptr, _IONBF, 0);

@@ -459,7 +459,7 @@ void TBatchCounter::AnswerJob(TBatchPipeline::TJob& job) const
         }
         bool After(const TField& from, long long n)
         {
-            TDate date = 0;
+            TDate date;
             if (AddWorkingDaysIfReady(Counter.m_model, from.Date, n, date) != TWorkingDayStep::Answer)
                 return false; // a year to compute, or no answer: the owner's thread says why
             P = PutAfter(Room(), from, n, date, Counter.m_options.Json, Counter.m_options.Era);
@@ -544,7 +544,7 @@ bool TBatchCounter::UsualLine(std::string_view line)
     const TMonthStart& m = MonthStarts[leap][month - 1];
     if (day > m.Length)
         return false;
-    field.Date = FirstDate + static_cast<TDate>(start + m.DaysBefore + day - 1);
+    field.Date = FirstDate + static_cast<int>(start + m.DaysBefore + day - 1);
     field.Ymd = TYmd{static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)};
     field.Iso = text;
     return true;

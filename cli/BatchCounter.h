@@ -86,12 +86,12 @@ public:
 
 private:
     struct TField {
-        TDate Date = 0;
+        TDate Date{};
         TYmd Ymd;
         const char* Iso = nullptr; // the field's own text when it is written yyyy-mm-dd
     };
     struct TCachedName {
-        TDate Date = 0;
+        TDate Date{};
         TYmd Ymd;
     };
 

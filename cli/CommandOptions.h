@@ -20,6 +20,8 @@ struct TCommandOptions {
     bool After = false; // batch: lines "DATE,N" answered as by after
     bool Names = false; // verify-holidays
     bool Write = false; // verify-holidays
+    bool Help = false;
+    bool Version = false;
     QStringList Given; // the command's own options as given, each once (file options are common to all)
     QString InputPath; // batch: empty for standard input
     QString DataFolder;

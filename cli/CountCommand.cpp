@@ -11,7 +11,7 @@
 
 int RunCountCommand(TCommandContext& context, const TCommandOptions& options)
 {
-    TDate from = 0, to = 0;
+    TDate from, to;
     QString fromName, toName;
     if (!context.ResolveDate(options.Arguments[0], from, fromName) ||
         !context.ResolveDate(options.Arguments[1], to, toName) || !context.LoadRules())

@@ -10,17 +10,9 @@
 
 // The command-line tool: the window's answers for scripts and terminals, from
 // the same definition files. Reads files; only verify-holidays --write
-// writes one (Holiday.TXT, after a numbered backup).
-//   count FROM TO [--count-start-day] [--ignore-national] [--json]
-//   list YEAR
-//   after DATE N
-//   is-rest DATE [--json]   (exit 0 rest day, 1 working day)
-//   days FROM TO [--rest-only] [--json]
-//   check
-//   batch [--input FILE] [--count-start-day] [--ignore-national] [--json] [--era]
-//   batch --after [--input FILE] [--ignore-national] [--json] [--era]   (lines "DATE,N")
-//   ics FROM_YEAR [TO_YEAR] [--include-weekly] [--working-days] [--ignore-national]
-//   verify-holidays LIST [--names] [--json] [--write]   (THolidayListCommand)
+// writes one (Holiday.TXT, after a numbered backup). The commands and their
+// options are the tables of CommandTable.h; TCommandLine reads the arguments
+// against them, UsageText() is --help.
 // Exit status: 0 answered, 1 check found problems, batch met bad lines or
 // verify-holidays found differences, 2
 // wrong usage, unknown name, date out of range, unreadable file or output

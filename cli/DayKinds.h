@@ -14,7 +14,7 @@
 // 祝日, 振替休日, 国民の休日, 休日, 週休日 and 出勤日 (a forced working day), and
 // 平日 without a name for an ordinary working day.
 struct TDayKind {
-    TDate Date = 0;
+    TDate Date{};
     bool Rest = false;
     QString Kind;
     QString Name; // empty for an ordinary working day
@@ -28,7 +28,7 @@ std::vector<TDayKind> DayKinds(TCalendarModel& model, const TDefinitionLines& li
 // Name views the name as NamedRestDays gives it (empty for an ordinary
 // working day), valid while lines is.
 struct TDayKindView {
-    TDate Date = 0;
+    TDate Date;
     bool Rest = false;
     std::optional<TRestDayKind> Kind;
     QStringView Name;

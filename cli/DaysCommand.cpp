@@ -54,7 +54,7 @@ TCell CellOf(const QString& text)
 
 int RunDaysCommand(TCommandContext& context, const TCommandOptions& options)
 {
-    TDate from = 0, to = 0;
+    TDate from, to;
     QString fromName, toName;
     if (!context.ResolveDate(options.Arguments[0], from, fromName) ||
         !context.ResolveDate(options.Arguments[1], to, toName) || !context.LoadRules())
@@ -91,7 +91,7 @@ int RunDaysCommand(TCommandContext& context, const TCommandOptions& options)
             name = &it->second;
         }
         const TCell& kind = kinds[day.Kind ? static_cast<std::size_t>(*day.Kind) : 6];
-        const std::string& weekday = weekdays[static_cast<std::size_t>(WeekdayOf(day.Date) - 1)];
+        const std::string& weekday = weekdays[static_cast<std::size_t>(WeekdayNumber(WeekdayOf(day.Date)) - 1)];
         const TYmd ymd = YmdFromSerial(day.Date);
         // Straight into the block while the reserved room lasts; a long name goes by Append.
         char* p = output.Reserve(TBatchOutput::Slack);

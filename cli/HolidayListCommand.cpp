@@ -8,6 +8,7 @@
 #include "TextFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -101,9 +102,18 @@ int THolidayListCommand::Fail(const QString& message) const
 
 bool THolidayListCommand::ReadList(const QString& listPath)
 {
-    m_listPath = QDir::cleanPath(QFileInfo(listPath).absoluteFilePath());
+    // "-" is standard input, as GNU tools read it.
+    const bool standardInput = listPath == QStringLiteral("-");
+    m_listPath = standardInput ? listPath : QDir::cleanPath(QFileInfo(listPath).absoluteFilePath());
     try {
-        m_list = THolidayList::Read(listPath);
+        if (standardInput) {
+            QFile in;
+            if (!in.open(stdin, QIODevice::ReadOnly))
+                throw TFileError(QStringLiteral("標準入力を読めません。"));
+            m_list = THolidayList::FromLines(DecodeTextFile(in.readAll()).Lines);
+        } else {
+            m_list = THolidayList::Read(listPath);
+        }
     } catch (const TFileError& e) {
         Fail(e.Message());
         return false;

@@ -10,7 +10,7 @@
 
 int RunIsRestCommand(TCommandContext& context, const TCommandOptions& options)
 {
-    TDate date = 0;
+    TDate date{};
     QString name;
     if (!context.ResolveDate(options.Arguments[0], date, name) || !context.LoadRules())
         return 2;

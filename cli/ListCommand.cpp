@@ -33,7 +33,7 @@ int ListJson(TCommandContext& context, int year, bool era)
     for (TDate date = first; date <= last; ++date) {
         const std::string& line = lines[kLegendLines + static_cast<std::size_t>(date - first)];
         QJsonObject o{{QStringLiteral("date"), IsoDateText(date)},
-                      {QStringLiteral("weekday"), WeekdayNames()[WeekdayOf(date) - 1]},
+                      {QStringLiteral("weekday"), WeekdayNames()[WeekdayNumber(WeekdayOf(date)) - 1]},
                       {QStringLiteral("marks"), QString::fromStdString(line.substr(line.find('\t') + 1))}};
         if (next != named.end() && next->Date == date) {
             o[QStringLiteral("rest")] = next->Kind != TRestDayKind::Working;

@@ -6,7 +6,7 @@
 TDateArgument ResolveDateArgument(const QString& text, const TNamedDatesSource& namedDates)
 {
     TDateArgument argument;
-    TDate date = 0;
+    TDate date{};
     const WrittenDate::TDateResult written = WrittenDate::Parse(text);
     if (written.Status == WrittenDate::TStatus::Refused) {
         argument.Reason = written.Reason;

@@ -292,8 +292,8 @@ void ParseMonthDay(const TGroups& m, const QString& line, THolidayEntry& e, TDia
     if (hasEnd) {
         const int endMonth = m[4].toInt();
         const int endDay = m[5].toInt();
-        TDate same = 0;
-        TDate next = 0;
+        TDate same{};
+        TDate next{};
         const bool sameValid = TryMakeDate(e.SYear, endMonth, endDay, same);
         const bool nextValid = TryMakeDate(e.SYear + 1, endMonth, endDay, next);
         if (sameValid && same >= e.SDate) {
@@ -347,8 +347,8 @@ void ParseNth(const TGroups& m, const QString& line, THolidayEntry& e, TDiagnost
 // Step E: a range of full dates, optionally with a pattern.
 void ParseAbsolute(const TGroups& m, const QString& line, THolidayEntry& e, TDiagnosticSink& messages)
 {
-    TDate start = 0;
-    TDate end = 0;
+    TDate start{};
+    TDate end{};
     int startYear = 0;
     int endYear = 0;
     if (!ParseSlashDate(m[1], start, startYear)) {

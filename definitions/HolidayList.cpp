@@ -67,7 +67,7 @@ THolidayList THolidayList::FromLines(const QStringList& lines)
             continue;
         }
         const int y = m.capturedView(1).toInt();
-        TDate day = 0;
+        TDate day{};
         if (!TryMakeDate(y, m.capturedView(2).toInt(), m.capturedView(3).toInt(), day)) {
             Skip(lineNumber, line, QStringLiteral("の日付が無効です。"));
             continue;

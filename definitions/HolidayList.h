@@ -9,7 +9,7 @@
 
 // One day of the published list of national holidays.
 struct THolidayListDay {
-    TDate Date = 0;
+    TDate Date{};
     QString Name;       // never empty
     int LineNumber = 0; // 1-based line of the list file
     bool operator==(const THolidayListDay&) const = default;

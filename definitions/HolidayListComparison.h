@@ -16,7 +16,7 @@ enum class THolidayDifferenceKind {
 };
 
 struct THolidayDifference {
-    TDate Date = 0;
+    TDate Date{};
     THolidayDifferenceKind Kind = THolidayDifferenceKind::NotInRules;
     QString ListName;   // empty for NotInList
     int ListLine = 0;   // line of the list file; 0 for NotInList

@@ -17,7 +17,7 @@ std::optional<TDate> ConvertDate(long long year, QStringView monthDay)
     const qsizetype second = monthDay.lastIndexOf(u'/');
     const int month = monthDay.mid(1, second - 1).toInt();
     const int day = monthDay.mid(second + 1).toInt();
-    TDate date = 0;
+    TDate date{};
     if (year < 1 || year > 9999 || !TryMakeDate(static_cast<int>(year), month, day, date))
         return std::nullopt;
     return date;

@@ -166,7 +166,7 @@ bool IsSubstituteDay(const TCalendarModel& model, TDate date)
     if (model.CellOf(date).IsNational)
         return false;
     for (TDate d = date - 1; d >= FirstDate && d >= SubstituteHolidayStart && model.CellOf(d).IsNational; --d)
-        if (WeekdayOf(d) == 1)
+        if (WeekdayOf(d) == TWeekday::Sunday)
             return true;
     return false;
 }
@@ -180,7 +180,7 @@ bool IsInBetweenDay(const TCalendarModel& model, TDate date)
         return false;
     if (ymd.Month == 9 && (ymd.Day == 21 || ymd.Day == 22))
         return model.CellOf(date - 1).IsNational && model.CellOf(date + 1).IsNational;
-    return ymd.Month == 5 && ymd.Day == 4 && ymd.Year <= 2006 && WeekdayOf(date) != 1;
+    return ymd.Month == 5 && ymd.Day == 4 && ymd.Year <= 2006 && WeekdayOf(date) != TWeekday::Sunday;
 }
 
 void VisitNamedRestDays(TCalendarModel& model, const TDefinitionLines& lines, int firstYear, int lastYear,

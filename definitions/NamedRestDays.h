@@ -23,7 +23,7 @@ enum class TRestDayKind {
 };
 
 struct TNamedRestDay {
-    TDate Date = 0;
+    TDate Date{};
     TRestDayKind Kind = TRestDayKind::Rest;
     QString Name; // never empty
     bool operator==(const TNamedRestDay&) const = default;
@@ -56,7 +56,7 @@ std::vector<TNamedRestDay> NamedRestDays(TCalendarModel& model, const TDefinitio
 // of them: Name views the name's characters, valid while lines is (a name of
 // a rule line) or for the whole run (the names of the built-in rules).
 struct TNamedRestDayView {
-    TDate Date = 0;
+    TDate Date;
     TRestDayKind Kind = TRestDayKind::Rest;
     QStringView Name;
 };

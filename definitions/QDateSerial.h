@@ -7,10 +7,10 @@
 // Between Qt's calendar dates and day serials (days since 1899-12-30).
 inline TDate SerialFromQDate(QDate date)
 {
-    return static_cast<TDate>(date.toJulianDay() - QDate(1899, 12, 30).toJulianDay());
+    return TDate{static_cast<std::int32_t>(date.toJulianDay() - QDate(1899, 12, 30).toJulianDay())};
 }
 
 inline QDate QDateFromSerial(TDate serial)
 {
-    return QDate(1899, 12, 30).addDays(serial);
+    return QDate(1899, 12, 30).addDays(serial.Serial());
 }

@@ -82,7 +82,7 @@ bool ParsePeriodDate(QStringView text, TDate& out)
     const qsizetype first = text.indexOf(u'/');
     const qsizetype second = text.lastIndexOf(u'/');
     const int year = text.left(first).toInt();
-    TDate date = 0;
+    TDate date{};
     if (!TryMakeDate(year, text.sliced(first + 1, second - first - 1).toInt(), text.sliced(second + 1).toInt(), date) ||
         year < FirstYear || year > LastYear)
         return false;
@@ -139,7 +139,7 @@ void ParseLine(QStringView line, TCalendarModel& model, TDiagnosticSink& message
             messages.Error(QuotedMessage(ErrorLead(), line.toString(), QStringLiteral("に誤りがあります。")));
             return;
         }
-        TDate from = 0;
+        TDate from{};
         if (!ParsePeriodDate(fromText, from)) {
             messages.Error(QuotedMessage(QStringLiteral("休む曜日の開始日"), line.toString(),
                                          QStringLiteral("が無効か、範囲を超えています。")));

@@ -216,7 +216,7 @@ bool EraYear(TScanner& s, int& n)
 
 TDateResult Refuse(const QString& reason)
 {
-    return {TStatus::Refused, 0, reason};
+    return {TStatus::Refused, TDate{}, reason};
 }
 
 TDateResult Checked(QStringView text, int year, int month, int day)

@@ -35,7 +35,7 @@ enum class TStatus {
 
 struct TDateResult {
     TStatus Status = TStatus::NotWritten;
-    TDate Date = 0; // when Status is Date
+    TDate Date{}; // when Status is Date
     QString Reason; // when Status is Refused: the message for the user
 };
 

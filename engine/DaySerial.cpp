@@ -1,6 +1,7 @@
 #include "DaySerial.h"
 
 #include <chrono>
+#include <ostream>
 
 namespace {
 
@@ -29,7 +30,7 @@ TDate SerialFromYmd(int year, int month, int day)
 {
     const std::chrono::year_month_day ymd{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
                                           std::chrono::day{static_cast<unsigned>(day)}};
-    return static_cast<TDate>(std::chrono::sys_days{ymd}.time_since_epoch().count() + SerialEpochOffset);
+    return TDate{static_cast<std::int32_t>(std::chrono::sys_days{ymd}.time_since_epoch().count() + SerialEpochOffset)};
 }
 
 bool TryMakeDate(int year, int month, int day, TDate& out)
@@ -42,7 +43,7 @@ bool TryMakeDate(int year, int month, int day, TDate& out)
 
 TYmd YmdFromSerial(TDate date)
 {
-    const std::chrono::sys_days days{std::chrono::days{static_cast<long>(date) - SerialEpochOffset}};
+    const std::chrono::sys_days days{std::chrono::days{static_cast<long>(date.Serial()) - SerialEpochOffset}};
     const std::chrono::year_month_day ymd{days};
     return TYmd{static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
                 static_cast<int>(static_cast<unsigned>(ymd.day()))};
@@ -53,15 +54,25 @@ int YearOf(TDate date)
     return YmdFromSerial(date).Year;
 }
 
-int WeekdayOf(TDate date)
+TWeekday WeekdayOf(TDate date)
 {
     // Serial 0 (1899-12-30) is a Saturday (7); the floored remainder keeps
     // negative serials on the same cycle.
-    const int r = ((date % 7) + 7) % 7; // [0, 6]
-    return (r + 6) % 7 + 1;             // [1, 7]
+    const int r = ((date.Serial() % 7) + 7) % 7; // [0, 6]
+    return WeekdayFromNumber((r + 6) % 7 + 1);   // [1, 7]
 }
 
 int WeekOfMonth(int dayOfMonth)
 {
     return (dayOfMonth - 1) / 7 + 1;
+}
+
+std::ostream& operator<<(std::ostream& out, TDate date)
+{
+    return out << date.Serial();
+}
+
+std::ostream& operator<<(std::ostream& out, TWeekday weekday)
+{
+    return out << WeekdayNumber(weekday);
 }

@@ -6,8 +6,8 @@
 // the later date, their split into working and rest days with the shares in
 // percent, and the period in years and months.
 struct TPeriodSummary {
-    TDate From = 0;         // the earlier of the two dates
-    TDate To = 0;           // the later one
+    TDate From{};        // the earlier of the two dates
+    TDate To{};           // the later one
     int Days = 0;           // To - From, plus one with the start day counted
     int RestDays = 0;
     int WorkingDays = 0;    // Days - RestDays

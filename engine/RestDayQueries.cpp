@@ -10,7 +10,7 @@
 
 bool IsWeeklyRestDay(const TCalendarModel& model, TDate date)
 {
-    const int head = model.WeekdayHeads[static_cast<std::size_t>(WeekdayOf(date))];
+    const int head = model.WeekdayHeads[static_cast<std::size_t>(WeekdayNumber(WeekdayOf(date)))];
     if (head <= 0)
         return head == 0; // -1: never; 0: every week
     const int week = WeekOfMonth(YmdFromSerial(date).Day);
@@ -95,7 +95,7 @@ void BuildYearTotals(TCalendarModel& model, int year, const TEveryWeek& everyWee
     const int dayCount = TRestDayTotals::YearStartIndex(year + 1) - firstIndex; // 365 or 366
     const TDate firstDate = FirstDate + firstIndex;
     const TDate lastDate = firstDate + dayCount - 1;
-    const int firstWeekday = WeekdayOf(firstDate);
+    const int firstWeekday = WeekdayNumber(WeekdayOf(firstDate));
     const std::uint8_t* weekly = everyWeek.Days.data() + (firstWeekday - 1);
     std::array<std::uint8_t, 366> rest{};
     const TDayCell* cells = &model.Cell(firstIndex);
@@ -140,7 +140,7 @@ void BuildYearTotals(TCalendarModel& model, int year, const TEveryWeek& everyWee
                     const int lo = std::max(span->First, firstDate) - firstDate;
                     const int hi = std::min(span->Last, lastDate) - firstDate;
                     if (n == 0) {
-                        const int offset = (w - WeekdayOf(firstDate + lo) + 7) % 7;
+                        const int offset = (w - WeekdayNumber(WeekdayOf(firstDate + lo)) + 7) % 7;
                         for (int i = lo + offset; i <= hi; i += 7)
                             lay(i);
                         continue;

@@ -27,11 +27,11 @@ bool SameDayInYear(const TYmd& source, int year, TDate& out)
     return TryMakeDate(year, source.Month, source.Day, out);
 }
 
-// Day of month of the nth (1..4) given weekday (1..7) of year/month: 1..28.
-int NthWeekdayOfMonth(int year, int month, int n, int weekday)
+// Day of month of the nth (1..4) given weekday of year/month: 1..28.
+int NthWeekdayOfMonth(int year, int month, int n, TWeekday weekday)
 {
-    const int firstWeekday = WeekdayOf(SerialFromYmd(year, month, 1));
-    return 1 + (weekday - firstWeekday + 7) % 7 + 7 * (n - 1);
+    const int firstWeekday = WeekdayNumber(WeekdayOf(SerialFromYmd(year, month, 1)));
+    return 1 + (WeekdayNumber(weekday) - firstWeekday + 7) % 7 + 7 * (n - 1);
 }
 
 void MarkRange(TCalendarModel& model, bool asWorkingDay, bool asNational, TDate first, TDate last)
@@ -56,8 +56,8 @@ void ApplyYearlyRange(TCalendarModel& model, int year, const THolidayEntry& e, c
     // Tail of the occurrence that started in the previous year, when that year
     // has not laid it yet.
     if (IsOverYearLastYearTail(e, year, model)) {
-        TDate start = 0;
-        TDate end = 0;
+        TDate start;
+        TDate end;
         if (SameDayInYear(days.Start, year - 1, start) && SameDayInYear(days.End, year, end)) {
             if (isPattern)
                 ApplyWorkPattern(model, e, start, end); // whole occurrence, so the phase is kept
@@ -67,8 +67,8 @@ void ApplyYearlyRange(TCalendarModel& model, int year, const THolidayEntry& e, c
     }
     if (year == e.EYear + 1)
         return; // no occurrence starts after EYear
-    TDate start = 0;
-    TDate end = 0;
+    TDate start;
+    TDate end;
     if (!SameDayInYear(days.Start, year, start) || !SameDayInYear(days.End, e.IsSpecOverYear ? year + 1 : year, end))
         return;
     if (isPattern)
@@ -83,7 +83,7 @@ void ApplyFillWeek(TCalendarModel& model, int year, const THolidayEntry& e, cons
 {
     const int month = days.Start.Month;
     if (IsOverYearLastYearTail(e, year, model)) {
-        const int sunday = NthWeekdayOfMonth(year - 1, month, e.NinMonth, 1);
+        const int sunday = NthWeekdayOfMonth(year - 1, month, e.NinMonth, TWeekday::Sunday);
         if (sunday > 25) {
             // That week runs into January: its days from 1 January on.
             const TDate sundayDate = SerialFromYmd(year - 1, month, sunday);
@@ -92,13 +92,13 @@ void ApplyFillWeek(TCalendarModel& model, int year, const THolidayEntry& e, cons
     }
     if (year == e.EYear + 1)
         return;
-    const TDate first = SerialFromYmd(year, month, NthWeekdayOfMonth(year, month, e.NinMonth, 1));
+    const TDate first = SerialFromYmd(year, month, NthWeekdayOfMonth(year, month, e.NinMonth, TWeekday::Sunday));
     MarkRange(model, asWorkingDay, asNational, first, first + 6);
 }
 
 void MarkIfValid(TCalendarModel& model, bool asWorkingDay, bool asNational, int year, int month, int day)
 {
-    TDate date = 0;
+    TDate date;
     if (TryMakeDate(year, month, day, date))
         MarkDay(model, asWorkingDay, asNational, date);
 }
@@ -114,7 +114,7 @@ void ApplySubstituteHolidays(TCalendarModel& model, int year)
     const TDate last = SerialFromYmd(year, 12, 31);
     // Only Sundays give a substitute day, and a substitute day is never
     // national, so the Sundays alone are visited, in order.
-    const auto SundayFrom = [](TDate d) { return d + (8 - WeekdayOf(d)) % 7; }; // d itself when a Sunday
+    const auto SundayFrom = [](TDate d) { return d + (8 - WeekdayNumber(WeekdayOf(d))) % 7; }; // d itself when a Sunday
     for (TDate d = SundayFrom(std::max(first, SubstituteHolidayStart)); d <= last; d += 7) {
         if (!model.CellOf(d).IsNational)
             continue;
@@ -142,7 +142,7 @@ void ApplyHolidayEntry(TCalendarModel& model, int year, THolidayEntry& e, const 
     } else if (e.IsSpecDayOfWeek) {
         const int month = days.Start.Month;
         MarkDay(model, asWorkingDay, asNational,
-                SerialFromYmd(year, month, NthWeekdayOfMonth(year, month, e.NinMonth, e.DayWeek)));
+                SerialFromYmd(year, month, NthWeekdayOfMonth(year, month, e.NinMonth, WeekdayFromNumber(e.DayWeek))));
     } else if (e.IsSpecSyunbun) {
         MarkIfValid(model, asWorkingDay, asNational, year, 3, model.VernalDay[year]);
     } else if (e.IsSpecSyuubun) {
@@ -191,8 +191,8 @@ public:
             std::memcpy(pattern, e.Pattern.data(), e.Pattern.size()); // 10 bytes
             return TKey{std::uint64_t{e.SYear} | std::uint64_t{e.EYear} << 16 | std::uint64_t{e.NinMonth} << 32 |
                             std::uint64_t{e.DayWeek} << 40 | kinds << 48,
-                        static_cast<std::uint64_t>(static_cast<std::uint32_t>(e.SDate)) |
-                            static_cast<std::uint64_t>(static_cast<std::uint32_t>(e.EDate)) << 32,
+                        static_cast<std::uint64_t>(static_cast<std::uint32_t>(e.SDate.Serial())) |
+                            static_cast<std::uint64_t>(static_cast<std::uint32_t>(e.EDate.Serial())) << 32,
                         pattern[0], pattern[1]};
         };
         std::unordered_map<TKey, std::uint32_t, TKeyHash> firstOf;
@@ -283,7 +283,7 @@ void ApplyBuiltInRules(TCalendarModel& model, int year)
     if (year >= 1986) {
         if (year <= 2006) {
             const TDate may4 = SerialFromYmd(year, 5, 4);
-            if (WeekdayOf(may4) != 1)
+            if (WeekdayOf(may4) != TWeekday::Sunday)
                 MarkDay(model, false, false, may4);
         }
         // Only national holidays make a day lie between two of them.

@@ -29,7 +29,7 @@ std::vector<std::string> YearListingLines(TCalendarModel& model, int year, std::
         line += IsRestDay(model, d) ? "○" : Blank;
         line += cell.IsNational ? "祝" : Blank;
         line += cell.IsHoliday ? "休" : Blank;
-        line += IsWeeklyRestDay(model, d) ? WeekdayChars[WeekdayOf(d) - 1] : Blank;
+        line += IsWeeklyRestDay(model, d) ? WeekdayChars[WeekdayNumber(WeekdayOf(d)) - 1] : Blank;
         line += cell.IsWorkday ? "出" : Blank;
         lines.push_back(std::move(line));
     }

@@ -1,9 +1,10 @@
 #include "DefinitionEditing.h"
 
 #include "FileAssociations.h"
-#include "FileWatcher.h"
 #include "MessageBoxes.h"
 #include "ProcessLauncher.h"
+#include "RuleFilesWatch.h"
+#include "Session.h"
 
 #include <QDebug>
 
@@ -23,40 +24,23 @@ QString TDefinitionEditing::OpenFailedMessage(const QString& path)
 }
 
 TDefinitionEditing::TDefinitionEditing(TProcessLauncher& launcher, const TFileAssociations& associations,
-                                       TMessageBoxes& messages, std::function<void()> reload, QObject* parent,
-                                       int quietMs)
+                                       TMessageBoxes& messages, TSession& session, QObject* parent)
     : QObject(parent)
     , m_launcher(launcher)
     , m_associations(associations)
     , m_messages(messages)
-    , m_reload(std::move(reload))
-    , m_reloadOnce([this] { ReloadOnce(); })
-    , m_watcher(new TFileWatcher(this, quietMs))
+    , m_session(session)
 {
     connect(&m_launcher, &TProcessLauncher::Finished, this, &TDefinitionEditing::EditorFinished);
-    connect(m_watcher, &TFileWatcher::Changed, this, &TDefinitionEditing::Reload);
+    connect(&m_session, &TSession::RulesReloaded, this, &TDefinitionEditing::RulesReloaded);
 }
 
 TDefinitionEditing::~TDefinitionEditing() = default;
 
-void TDefinitionEditing::SetRuleFiles(const TDefinitionPaths& paths)
-{
-    QStringList files;
-    bool same = !m_watcher->Files().isEmpty();
-    for (const DefinitionFile file : kRuleFilesInLoadOrder) { // in the order of loading
-        files.append(paths[file]);
-        same = same && paths[file] == m_paths[file];
-    }
-    if (same)
-        return; // the same files: the watcher keeps what it has seen
-    m_paths = paths;
-    m_watcher->SetFiles(files);
-}
-
 QString TDefinitionEditing::PathFor(int command) const
 {
     DefinitionFile file{};
-    return RuleFileOfMenuCommand(command, file) ? m_paths[file] : QString();
+    return RuleFileOfMenuCommand(command, file) ? m_session.Paths()[file] : QString();
 }
 
 bool TDefinitionEditing::IsEditing(int command) const
@@ -83,7 +67,7 @@ void TDefinitionEditing::Edit(int command)
         m_messages.Error(OpenFailedMessage(path));
         // Nothing ran; only a missing file reads as changed (its markers differ).
         if (StampAfter(ReadFileStamp(path)) != before)
-            Reload();
+            m_session.RequestReload();
         return;
     }
     m_running.insert(id, {command, path, before});
@@ -99,24 +83,12 @@ void TDefinitionEditing::EditorFinished(qint64 id)
     m_running.erase(it);
     emit EditingChanged(ended.Command, false);
     if (StampAfter(ReadFileStamp(ended.Path)) != ended.Before)
-        Reload();
+        m_session.RequestReload();
 }
 
-void TDefinitionEditing::Reload()
+void TDefinitionEditing::RulesReloaded()
 {
-    // A reload may show messages, and the watcher or an editor's end may ask
-    // for another one meanwhile: that one runs after this one, never inside it.
-    m_reloadOnce.Request();
-}
-
-void TDefinitionEditing::ReloadOnce()
-{
-    const QList<TFileStamp> stamps = m_watcher->CurrentStamps();
-    m_reload();
-    m_watcher->Acknowledge(stamps);
-    // A change that this reload has read is no change for a running edit.
-    for (TRunning& r : m_running) {
-        const qsizetype i = m_watcher->Files().indexOf(r.Path);
-        r.Before = StampBefore(i >= 0 ? stamps.at(i) : ReadFileStamp(r.Path));
-    }
+    const TRuleFilesWatch* watch = m_session.RuleFilesWatch();
+    for (TRunning& r : m_running)
+        r.Before = StampBefore(watch ? watch->ReadStamp(r.Path) : ReadFileStamp(r.Path));
 }

@@ -1,31 +1,24 @@
 #pragma once
 
-#include "CoalescedReload.h"
-
-#include "DefinitionLoader.h"
 #include "FileStamp.h"
 
 #include <QHash>
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
 class TFileAssociations;
-class TFileWatcher;
 class TMessageBoxes;
 class TProcessLauncher;
+class TSession;
 
-// Editing the four rule files in the desktop's editor, and reloading the rules
-// whenever one of them changes on disk.
+// Editing the four rule files of a session in the desktop's editor.
 //
 // An edit starts the file type's default program with the path as one
 // argument and does not wait in place: the command counts as running (its
-// menu item greyed) until that program ends. The rules are then reloaded when
-// the file's last-write time differs from the one before the edit, and again
-// whenever the watched files change while no edit of ours is the cause (an
-// editor that hands the file to a window already open and ends at once, or
-// any other program). Every reload goes through the one reload function given.
+// menu item greyed) until that program ends. The session is then asked for a
+// reload when the file's last-write time differs from the one before the
+// edit, or from the one the session's last reload read. Changes made while no
+// edit of ours is the cause are the session's rule-file watch's to follow.
 class TDefinitionEditing : public QObject {
     Q_OBJECT
 public:
@@ -44,14 +37,11 @@ public:
     // The error text when the file cannot be opened in an editor.
     static QString OpenFailedMessage(const QString& path);
 
-    // reload: reloads every rule file and refreshes the display, keeping the
-    // selected buttons. quietMs: the watcher's quiet period before a reload.
+    // The files edited are the session's current rule files.
     TDefinitionEditing(TProcessLauncher& launcher, const TFileAssociations& associations, TMessageBoxes& messages,
-                       std::function<void()> reload, QObject* parent = nullptr, int quietMs = 300);
+                       TSession& session, QObject* parent = nullptr);
     ~TDefinitionEditing() override;
 
-    // The current rule files: what the commands edit and the watcher watches.
-    void SetRuleFiles(const TDefinitionPaths& paths);
     // The current path of command 50..53 (DefinitionFileInfo::MenuCommand);
     // empty for any other value.
     QString PathFor(int command) const;
@@ -60,12 +50,6 @@ public:
     // editor runs, a second Edit of it does nothing; the other commands work.
     void Edit(int command);
     bool IsEditing(int command) const;
-
-    // Reloads the rules through the reload function, and takes the files as
-    // they were just before as the state now known.
-    void Reload();
-
-    const TFileWatcher& Watcher() const { return *m_watcher; }
 
 signals:
     // A command's editor started (running) or ended (!running).
@@ -79,14 +63,12 @@ private:
     };
 
     void EditorFinished(qint64 id);
-    void ReloadOnce();
+    // A reload has read the files: a change it read is no change for a running edit.
+    void RulesReloaded();
 
     TProcessLauncher& m_launcher;
     const TFileAssociations& m_associations;
     TMessageBoxes& m_messages;
-    std::function<void()> m_reload;
-    TCoalescedReload m_reloadOnce;
-    TFileWatcher* m_watcher;
-    TDefinitionPaths m_paths;
+    TSession& m_session;
     QHash<qint64, TRunning> m_running; // by launcher id
 };

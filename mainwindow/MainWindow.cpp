@@ -1,13 +1,11 @@
 #include "MainWindow.h"
 
-#include "Clock.h"
 #include "DatePicker.h"
 #include "DateSectionSelector.h"
 #include "DefinitionEditing.h"
 #include "DocumentOpener.h"
 #include "FileAssociations.h"
 #include "HintSwitch.h"
-#include "MessageBoxDiagnostics.h"
 #include "Session.h"
 #include "MessageBoxes.h"
 #include "NamedDates.h"
@@ -48,10 +46,10 @@
 
 namespace {
 
-// Designed client size; controls keep their distances to the window edges
-// they are anchored to.
-constexpr int DesignWidth = 334;
-constexpr int DesignHeight = 302;
+// Controls keep their distances to the window edges they are anchored to
+// (TMainWindow::DesignWidth x DesignHeight).
+constexpr int DesignWidth = TMainWindow::DesignWidth;
+constexpr int DesignHeight = TMainWindow::DesignHeight;
 
 QFont TahomaPixels(int pixels, bool bold = false)
 {
@@ -78,9 +76,10 @@ const QString& TMainWindow::Title()
     return title;
 }
 
-TMainWindow::TMainWindow(TCalendarModel& model, TMainWindowServices services, QWidget* parent)
+TMainWindow::TMainWindow(TSession& session, const TAppSettings& settings, TMainWindowServices services,
+                         QWidget* parent)
     : QWidget(parent)
-    , m_model(model)
+    , m_session(session)
     , m_services(std::move(services))
     , m_ui(std::make_unique<Ui::TMainWindow>())
 {
@@ -104,7 +103,7 @@ TMainWindow::TMainWindow(TCalendarModel& model, TMainWindowServices services, QW
         picker->setDisplayFormat(LongDateFormat(locale));
         picker->setDateRange(QDate(1601, 1, 1), QDate(2999, 12, 31));
         // The calendars show the rest days of the rules loaded last and
-        // follow every reload (LoadRules refreshes them). Each is made when
+        // follow every reload (RulesReloaded refreshes them). Each is made when
         // its picker first drops it down: the first frame waits for neither.
         picker->SetCalendarMaker([this](TDatePicker& owner) {
             auto* calendar = new TRestDayCalendar(&owner);
@@ -114,7 +113,7 @@ TMainWindow::TMainWindow(TCalendarModel& model, TMainWindowServices services, QW
                 TNamedRestDayOptions options;
                 options.IncludeWeekly = true;
                 options.IncludeWorking = true;
-                return NamedRestDays(m_session->Model(), m_session->Lines(), year, year, options);
+                return NamedRestDays(m_session.Model(), m_session.Lines(), year, year, options);
             });
             return calendar;
         });
@@ -128,76 +127,49 @@ TMainWindow::TMainWindow(TCalendarModel& model, TMainWindowServices services, QW
         m_ownOpener = std::make_unique<TGioDocumentOpener>();
         m_services.Opener = m_ownOpener.get();
     }
-    Start();
+    Start(settings);
 }
 
 TMainWindow::~TMainWindow() = default;
 
-TNamedDates& TMainWindow::NamedDates()
-{
-    return m_session->NamedDates();
-}
-
 const QString& TMainWindow::RulesProblem() const
 {
-    return m_session->RulesProblem();
+    return m_session.RulesProblem();
 }
 
-void TMainWindow::Start()
+void TMainWindow::Start(const TAppSettings& settings)
 {
     // Screen metrics for the named-date menu.
-    ComputeMenuMetrics(m_services.ScreenHeight, m_services.MenuLineHeight, m_context.MenuCapacity,
-                       m_context.MenuGroupSize);
-    // The current year is fixed now, with the named dates that count from it.
-    m_diagnostics = std::make_unique<TMessageBoxDiagnostics>(m_services.Messages);
-    m_session = std::make_unique<TSession>(m_services.Clock, *m_diagnostics, &m_model);
-    connect(m_session.get(), &TSession::RulesReloaded, this, &TMainWindow::RulesReloaded);
-
-    m_context.DataFolder = m_services.DataFolder;
-    m_context.SettingsPath = m_context.DataFolder + QStringLiteral("Quorvane.INI");
-    m_context.StandardPaths = DefinitionPathsIn(m_context.DataFolder);
-    m_context.ProgramFolder = m_services.ProgramFolder;
-    m_session->SetFolders({m_context.DataFolder, m_context.SettingsPath, m_context.ProgramFolder});
-
-    // Settings: a missing file reads as all defaults. One that exists but
-    // cannot be read also does, and is left alone at exit so that nothing the
-    // user kept in it is lost.
-    QString settingsProblem;
-    if (!m_session->LoadSettings(settingsProblem))
-        m_services.Messages.Warning(settingsProblem +
-                                    QStringLiteral("\n既定の設定で始めます。このファイルは終了時に書き換えません。"));
-    TAppSettings defaults;
-    defaults.Width = DesignWidth;
-    defaults.Height = DesignHeight;
-    const TAppSettings settings = m_session->ReadSettings(defaults);
+    ComputeMenuMetrics(m_services.ScreenHeight, m_services.MenuLineHeight, m_menuMetrics.Capacity,
+                       m_menuMetrics.GroupSize);
+    connect(&m_session, &TSession::RulesReloaded, this, &TMainWindow::RulesReloaded);
     ApplySettings(settings);
     UpdateMinimumSize();
     UpdateTabOrder();
     for (TRadioGroup* group : {m_ui->FromGroup, m_ui->ToGroup})
         connect(group, &TRadioGroup::ButtonsChanged, this, &TMainWindow::UpdateTabOrder);
 
-    m_session->ProvisionDataFolder();
-
     m_systemMenu = new TSystemMenu(this, m_hints->IsOn());
     connect(m_systemMenu, &TSystemMenu::Command, this, &TMainWindow::SystemCommand);
     TProcessLauncher* launcher = m_services.Launcher;
     if (!launcher)
         launcher = new TDetachedProcessLauncher(this);
-    m_editing = new TDefinitionEditing(*launcher, m_services.Associations, m_services.Messages,
-                                       [this] { ReloadRules(); }, this);
+    m_editing = new TDefinitionEditing(*launcher, m_services.Associations, m_services.Messages, m_session, this);
     connect(m_editing, &TDefinitionEditing::EditingChanged, this,
             [this](int command, bool running) { m_systemMenu->SetEnabled(command, !running); });
 
-    LoadNamedDateFile();
-    m_editing->SetRuleFiles(m_session->Paths());
-    LoadRules();
     m_fromPhrase.clear();
     m_toPhrase.clear();
-    m_buttons = std::make_unique<TNamedDateButtons>(m_session->NamedDates(), m_services.Messages, *m_ui->FromGroup,
+    m_buttons = std::make_unique<TNamedDateButtons>(m_session.NamedDates(), m_services.Messages, *m_ui->FromGroup,
                                                     *m_ui->ToGroup, static_cast<TNamedDateHost&>(*this));
-    m_buttons->SetMenuSize(m_context.MenuCapacity, m_context.MenuGroupSize);
+    m_buttons->SetMenuSize(m_menuMetrics.Capacity, m_menuMetrics.GroupSize);
+}
+
+void TMainWindow::ShowFirstPeriod()
+{
     // Only now, so that applying the stored settings computed nothing.
     ConnectHandlers();
+    m_periodShown = true;
     m_buttons->FirstDisplay();
 }
 
@@ -236,7 +208,7 @@ void TMainWindow::RefreshPeriod(QObject* sender)
         m_ui->ToGroup->SetItemIndexSilently(-1);
     }
     const TPeriodSummary summary =
-        SummarizePeriod(m_model, SerialFromQDate(m_ui->FromDatePicker->date()), SerialFromQDate(m_ui->ToDatePicker->date()),
+        SummarizePeriod(m_session.Model(), SerialFromQDate(m_ui->FromDatePicker->date()), SerialFromQDate(m_ui->ToDatePicker->date()),
                         m_ui->CountStartDayBox->isChecked());
     QString fromPhrase = m_fromPhrase;
     QString toPhrase = m_toPhrase;
@@ -276,10 +248,15 @@ void TMainWindow::RefreshPeriod(QObject* sender)
 
 void TMainWindow::SetEraShown(bool on)
 {
+    ApplyEraShown(on);
+    RefreshPeriod(this);
+}
+
+void TMainWindow::ApplyEraShown(bool on)
+{
     m_eraShown = on;
     m_ui->FromDatePicker->SetEraShown(on);
     m_ui->ToDatePicker->SetEraShown(on);
-    RefreshPeriod(this);
 }
 
 void TMainWindow::ShowPeriodMessage()
@@ -301,15 +278,8 @@ void TMainWindow::CountStartDayClicked()
 
 void TMainWindow::IgnoreNationalClicked()
 {
-    m_session->SetIgnoreNational(m_ui->IgnoreNationalBox->isChecked());
-    ReloadRules();
-}
-
-void TMainWindow::ReloadRules()
-{
-    if (!m_session->IsReloading())
-        m_editing->SetRuleFiles(m_session->Paths()); // the options may have changed them
-    m_session->RequestReload();
+    m_session.SetIgnoreNational(m_ui->IgnoreNationalBox->isChecked());
+    m_session.RequestReload();
 }
 
 void TMainWindow::SetNamedDatesEditing(bool editing)
@@ -327,18 +297,14 @@ void TMainWindow::FitNamedDateButtons(const QStringList& oldList)
     m_buttons->AfterReplacement(oldList);
 }
 
-void TMainWindow::ReloadRulesThroughWatch()
-{
-    m_editing->Reload();
-}
-
 void TMainWindow::RulesReloaded()
 {
     RefreshCalendars(); // without rules, no rest days to show
     if (!RulesProblem().isEmpty())
         m_services.Messages.Error(RulesProblem());
     // Also after a failure: the display then says that its counts are unknown.
-    RefreshPeriod(this);
+    if (m_periodShown)
+        RefreshPeriod(this);
 }
 
 void TMainWindow::SystemCommand(int value)
@@ -401,27 +367,13 @@ void TMainWindow::contextMenuEvent(QContextMenuEvent* event)
     m_systemMenu->Popup(event->globalPos());
 }
 
-bool TMainWindow::ApplyDefinitionPaths(const TDefinitionPaths& paths, const QStringList& oldNamedDateList)
-{
-    QString problem;
-    if (!m_session->ReplaceNamedDatesFrom(paths[DefinitionFile::Day], problem)) {
-        // The named dates, the buttons, the other paths and the rules stay as they were.
-        m_services.Messages.Error(problem);
-        return false;
-    }
-    m_buttons->AfterReplacement(oldNamedDateList);
-    m_session->SetPaths(paths);
-    ReloadRules(); // also points the editing commands and the watcher at the new files
-    return true;
-}
-
 void TMainWindow::ListYear()
 {
     // The year of FromDatePicker, also when it is the later date.
     const int year = m_ui->FromDatePicker->date().year();
     QString path;
     try {
-        path = YearListingFile::Write(m_model, year, DateSeparator(UserLocale()),
+        path = YearListingFile::Write(m_session.Model(), year, DateSeparator(UserLocale()),
                                       m_eraShown ? WrittenDate::YearHeading(year) : QString());
     } catch (const TFileError& e) {
         m_services.Messages.Error(e.Message());
@@ -501,35 +453,14 @@ void TMainWindow::ApplySettings(const TAppSettings& s)
     // the client area until the frame is known (AdoptFrame).
     move(m_storedOuter.topLeft());
     resize(m_storedOuter.size());
-    m_context.OptionsWidth = s.OptionsWidth;
     m_ui->FromGroup->SetItems(s.From.Items);
     m_ui->FromGroup->SetItemIndexSilently(s.From.Index);
     m_ui->ToGroup->SetItems(s.To.Items);
     m_ui->ToGroup->SetItemIndexSilently(s.To.Index);
     m_ui->CountStartDayBox->setChecked(s.CountDayFrom);
     m_ui->IgnoreNationalBox->setChecked(s.IgnoreHoliday);
-    m_session->SetIgnoreNational(s.IgnoreHoliday);
     m_hints->SetOn(s.ShowHint);
-    m_eraShown = s.ShowEra;
-    m_ui->FromDatePicker->SetEraShown(s.ShowEra);
-    m_ui->ToDatePicker->SetEraShown(s.ShowEra);
-    m_session->SetPaths(s.Paths);
-}
-
-void TMainWindow::LoadNamedDateFile()
-{
-    QString problem;
-    if (!m_session->ReadNamedDates(problem))
-        m_services.Messages.Error(problem);
-}
-
-bool TMainWindow::LoadRules()
-{
-    const bool loaded = m_session->LoadRules();
-    RefreshCalendars(); // without rules, no rest days to show
-    if (!loaded)
-        m_services.Messages.Error(RulesProblem());
-    return loaded;
+    ApplyEraShown(s.ShowEra);
 }
 
 void TMainWindow::RefreshCalendars()
@@ -548,36 +479,19 @@ TAppSettings TMainWindow::CurrentSettings() const
     s.Left = frame.left();
     s.Width = frame.width();
     s.Height = frame.height();
-    s.OptionsWidth = m_context.OptionsWidth;
     s.From = {m_ui->FromGroup->Items(), m_ui->FromGroup->ItemIndex()};
     s.To = {m_ui->ToGroup->Items(), m_ui->ToGroup->ItemIndex()};
     s.CountDayFrom = m_ui->CountStartDayBox->isChecked();
     s.IgnoreHoliday = m_ui->IgnoreNationalBox->isChecked();
     s.ShowHint = m_hints->IsOn();
     s.ShowEra = m_eraShown;
-    s.Paths = m_session->Paths();
+    s.Paths = m_session.Paths();
     return s;
-}
-
-bool TMainWindow::WriteSettings()
-{
-    QString problem;
-    QStringList refused;
-    if (m_session->WriteSettings(CurrentSettings(), problem, refused))
-        return true;
-    if (!problem.isEmpty())
-        m_services.Messages.Error(problem);
-    for (const QString& message : refused)
-        m_services.Messages.Error(message);
-    return false;
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event)
 {
-    if (!m_settingsWritten) {
-        m_settingsWritten = true; // once per run, also when it fails
-        WriteSettings();
-    }
+    emit Closing();
     event->accept();
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "AppContext.h"
 #include "AppSettings.h"
-#include "CalendarModel.h"
+#include "MenuMetrics.h"
 #include "NamedDateButtons.h"
 #include "PeriodTexts.h"
 
@@ -10,14 +9,11 @@
 
 #include <memory>
 
-class TClock;
 class TDefinitionEditing;
 class TDocumentOpener;
 class TFileAssociations;
 class THintSwitch;
 class TMessageBoxes;
-class TMessageBoxDiagnostics;
-class TNamedDates;
 class TSession;
 class TProcessLauncher;
 class TRadioGroup;
@@ -29,10 +25,7 @@ class TMainWindow;
 // What the main window needs from outside the process.
 struct TMainWindowServices {
     TMessageBoxes& Messages;
-    const TClock& Clock;
     const TFileAssociations& Associations;
-    QString DataFolder;    // the per-user data folder, ends with "/"
-    QString ProgramFolder; // the standard definition files shipped with the program
     int ScreenHeight = 0;  // primary screen, pixels
     int MenuLineHeight = 0;
     // Starts the rule files' editor; null: programs are started detached.
@@ -42,20 +35,30 @@ struct TMainWindowServices {
 };
 
 // The main window: two date pickers, two groups of named-date buttons, the
-// period display and the two counting options. Creating it runs the start-up
-// sequence (settings, first-run copies, rule files); closing it writes the
-// settings.
+// period display and the two counting options. It shows the state of a
+// session it does not own (the rules, the named dates, the paths) and follows
+// its reloads; the user's intents go to the session or out as signals. The
+// program runs the start-up and writes the settings when the window closes.
 class TMainWindow : public QWidget, private TNamedDateHost {
     Q_OBJECT
 public:
     static const QString& Title(); // "Quorvane - 期間内の平日・休日を数える"
 
-    TMainWindow(TCalendarModel& model, TMainWindowServices services, QWidget* parent = nullptr);
+    // The designed client size, the geometry of settings without any.
+    static constexpr int DesignWidth = 334;
+    static constexpr int DesignHeight = 302;
+
+    // Shows session's state with the window's part of settings applied
+    // (geometry, groups, counting options, hints, era display); the named
+    // dates are read already. The period is shown first by ShowFirstPeriod.
+    TMainWindow(TSession& session, const TAppSettings& settings, TMainWindowServices services,
+                QWidget* parent = nullptr);
     ~TMainWindow() override;
 
-    const TAppContext& Context() const { return m_context; }
-    TNamedDates& NamedDates();
-    TSession& Session() { return *m_session; }
+    // Once the rules of the start are loaded: each group selects its stored
+    // button ("今日" when none) and the period is shown.
+    void ShowFirstPeriod();
+    const TMenuMetrics& MenuMetrics() const { return m_menuMetrics; }
 
     // While the named dates are being edited, a click on a button does nothing.
     void SetNamedDatesEditing(bool editing);
@@ -63,9 +66,6 @@ public:
     // After the named dates were replaced (oldList: the list before): both
     // groups are fitted to the new list, the editing ends and "今日" is selected.
     void FitNamedDateButtons(const QStringList& oldList);
-    // Reloads the rules through the rule files' watch, which then knows the
-    // files as they are now.
-    void ReloadRulesThroughWatch();
 
     const QString& FromPhrase() const { return m_fromPhrase; }
     const QString& ToPhrase() const { return m_toPhrase; }
@@ -80,13 +80,8 @@ public:
     // started it (a picker clears its group's selection and phrase).
     void RefreshPeriod(QObject* sender);
     void CountStartDayClicked();
-    // Reloads the rules with national holidays left out or put back.
+    // Asks the session for a reload with national holidays left out or put back.
     void IgnoreNationalClicked();
-    // The one reload of the rules: clears the day table, reads the current
-    // rule files and refreshes the display with the window as the source, so
-    // the selected buttons and their phrases stay. A reload asked for while
-    // one runs (from inside its messages) runs after it.
-    void ReloadRules();
 
     // A command of the window's menu, by its whole value: 50-53 edit a rule
     // file, 54 options, 55 toggles the hints, 56 about, 57 the check against
@@ -100,24 +95,9 @@ public:
     // file that could not be read and the reason).
     const QString& RulesProblem() const;
 
-    // A confirmed options dialog: the Day path becomes paths[DefinitionFile::Day] and the
-    // named dates are read from it; if that file cannot be read, the error is
-    // shown and nothing else changes. Otherwise both groups are fitted to the
-    // new list (oldNamedDateList: the list before the dialog) and select
-    // "今日", the other four paths are taken, and the rules are reloaded and
-    // the display refreshed. False when the named-date file could not be read.
-    bool ApplyDefinitionPaths(const TDefinitionPaths& paths, const QStringList& oldNamedDateList);
-    // The options dialog's outer width, kept in the settings at exit.
-    void SetOptionsWidth(int width) { m_context.OptionsWidth = width; }
-
-    // The settings as the window holds them now.
+    // The settings as the window shows them now, with the session's paths;
+    // OptionsWidth is not the window's and stays at its default.
     TAppSettings CurrentSettings() const;
-    // Writes the settings the window changed into Quorvane.INI as it is on
-    // disk now (TAppSettings::WriteChanges); shows the error and returns false
-    // when it cannot, or when a value could not be written. Returns false
-    // without a word when the file existed at start but could not be read: it
-    // was said then, and the file is never overwritten.
-    bool WriteSettings();
 
 public slots:
     // Shows the window in front, at a later start's request; activationToken
@@ -133,6 +113,8 @@ signals:
     void AboutRequested();
     // Menu command 57: the rules are to be checked against the published holiday list.
     void HolidayListCheckRequested();
+    // The window is closing (each time it is closed).
+    void Closing();
 
 protected:
     bool event(QEvent* event) override;
@@ -142,13 +124,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void Start();
-    // A reload of the rules has ended: its error is shown, the display refreshed.
+    void Start(const TAppSettings& settings);
+    // A reload of the rules has ended: its error is shown, the display
+    // refreshed (once the period is shown).
     void RulesReloaded();
     void ApplySettings(const TAppSettings& settings);
-    void LoadNamedDateFile();
-    // Reloads the rule files; shows the error and returns false when one cannot be read.
-    bool LoadRules();
+    // Sets the era display of the pickers and the period line.
+    void ApplyEraShown(bool on);
     // The pickers' calendars look their rest days up again.
     void RefreshCalendars();
     void LayOutControls();
@@ -173,15 +155,13 @@ private:
     void OpenNamedDateMenu(TRadioGroup* group, const QPoint& pos, bool keyboard);
     void ToggleHints();
 
-    TCalendarModel& m_model;
+    TSession& m_session;
     TMainWindowServices m_services;
     std::unique_ptr<Ui::TMainWindow> m_ui;
     THintSwitch* m_hints = nullptr;
     TSystemMenu* m_systemMenu = nullptr;
     TDefinitionEditing* m_editing = nullptr;
-    TAppContext m_context;
-    std::unique_ptr<TMessageBoxDiagnostics> m_diagnostics;
-    std::unique_ptr<TSession> m_session;
+    TMenuMetrics m_menuMetrics;
     std::unique_ptr<TNamedDateButtons> m_buttons;
     QString m_fromPhrase;
     QString m_toPhrase;
@@ -189,7 +169,7 @@ private:
     std::pair<QString, QString> m_messagePhrases; // the phrases of its two ends, as shown
     QRect m_storedOuter;     // the stored outer geometry, fitted to the screens
     bool m_frameAdopted = false;
-    bool m_settingsWritten = false;
+    bool m_periodShown = false;
     bool m_eraShown = false;
     std::unique_ptr<TDocumentOpener> m_ownOpener; // when the services bring none
 };

@@ -71,37 +71,64 @@ _quorvane_count()
     local cur prev words cword
     _init_completion || return
 
+    # The options of each command and those common to all, as quorvane-count's
+    # table of options has them (tests/cli/OptionTableTest.cpp holds this
+    # list to it); conflicts: pairs that one command refuses together.
+    local -A command_options=(
+        [count]="--count-start-day --ignore-national --json --era"
+        [list]="--era --json --ignore-national"
+        [after]="--era --json --ignore-national"
+        [is-rest]="--json --ignore-national"
+        [days]="--rest-only --json --era --ignore-national"
+        [check]=""
+        [batch]="--input --after --json --era --count-start-day --ignore-national"
+        [ics]="--include-weekly --working-days --ignore-national"
+        [verify-holidays]="--names --json --write"
+    )
+    local common_options="--data --day --specialday --holiday --syunbun --syuubun --help --version"
+    local value_options="--input --data --day --specialday --holiday --syunbun --syuubun"
+    local conflicts="batch:--after:--count-start-day"
     local commands="count list after is-rest days check batch ics verify-holidays"
-    local file_options="--data --holiday --specialday --syunbun --syuubun --day"
+
     case $prev in
         --data) _filedir -d; return ;;
         --holiday|--specialday|--syunbun|--syuubun|--day|--input) _filedir; return ;;
     esac
-
-    local i command="" position=0 steps=""
-    for (( i = 1; i < cword; i++ )); do
-        case ${words[i]} in
-            --data|--holiday|--specialday|--syunbun|--syuubun|--day|--input) (( i++ )) ;;
-            --after) steps=1 ;;
-            -*) ;;
-            *) if [[ -z $command ]]; then command=${words[i]}; else (( position++ )); fi ;;
+    # --input=FILE and the like.
+    if [[ $cur == --*=* ]]; then
+        local option=${cur%%=*}
+        cur=${cur#*=}
+        case $option in
+            --data) _filedir -d ;;
+            --holiday|--specialday|--syunbun|--syuubun|--day|--input) _filedir ;;
         esac
+        return
+    fi
+
+    local i command="" position=0 ended="" given=" "
+    for (( i = 1; i < cword; i++ )); do
+        if [[ -z $ended ]]; then
+            case ${words[i]} in
+                --) ended=1; continue ;;
+                --*=*) given+="${words[i]%%=*} "; continue ;;
+                --*) given+="${words[i]} "
+                     [[ " $value_options " == *" ${words[i]} "* ]] && (( i++ ))
+                     continue ;;
+                -[a-zA-Z]*) continue ;;
+            esac
+        fi
+        if [[ -z $command ]]; then command=${words[i]}; else (( position++ )); fi
     done
 
-    if [[ $cur == -* ]]; then
-        local options="--help --version $file_options"
-        case $command in
-            count) options+=" --count-start-day --ignore-national --json --era" ;;
-            list|after) options+=" --era --json --ignore-national" ;;
-            is-rest) options+=" --json --ignore-national" ;;
-            days) options+=" --rest-only --json --era --ignore-national" ;;
-            batch)
-                # batch --after ("DATE,N" lines) has no start day to count.
-                if [[ -n $steps ]]; then options+=" --input --ignore-national --json --era"
-                else options+=" --input --after --count-start-day --ignore-national --json --era"; fi ;;
-            ics) options+=" --include-weekly --working-days --ignore-national" ;;
-            verify-holidays) options+=" --names --json --write" ;;
-        esac
+    if [[ -z $ended && $cur == -* ]]; then
+        local options="$common_options ${command_options[$command]} -h" option pair first second
+        # Leave out an option that conflicts with one already given.
+        for pair in $conflicts; do
+            IFS=: read -r pair first second <<<"$pair"
+            [[ $pair == "$command" ]] || continue
+            [[ $given == *" $first "* ]] && options=${options/$second/}
+            [[ $given == *" $second "* ]] && options=${options/$first/}
+        done
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return
     fi
@@ -113,11 +140,24 @@ _quorvane_count()
         verify-holidays)
             # The published list: a CSV file.
             [[ $position -eq 0 ]] && _filedir '@(csv|CSV)' ;;
+        list|ics)
+            # Years: this year and its neighbours.
+            if [[ $command == list && $position -eq 0 || $command == ics && $position -lt 2 ]]; then
+                local year
+                year=$(date +%Y)
+                COMPREPLY=($(compgen -W "$((year - 1)) $year $((year + 1)) $((year + 2))" -- "$cur"))
+            fi ;;
         count|after|is-rest|days)
             if [[ ($command == count || $command == days) && $position -lt 2 ||
                   ($command == after || $command == is-rest) && $position -eq 0 ]]; then
-                local IFS=$'\n'
-                COMPREPLY=($(compgen -W "$(_quorvane_count_names)" -- "$cur"))
+                # Each name as one word of the line: blanks, quotes and the
+                # shell's other special characters escaped with a backslash.
+                local name typed=${cur//\\/}
+                COMPREPLY=()
+                while IFS= read -r name; do
+                    [[ $name == "$typed"* ]] || continue
+                    COMPREPLY+=("$(sed 's/[][ \t\\"'\''$`!&;|<>(){}*?#~=%^,]/\\&/g' <<<"$name")")
+                done < <(_quorvane_count_names)
             fi ;;
     esac
 }

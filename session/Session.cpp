@@ -4,6 +4,7 @@
 #include "DiagnosticSink.h"
 #include "FileDiagnostics.h"
 #include "NamedDates.h"
+#include "RuleFilesWatch.h"
 #include "TextFile.h"
 
 #include <QFileInfo>
@@ -118,9 +119,23 @@ void TSession::RequestReload()
     m_reload.Request();
 }
 
+void TSession::WatchRuleFiles(int quietMs)
+{
+    m_watch = std::make_unique<TRuleFilesWatch>(nullptr, quietMs);
+    m_watch->Aim(m_paths);
+    connect(m_watch.get(), &TRuleFilesWatch::Changed, this, &TSession::RequestReload);
+}
+
 void TSession::ReloadOnce()
 {
+    QList<TFileStamp> read;
+    if (m_watch) {
+        m_watch->Aim(m_paths); // the options may have changed them
+        read = m_watch->CurrentStamps();
+    }
     LoadRules();
+    if (m_watch)
+        m_watch->Acknowledge(read);
     emit RulesReloaded();
 }
 

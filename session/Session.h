@@ -16,6 +16,7 @@
 class TClock;
 class TDiagnosticSink;
 class TNamedDates;
+class TRuleFilesWatch;
 
 // Where the session finds its files.
 struct TSessionFolders {
@@ -86,6 +87,13 @@ public:
     // sink do) runs once after it, never inside it.
     void RequestReload();
     bool IsReloading() const { return m_reload.IsRunning(); }
+    // From now on a change of a rule file on disk, by any program, asks for
+    // a reload once quietMs have passed without more changes. Each reload
+    // aims the watch at the paths it reads, so that a change it has read is
+    // no change. A session that never calls this watches nothing.
+    void WatchRuleFiles(int quietMs = 300);
+    // The watch; null until WatchRuleFiles.
+    const TRuleFilesWatch* RuleFilesWatch() const { return m_watch.get(); }
 
     // --- Named dates ---
     // The named dates; today alone until read.
@@ -134,4 +142,5 @@ private:
     std::unique_ptr<TNamedDates> m_namedDates;
     bool m_namedDatesRead = false;
     QString m_namedDatesProblem;
+    std::unique_ptr<TRuleFilesWatch> m_watch;
 };

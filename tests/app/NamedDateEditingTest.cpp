@@ -6,6 +6,7 @@
 #include "FileSizeLimit.h"
 #include "FixedClock.h"
 #include "MainWindow.h"
+#include "StartedProgram.h"
 #include "NamedDateEditor.h"
 #include "NamedDateEditing.h"
 #include "NamedDates.h"
@@ -90,9 +91,9 @@ protected:
             ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_DATA_DIR "/dialogs/Day-edit.TXT"), DayPath()));
         }
         const QString data = m_root.filePath(QStringLiteral("data/"));
-        m_form = std::make_unique<TMainWindow>(*m_model, TestMainWindowServices(m_messages, m_clock, m_associations, data));
-        m_editor = std::make_unique<TNamedDateEditor>(m_form->NamedDates(), m_messages, m_form.get());
-        m_editing = std::make_unique<TNamedDateEditing>(*m_form, *m_editor, m_messages);
+        m_form = TStartedProgram(*m_model, TestMainWindowServices(m_messages, m_clock, m_associations, data));
+        m_editor = std::make_unique<TNamedDateEditor>(m_form.Session().NamedDates(), m_messages, m_form.get());
+        m_editing = std::make_unique<TNamedDateEditing>(m_form.Session(), *m_form, *m_editor, m_messages);
         m_form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
         // The second button of each group is selected before the editing.
@@ -154,7 +155,7 @@ protected:
 
 TEST_F(NamedDateEditingTest, SaveRewritesTheEntriesAndTheButtonsFollow)
 {
-    const QStringList listBefore = m_form->NamedDates().NamedDateList;
+    const QStringList listBefore = m_form.Session().NamedDates().NamedDateList;
     ASSERT_EQ(FromItems(), (QStringList{"今日", "誕生日", "今年の元旦"}));
     ASSERT_EQ(ToItems(), (QStringList{"今日", "次の誕生日", "来年の元旦"}));
     TDialogScript script(*m_editor, {[&] {
@@ -186,7 +187,7 @@ TEST_F(NamedDateEditingTest, SaveRewritesTheEntriesAndTheButtonsFollow)
                                                                        "生まれた日,1990/4/1\r\nA#b,*/7/7\r\n")
                                                             .toUtf8());
     // The list is read again: the "#" begins a comment there.
-    EXPECT_EQ(m_form->NamedDates().NamedDateList,
+    EXPECT_EQ(m_form.Session().NamedDates().NamedDateList,
               (QStringList{"今日,Today", "A", "今年の元旦,*/1/1", "次の誕生日,@/4/1", "生まれた日,1990/4/1"}));
     EXPECT_EQ(FromItems(), (QStringList{"今日", "生まれた日", "今年の元旦"}));
     EXPECT_EQ(ToItems(), (QStringList{"今日", "次の誕生日"}));
@@ -201,7 +202,7 @@ TEST_F(NamedDateEditingTest, SaveRewritesTheEntriesAndTheButtonsFollow)
 TEST_F(NamedDateEditingTest, AFailedWriteLosesNothingAndTheEditsCanBeSavedAgain)
 {
     const QByteArray fileBefore = DayBytes();
-    const QStringList listBefore = m_form->NamedDates().NamedDateList;
+    const QStringList listBefore = m_form.Session().NamedDates().NamedDateList;
     std::unique_ptr<TFileSizeLimit> diskFull;
     TDialogScript script(*m_editor, {[&] {
                                           Type(Expr, RowOf(QStringLiteral("誕生日")), QStringLiteral("1991/5/6"));
@@ -215,7 +216,7 @@ TEST_F(NamedDateEditingTest, AFailedWriteLosesNothingAndTheEditsCanBeSavedAgain)
                                           EXPECT_EQ(m_editor->Grid().Expression(RowOf(QStringLiteral("誕生日"))),
                                                     QStringLiteral("1991/5/6"));
                                           EXPECT_EQ(DayBytes(), fileBefore);
-                                          EXPECT_EQ(m_form->NamedDates().NamedDateList, listBefore);
+                                          EXPECT_EQ(m_form.Session().NamedDates().NamedDateList, listBefore);
                                           EXPECT_EQ(FromItems(), (QStringList{"今日", "誕生日", "今年の元旦"}));
                                           EXPECT_EQ(FindControls(*m_form).FromGroup->ItemIndex(), 1);
                                           EXPECT_TRUE(Ui2().ButtonSave->isEnabled());
@@ -227,8 +228,8 @@ TEST_F(NamedDateEditingTest, AFailedWriteLosesNothingAndTheEditsCanBeSavedAgain)
     EXPECT_EQ(m_messages.Shown[0].Kind, TMessageKind::Error);
     EXPECT_TRUE(m_messages.Shown[0].Text.contains(DayPath())) << m_messages.Shown[0].Text.toStdString();
     EXPECT_TRUE(QString::fromUtf8(DayBytes()).contains(QStringLiteral("\r\n誕生日,1991/5/6\r\n")));
-    EXPECT_EQ(m_form->NamedDates().ResolvedDates[static_cast<std::size_t>(
-                  m_form->NamedDates().IndexOfName(QStringLiteral("誕生日")))],
+    EXPECT_EQ(m_form.Session().NamedDates().ResolvedDates[static_cast<std::size_t>(
+                  m_form.Session().NamedDates().IndexOfName(QStringLiteral("誕生日")))],
               SerialFromYmd(1991, 5, 6));
 }
 
@@ -301,7 +302,7 @@ TEST_F(Cp932NamedDateEditingTest, ANameShiftJisCannotHoldAsksBeforeTheFileBecome
         m_editing->EditNamedDates();
         EXPECT_EQ(script.Ran(), 2);
         EXPECT_EQ(DayBytes(), kCp932Day);
-        EXPECT_EQ(m_form->NamedDates().NamedDateList, (QStringList{"今日,Today", "誕生日,1990/4/1"}));
+        EXPECT_EQ(m_form.Session().NamedDates().NamedDateList, (QStringList{"今日,Today", "誕生日,1990/4/1"}));
         EXPECT_EQ(FromItems(), itemsBefore);
         EXPECT_EQ(FindControls(*m_form).FromGroup->ItemIndex(), 1);
         EXPECT_FALSE(m_form->IsNamedDatesEditing());

@@ -5,6 +5,7 @@
 #include "FakeAssociations.h"
 #include "FixedClock.h"
 #include "MainWindow.h"
+#include "StartedProgram.h"
 #include "OptionsDialog.h"
 #include "IniFile.h"
 #include "NamedDates.h"
@@ -43,7 +44,7 @@ protected:
     TFakeAssociations m_associations;
     TScriptedFileDialogs m_fileDialogs;
     std::unique_ptr<TCalendarModel> m_model = std::make_unique<TCalendarModel>();
-    std::unique_ptr<TMainWindow> m_form;
+    TStartedProgram m_form;
     std::unique_ptr<TOptionsDialog> m_dialog;
 
     QString DataFolder() const { return m_root.filePath(QStringLiteral("data/")); }
@@ -57,8 +58,7 @@ protected:
     {
         m_dialog.reset();
         m_form.reset();
-        m_form = std::make_unique<TMainWindow>(
-            *m_model, TestMainWindowServices(m_messages, m_clock, m_associations, DataFolder()));
+        m_form = TStartedProgram(*m_model, TestMainWindowServices(m_messages, m_clock, m_associations, DataFolder()));
         m_dialog = std::make_unique<TOptionsDialog>(m_fileDialogs, m_messages, m_form.get());
         m_form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
@@ -92,7 +92,7 @@ protected:
                 m_dialog->done(QDialog::Rejected);
             }
         });
-        RunOptionsStep(*m_form, *m_dialog);
+        RunOptionsStep(m_form.Program(), *m_dialog);
         EXPECT_TRUE(shown);
     }
 
@@ -210,8 +210,8 @@ TEST_F(OptionsDialogTest, CancelEscEnterAndTheCloseButtonChangeNothingButTheWidt
         {"keypad Enter", [](TOptionsDialog&, Ui::TOptionsDialog& ui) { QTest::keyClick(ui.EditSyunbun, Qt::Key_Enter); }},
         {"close button", [](TOptionsDialog& dialog, Ui::TOptionsDialog&) { dialog.close(); }},
     };
-    const TDefinitionPaths before = m_form->Session().Paths();
-    const QStringList list = m_form->NamedDates().NamedDateList;
+    const TDefinitionPaths before = m_form.Session().Paths();
+    const QStringList list = m_form.Session().NamedDates().NamedDateList;
     const QStringList fromItems = Main().FromGroup->Items();
     int width = 520;
     for (const auto& way : kWays) {
@@ -224,12 +224,12 @@ TEST_F(OptionsDialogTest, CancelEscEnterAndTheCloseButtonChangeNothingButTheWidt
             way.Close(dialog, ui);
             EXPECT_FALSE(dialog.isVisible());
         });
-        EXPECT_EQ(m_form->Session().Paths()[DefinitionFile::Day], before[DefinitionFile::Day]);
-        EXPECT_EQ(m_form->Session().Paths()[DefinitionFile::Specialday], before[DefinitionFile::Specialday]);
-        EXPECT_EQ(m_form->Session().Paths()[DefinitionFile::Syuubun], before[DefinitionFile::Syuubun]);
-        EXPECT_EQ(m_form->NamedDates().NamedDateList, list);
+        EXPECT_EQ(m_form.Session().Paths()[DefinitionFile::Day], before[DefinitionFile::Day]);
+        EXPECT_EQ(m_form.Session().Paths()[DefinitionFile::Specialday], before[DefinitionFile::Specialday]);
+        EXPECT_EQ(m_form.Session().Paths()[DefinitionFile::Syuubun], before[DefinitionFile::Syuubun]);
+        EXPECT_EQ(m_form.Session().NamedDates().NamedDateList, list);
         EXPECT_EQ(Main().FromGroup->Items(), fromItems);
-        EXPECT_EQ(m_form->Context().OptionsWidth, width);
+        EXPECT_EQ(m_form.Program().OptionsWidth(), width);
     }
     EXPECT_TRUE(m_messages.Shown.isEmpty()) << m_messages.Texts().join('\n').toStdString();
 }
@@ -274,7 +274,7 @@ TEST_F(OptionsDialogTest, EachFileButtonStartsAtTheFileTheWindowUses)
         }
         Click(ui.ButtonCancel);
     });
-    EXPECT_EQ(m_form->Session().Paths()[DefinitionFile::Day], standard[DefinitionFile::Day]);
+    EXPECT_EQ(m_form.Session().Paths()[DefinitionFile::Day], standard[DefinitionFile::Day]);
 }
 
 TEST_F(OptionsDialogTest, OkTakesThePathsAndTheCountsFollowTheNewFiles)
@@ -287,7 +287,7 @@ TEST_F(OptionsDialogTest, OkTakesThePathsAndTheCountsFollowTheNewFiles)
     // Standard files: Saturdays, Sundays and 12/29-1/3 rest.
     EXPECT_EQ(Main().LabelMessage->text(), QStringLiteral("今日から来年の元旦まで 16日"));
     EXPECT_EQ(Main().LabelHoliday->text(), QStringLiteral("休日： 8日"));
-    const TDefinitionPaths before = m_form->Session().Paths();
+    const TDefinitionPaths before = m_form.Session().Paths();
 
     RunStep([&](TOptionsDialog&, Ui::TOptionsDialog& ui) {
         TypeInto(ui.EditDay, Alt("Day.TXT"));
@@ -296,7 +296,7 @@ TEST_F(OptionsDialogTest, OkTakesThePathsAndTheCountsFollowTheNewFiles)
         Click(ui.ButtonOK);
     });
 
-    const TDefinitionPaths& now = m_form->Session().Paths();
+    const TDefinitionPaths& now = m_form.Session().Paths();
     EXPECT_EQ(now[DefinitionFile::Day], Alt("Day.TXT"));
     EXPECT_EQ(now[DefinitionFile::Specialday], Alt("Specialday.TXT"));
     EXPECT_EQ(now[DefinitionFile::Holiday], Alt("Holiday.TXT"));
@@ -319,8 +319,8 @@ TEST_F(OptionsDialogTest, OkTakesThePathsAndTheCountsFollowTheNewFiles)
 TEST_F(OptionsDialogTest, ANamedDateFileThatCannotBeReadStopsAfterTakingItsPath)
 {
     Write(Alt("Specialday.TXT"), "[Holiday of Week]\r\nSun\r\n");
-    const TDefinitionPaths before = m_form->Session().Paths();
-    const QStringList list = m_form->NamedDates().NamedDateList;
+    const TDefinitionPaths before = m_form.Session().Paths();
+    const QStringList list = m_form.Session().NamedDates().NamedDateList;
     ClickGroupButton(Main().ToGroup, 2);
     RunStep([&](TOptionsDialog& dialog, Ui::TOptionsDialog& ui) {
         TypeInto(ui.EditDay, Alt("none.TXT"));
@@ -330,13 +330,13 @@ TEST_F(OptionsDialogTest, ANamedDateFileThatCannotBeReadStopsAfterTakingItsPath)
     });
     EXPECT_EQ(m_messages.Texts(),
               QStringList{"ファイル \"" + Alt("none.TXT") + "\" を開けません。ファイルまたはフォルダーがありません"});
-    EXPECT_EQ(m_form->Session().Paths()[DefinitionFile::Day], Alt("none.TXT"));
-    EXPECT_EQ(m_form->Session().Paths()[DefinitionFile::Specialday], before[DefinitionFile::Specialday]);
-    EXPECT_EQ(m_form->NamedDates().NamedDateList, list);
+    EXPECT_EQ(m_form.Session().Paths()[DefinitionFile::Day], Alt("none.TXT"));
+    EXPECT_EQ(m_form.Session().Paths()[DefinitionFile::Specialday], before[DefinitionFile::Specialday]);
+    EXPECT_EQ(m_form.Session().NamedDates().NamedDateList, list);
     EXPECT_EQ(Main().ToGroup->Items(), (QStringList{"今日", "次の誕生日", "来年の元旦"}));
     EXPECT_EQ(Main().ToGroup->ItemIndex(), 2);
     EXPECT_EQ(Main().LabelHoliday->text(), QStringLiteral("休日： 8日")); // the old rules still count
-    EXPECT_EQ(m_form->Context().OptionsWidth, 640);
+    EXPECT_EQ(m_form.Program().OptionsWidth(), 640);
 }
 
 TEST_F(OptionsDialogTest, AfterAResetOnlyOkOrTheCloseButtonCloseTheDialog)
@@ -349,7 +349,7 @@ TEST_F(OptionsDialogTest, AfterAResetOnlyOkOrTheCloseButtonCloseTheDialog)
         TypeInto(ui.EditDay, Alt("Day.TXT"));
         Click(ui.ButtonOK);
     });
-    ASSERT_EQ(m_form->Session().Paths()[DefinitionFile::Day], Alt("Day.TXT"));
+    ASSERT_EQ(m_form.Session().Paths()[DefinitionFile::Day], Alt("Day.TXT"));
 
     const struct {
         const char* Name;
@@ -387,8 +387,8 @@ TEST_F(OptionsDialogTest, AfterAResetOnlyOkOrTheCloseButtonCloseTheDialog)
                                "\"" + standard[DefinitionFile::Specialday] + "\" をファイル名 \"Specialday_1.TXT\" にバックアップしました。",
                                kDone}));
         EXPECT_EQ(Read(DataFolder() + "Specialday_1.TXT"), "[Holiday of Week]\r\nSun\r\n");
-        EXPECT_EQ(m_form->Session().Paths()[DefinitionFile::Day], close.Ok ? standard[DefinitionFile::Day] : Alt("Day.TXT"));
-        EXPECT_EQ(m_form->Session().Paths()[DefinitionFile::Holiday], standard[DefinitionFile::Holiday]);
+        EXPECT_EQ(m_form.Session().Paths()[DefinitionFile::Day], close.Ok ? standard[DefinitionFile::Day] : Alt("Day.TXT"));
+        EXPECT_EQ(m_form.Session().Paths()[DefinitionFile::Holiday], standard[DefinitionFile::Holiday]);
     }
     EXPECT_EQ(Main().ToGroup->Items(), (QStringList{"今日", "来年の元旦"})); // 正月's expression under its old name
 }
@@ -416,11 +416,11 @@ TEST_F(OptionsDialogTest, TheWidthIsKeptAcrossRuns)
         DragToOuterWidth(dialog, 700);
         Click(ui.ButtonCancel);
     });
-    EXPECT_EQ(m_form->Context().OptionsWidth, 700);
-    ASSERT_TRUE(m_form->WriteSettings());
+    EXPECT_EQ(m_form.Program().OptionsWidth(), 700);
+    ASSERT_TRUE(m_form.Program().WriteSettings());
 
     Start();
-    EXPECT_EQ(m_form->Context().OptionsWidth, 700);
+    EXPECT_EQ(m_form.Program().OptionsWidth(), 700);
     RunStep([&](TOptionsDialog& dialog, Ui::TOptionsDialog& ui) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.frameGeometry().width() == 700; }))
             << dialog.frameGeometry().width();
@@ -448,7 +448,7 @@ TEST_F(OptionsDialogTest, TheEraCheckBoxTakesEffectOnOkOnlyAndIsKeptAcrossRuns)
     });
     EXPECT_TRUE(m_form->IsEraShown());
     EXPECT_EQ(pickerText(), QStringLiteral("令和8年12月16日"));
-    ASSERT_TRUE(m_form->WriteSettings());
+    ASSERT_TRUE(m_form.Program().WriteSettings());
 
     Start();
     EXPECT_TRUE(m_form->IsEraShown());
@@ -476,7 +476,7 @@ TEST_F(OptionsDialogTest, EveryOpeningIsCentredAtTheStoredWidthWithTheTitleBarOn
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.Name);
-        m_form->SetOptionsWidth(c.StoredWidth);
+        m_form.Program().SetOptionsWidth(c.StoredWidth);
         // Open, Tab to OK, Enter, open again: the width and the place stay.
         for (int round = 0; round < 5; ++round) {
             SCOPED_TRACE(round);
@@ -491,7 +491,7 @@ TEST_F(OptionsDialogTest, EveryOpeningIsCentredAtTheStoredWidthWithTheTitleBarOn
                 ASSERT_EQ(dialog.focusWidget(), ui.ButtonOK);
                 QTest::keyClick(ui.ButtonOK, Qt::Key_Return);
             });
-            EXPECT_EQ(m_form->Context().OptionsWidth, c.StoredWidth);
+            EXPECT_EQ(m_form.Program().OptionsWidth(), c.StoredWidth);
         }
     }
 }

@@ -540,7 +540,7 @@ TEST_F(BatchCounterTest, EveryDayOfTheRangeIsReadOnTheIsoPath)
         const TYmd ymd = YmdFromSerial(d);
         char iso[11];
         std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", ymd.Year, ymd.Month, ymd.Day);
-        input += (d % 2 == 0) ? std::string("1601-01-01,") + iso : std::string(iso) + ",1601-01-01";
+        input += (d.Serial() % 2 == 0) ? std::string("1601-01-01,") + iso : std::string(iso) + ",1601-01-01";
         input += '\n';
         const int rest = CountRestDays(*m_model, FirstDate, d, false);
         std::snprintf(line, sizeof line, "1601-01-01,%s,%d,%d,%d\n", iso, d - FirstDate, d - FirstDate - rest, rest);

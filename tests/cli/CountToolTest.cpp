@@ -264,7 +264,7 @@ TEST_F(CountToolTest, WrongUsageAndUnreadableFilesExitWithTwo)
         {{"count", "1600/12/31", "2026/1/2"}, "範囲にありません"},
         {{"after", "2026/1/1", "x"}, "日数は整数で指定して下さい"},
         {{"count", "2026/1/1", "2026/1/2", "--holiday", "/nonexistent/Holiday.TXT"}, "/nonexistent/Holiday.TXT"},
-        {{"count", "2026/1/1", "2026/1/2", "--data"}, "--data にはフォルダかファイルを指定して下さい"},
+        {{"count", "2026/1/1", "2026/1/2", "--data"}, "--data にはフォルダを指定して下さい"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.Arguments.join(u' ').toStdString());
@@ -273,6 +273,45 @@ TEST_F(CountToolTest, WrongUsageAndUnreadableFilesExitWithTwo)
         EXPECT_TRUE(r.Out.isEmpty());
         EXPECT_TRUE(r.Err.contains(QString::fromUtf8(c.ErrorPart))) << r.Err.toStdString();
         EXPECT_EQ(r.Err.count(u'\n'), 1);
+    }
+}
+
+TEST_F(CountToolTest, ArgumentsAreReadAsGnuToolsReadThem)
+{
+    const QString periods = m_home.filePath(QStringLiteral("periods.csv"));
+    WriteFile(periods, "2026/1/1,2026/1/10\n");
+    const QByteArray list = "国民の祝日・休日月日,国民の祝日・休日名称\n2026/1/1,元日\n";
+    const struct {
+        QStringList Arguments;
+        QByteArray Input;
+        int ExitCode;
+        const char* OutPart; // in standard output, or with ExitCode 2 in standard error
+    } kCases[] = {
+        // "--" ends the options: what follows is an argument, even "-3".
+        {{"after", "--", "2026/5/7", "-3"}, {}, 0, "2026/4/28"},
+        {{"after", "2026/5/7", "-3"}, {}, 0, "2026/4/28"},
+        {{"count", "2026/1/1", "--", "--json"}, {}, 2, "\"--json\""},
+        // A value after "=" or as the next word; "-" is standard input.
+        {{"batch", "--input=" + periods}, {}, 0, "2026-01-01,2026-01-10,9,"},
+        {{"batch", "--input", periods}, {}, 0, "2026-01-01,2026-01-10,9,"},
+        {{"batch", "--input", "-"}, "2026/1/1,2026/1/10\n", 0, "2026-01-01,2026-01-10,9,"},
+        {{"verify-holidays", "-"}, list, 1, "2026/1/12 "},
+        {{"--data=" + m_home.filePath(QStringLiteral("none")), "count", "2026/1/1", "2026/1/2"}, {}, 2, "none/Holiday.TXT"},
+        // Options anywhere; short ones.
+        {{"-h"}, {}, 0, "使い方: quorvane-count"},
+        {{"count", "-h", "--fast"}, {}, 0, "使い方: quorvane-count"},
+        {{"--json", "count", "2026/1/10", "2026/1/1"}, {}, 0, "\"days\":9"},
+        // We used to refuse "-x" as a wrong number of arguments.
+        {{"count", "2026/1/1", "2026/1/2", "-x"}, {}, 2, "不明なオプション -x です。"},
+        {{"count", "2026/1/1", "2026/1/2", "--json=yes"}, {}, 2, "--json は値を取りません。"},
+        {{"batch", "--input"}, {}, 2, "--input にはファイルを指定して下さい。"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Arguments.join(u' ').toStdString());
+        const TResult r = Run(c.Arguments, c.Input);
+        EXPECT_EQ(r.ExitCode, c.ExitCode) << r.Err.toStdString();
+        EXPECT_TRUE((c.ExitCode == 2 ? r.Err : r.Out).contains(QString::fromUtf8(c.OutPart)))
+            << r.Out.toStdString() << r.Err.toStdString();
     }
 }
 

@@ -178,7 +178,7 @@ TEST_F(WeeklyRestParserTest, MoreThan32767EntriesKeepTheirChain)
     }
     EXPECT_EQ(Head(4), count);
     int walked = 0;
-    TDate lastLength = LastDate;
+    int lastLength = LastDate - FirstDate; // days, longer than any period
     for (int i = Head(4); i != -1 && walked <= count; i = Entry(i).Next) {
         EXPECT_LE(Entry(i).EDate - Entry(i).SDate, lastLength);
         lastLength = Entry(i).EDate - Entry(i).SDate;

@@ -7,15 +7,15 @@ TEST(DaySerial, AnchorsOfTheRange)
     const struct {
         int Year, Month, Day;
         TDate Serial;
-        int Weekday;
+        TWeekday Weekday;
     } kCases[] = {
-        {1899, 12, 30, 0, 7},       // the epoch, a Saturday
-        {1899, 12, 29, -1, 6},      // an ordinary date before the epoch
-        {1601, 1, 1, FirstDate, 2}, // Monday
-        {2999, 12, 31, LastDate, 3},
-        {1973, 4, 14, SubstituteHolidayStart, 7},
-        {2026, 12, 16, 46372, 4},   // a Wednesday
-        {2000, 2, 29, 36585, 3},
+        {1899, 12, 30, TDate{0}, TWeekday::Saturday}, // the epoch
+        {1899, 12, 29, TDate{-1}, TWeekday::Friday},  // an ordinary date before the epoch
+        {1601, 1, 1, FirstDate, TWeekday::Monday},
+        {2999, 12, 31, LastDate, TWeekday::Tuesday},
+        {1973, 4, 14, SubstituteHolidayStart, TWeekday::Saturday},
+        {2026, 12, 16, TDate{46372}, TWeekday::Wednesday},
+        {2000, 2, 29, TDate{36585}, TWeekday::Tuesday},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.Year << "/" << c.Month << "/" << c.Day);
@@ -33,10 +33,10 @@ TEST(DaySerial, AnchorsOfTheRange)
 TEST(DaySerial, EveryDayOfTheRangeStepsByOne)
 {
     TYmd prev = YmdFromSerial(FirstDate);
-    int prevWeekday = WeekdayOf(FirstDate);
+    int prevWeekday = WeekdayNumber(WeekdayOf(FirstDate));
     for (TDate d = FirstDate + 1; d <= LastDate; ++d) {
         const TYmd cur = YmdFromSerial(d);
-        const int weekday = WeekdayOf(d);
+        const int weekday = WeekdayNumber(WeekdayOf(d));
         ASSERT_EQ(weekday, prevWeekday % 7 + 1) << d;
         ASSERT_EQ(SerialFromYmd(cur.Year, cur.Month, cur.Day), d);
         ASSERT_EQ(YearOf(d), cur.Year);
@@ -67,10 +67,10 @@ TEST(DaySerial, ValidityFollowsTheGregorianCalendar)
     for (const auto& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.Year << "/" << c.Month << "/" << c.Day);
         EXPECT_EQ(IsValidYmd(c.Year, c.Month, c.Day), c.Valid);
-        TDate out = 12345;
+        TDate out{12345};
         EXPECT_EQ(TryMakeDate(c.Year, c.Month, c.Day, out), c.Valid);
         if (!c.Valid) {
-            EXPECT_EQ(out, 12345);
+            EXPECT_EQ(out, TDate{12345});
         }
     }
 }

@@ -147,7 +147,7 @@ TEST(WorkingDays, ConcurrentAnswerWaitsForYearsNotReady)
 {
     auto model = std::make_unique<TCalendarModel>();
     LoadCrossYearRules(*model);
-    TDate answer = 0;
+    TDate answer;
     const TDate d = SerialFromYmd(2026, 12, 25);
     EXPECT_EQ(AddWorkingDaysIfReady(*model, d, 10, answer), TWorkingDayStep::NotReady);
     EXPECT_EQ(AddWorkingDaysIfReady(*model, d, 0, answer), TWorkingDayStep::Answer);

@@ -1,12 +1,16 @@
 // The decisions of editing a rule file: which file, greying while its editor
-// runs, the time-stamp comparison and when to reload.
+// runs, the time-stamp comparison and when to reload, with the session's
+// rule-file watch following changes by other programs.
 
 #include "DefinitionEditing.h"
+#include "DiscardedDiagnostics.h"
 #include "FakeAssociations.h"
 #include "FakeProcessLauncher.h"
 #include "FileAssociations.h"
 #include "FileWatcher.h"
+#include "FixedClock.h"
 #include "RecordedMessageBoxes.h"
+#include "Session.h"
 #include "TerminalProgramEntry.h"
 
 #include <QFile>
@@ -24,20 +28,25 @@ protected:
     TFakeProcessLauncher m_launcher;
     TFakeAssociations m_associations{QStringLiteral("/usr/bin/editor")};
     TRecordedMessageBoxes m_messages;
+    TFixedClock m_clock{QDate(2026, 12, 16)};
+    TDiscardedDiagnostics m_diagnostics;
+    TSession m_session{m_clock, m_diagnostics};
     int m_reloads = 0;
     std::function<void()> m_onReload; // runs inside each reload
-    TDefinitionEditing m_editing{m_launcher, m_associations, m_messages, [this] {
-                                     ++m_reloads;
-                                     if (m_onReload)
-                                         m_onReload();
-                                 }};
+    TDefinitionEditing m_editing{m_launcher, m_associations, m_messages, m_session};
     QSignalSpy m_editingChanged{&m_editing, &TDefinitionEditing::EditingChanged};
 
     void SetUp() override
     {
         for (const char* name : {"Holiday.TXT", "Specialday.TXT", "Syunbun.TXT", "Syuubun.TXT"})
             Write(m_dir.filePath(QString::fromUtf8(name)), "# rules\r\n");
-        m_editing.SetRuleFiles(DefinitionPathsIn(m_dir.path() + u'/'));
+        m_session.SetPaths(DefinitionPathsIn(m_dir.path() + u'/'));
+        m_session.WatchRuleFiles();
+        QObject::connect(&m_session, &TSession::RulesReloaded, [this] {
+            ++m_reloads;
+            if (m_onReload)
+                m_onReload();
+        });
     }
 
     static void Write(const QString& path, const QByteArray& bytes)
@@ -209,8 +218,11 @@ TEST(DefinitionEditingTerminalTest, ATerminalEditorWithoutATerminalShowsTheMessa
     TFakeProcessLauncher launcher;
     TRecordedMessageBoxes messages;
     QTemporaryDir dir;
-    TDefinitionEditing editing{launcher, associations, messages, [] {}};
-    editing.SetRuleFiles(DefinitionPathsIn(dir.path() + QStringLiteral("/my rules/")));
+    const TFixedClock clock{QDate(2026, 12, 16)};
+    TDiscardedDiagnostics diagnostics;
+    TSession session{clock, diagnostics};
+    session.SetPaths(DefinitionPathsIn(dir.path() + QStringLiteral("/my rules/")));
+    TDefinitionEditing editing{launcher, associations, messages, session};
     // We used to start vim without a terminal: it ended at once and the user saw nothing.
     editing.Edit(51);
     const QString expected = u'"' + dir.filePath(QStringLiteral("my rules/Holiday.TXT")) +
@@ -236,7 +248,7 @@ TEST_F(DefinitionEditingTest, AReloadAskedForDuringAReloadRunsAfterIt)
         }
         --depth;
     };
-    m_editing.Reload();
+    m_session.RequestReload();
     EXPECT_EQ(m_reloads, 2);
     EXPECT_EQ(deepest, 1);
 }

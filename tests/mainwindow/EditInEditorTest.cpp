@@ -6,6 +6,7 @@
 #include "FileAssociations.h"
 #include "FixedClock.h"
 #include "MainWindow.h"
+#include "StartedProgram.h"
 #include "FileWatcher.h"
 #include "RadioGroup.h"
 #include "RecordedMessageBoxes.h"
@@ -35,7 +36,7 @@ protected:
     TRecordedMessageBoxes m_messages;
     TGioFileAssociations m_associations;
     std::unique_ptr<TCalendarModel> m_model = std::make_unique<TCalendarModel>();
-    std::unique_ptr<TMainWindow> m_form;
+    TStartedProgram m_form;
 
     // Blanks, quotes and "$" in every path the editor gets.
     QString DataFolder() const { return m_root.filePath(QStringLiteral("Quorvane \"データ\" $HOME/")); }
@@ -50,8 +51,7 @@ protected:
         QFile::setPermissions(PathOf("Specialday.TXT"), QFile::ReadOwner | QFile::WriteOwner);
         Append(PathOf("Specialday.TXT"), "[Special Holiday]\r\n13/45\r\n");
 
-        m_form = std::make_unique<TMainWindow>(
-            *m_model, TestMainWindowServices(m_messages, m_clock, m_associations, DataFolder()));
+        m_form = TStartedProgram(*m_model, TestMainWindowServices(m_messages, m_clock, m_associations, DataFolder()));
         m_form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
         ASSERT_EQ(Loads(), 1);

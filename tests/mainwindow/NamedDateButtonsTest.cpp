@@ -267,7 +267,7 @@ TEST(PeriodTexts, CaptionsHintsAndShares)
     EXPECT_EQ(t.Workday, (TLabelText{QStringLiteral("平日： 1,234,566日"), QStringLiteral("平日の割合 99%"), true}));
     EXPECT_EQ(t.Holiday, (TLabelText{QStringLiteral("休日： 1日"), QStringLiteral("休日の割合 0%"), true}));
 
-    const TPeriodTexts months = MakePeriodTexts({0, 0, 300, 0, 300, 0, 100, 2, 7}, QString(), QString(), ja);
+    const TPeriodTexts months = MakePeriodTexts({TDate{0}, TDate{0}, 300, 0, 300, 0, 100, 2, 7}, QString(), QString(), ja);
     EXPECT_EQ(months.Message.Caption, QStringLiteral(" 300日"));
     EXPECT_EQ(months.Message.Hint, QStringLiteral("2年7ヶ月"));
 

@@ -4,6 +4,7 @@
 #include "FakeAssociations.h"
 #include "FixedClock.h"
 #include "MainWindow.h"
+#include "StartedProgram.h"
 #include "HintSwitch.h"
 #include "RadioGroup.h"
 #include "RecordedMessageBoxes.h"
@@ -26,7 +27,7 @@ protected:
     void SetUp() override
     {
         const QString data = DataFolder();
-        m_form = std::make_unique<TMainWindow>(*m_model, TestMainWindowServices(m_messages, m_clock, m_associations, data));
+        m_form = TStartedProgram(*m_model, TestMainWindowServices(m_messages, m_clock, m_associations, data));
         m_form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
     }

@@ -5,6 +5,7 @@
 #include "FakeAssociations.h"
 #include "FixedClock.h"
 #include "MainWindow.h"
+#include "StartedProgram.h"
 #include "NamedDates.h"
 #include "RadioGroup.h"
 #include "RecordedMessageBoxes.h"
@@ -48,10 +49,9 @@ protected:
 
     QString SettingsPath() const { return m_dataFolder + QStringLiteral("Quorvane.INI"); }
 
-    std::unique_ptr<TMainWindow> Start()
+    TStartedProgram Start()
     {
-        return std::make_unique<TMainWindow>(
-            *m_model, TestMainWindowServices(m_messages, m_clock, m_associations, m_dataFolder));
+        return TStartedProgram(*m_model, TestMainWindowServices(m_messages, m_clock, m_associations, m_dataFolder));
     }
 
     static void WriteFile(const QString& path, const QByteArray& bytes)
@@ -197,7 +197,7 @@ TEST_F(StartupFaultsTest, AShiftJisDayFileGivesItsNamesToTheButtons)
     WriteFile(SettingsPath(), QStringLiteral("[RGFrom]\r\nIndex=1\r\nItems=今日,①創立記念日\r\n").toUtf8());
     auto form = Start();
     EXPECT_TRUE(m_messages.Shown.isEmpty()) << m_messages.Texts().join(u'\n').toStdString();
-    EXPECT_GE(form->NamedDates().IndexOfName(QStringLiteral("㈱髙橋ソフト表彰日")), 1);
+    EXPECT_GE(form.Session().NamedDates().IndexOfName(QStringLiteral("㈱髙橋ソフト表彰日")), 1);
     EXPECT_EQ(FindControls(*form).FromDatePicker->date(), QDate(2001, 4, 1));
 }
 

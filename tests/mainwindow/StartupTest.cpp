@@ -1,9 +1,11 @@
-#include "AppContext.h"
+#include "MenuMetrics.h"
 #include "QuotedMessage.h"
 #include "AppSettings.h"
 #include "FakeAssociations.h"
 #include "FixedClock.h"
 #include "MainWindow.h"
+#include "OptionsStep.h"
+#include "StartedProgram.h"
 #include "HintSwitch.h"
 #include "IniFile.h"
 #include "NamedDates.h"
@@ -42,11 +44,11 @@ protected:
     QString DataFolder() const { return m_root.filePath(QStringLiteral("share/KELMBRAT/Quorvane/")); }
     QString SettingsPath() const { return DataFolder() + QStringLiteral("Quorvane.INI"); }
 
-    std::unique_ptr<TMainWindow> Start(int screenHeight = 1080, int menuLine = 19)
+    TStartedProgram Start(int screenHeight = 1080, int menuLine = 19)
     {
-        TMainWindowServices services{m_messages,    m_clock,    m_associations, DataFolder(), QStringLiteral(RESOURCES_DIR),
+        TProgramServices services{m_messages,    m_clock,    m_associations, DataFolder(), QStringLiteral(RESOURCES_DIR),
                                screenHeight, menuLine};
-        return std::make_unique<TMainWindow>(*m_model, services);
+        return TStartedProgram(*m_model, services);
     }
 
     void WriteFile(const QString& path, const QByteArray& bytes)
@@ -84,13 +86,13 @@ TEST_F(StartupTest, FirstStartProvisionsTheDataFolder)
     EXPECT_FALSE(ui.CountStartDayBox->isChecked());
     EXPECT_FALSE(ui.IgnoreNationalBox->isChecked());
     EXPECT_TRUE((*form->findChild<THintSwitch*>()).IsOn());
-    const TAppContext& c = form->Context();
-    EXPECT_EQ(form->Session().Paths()[DefinitionFile::Holiday], DataFolder() + QStringLiteral("Holiday.TXT"));
-    EXPECT_EQ(c.MenuCapacity, 54);
-    EXPECT_EQ(c.MenuGroupSize, 30);
+    const TMenuMetrics& c = form->MenuMetrics();
+    EXPECT_EQ(form.Session().Paths()[DefinitionFile::Holiday], DataFolder() + QStringLiteral("Holiday.TXT"));
+    EXPECT_EQ(c.Capacity, 54);
+    EXPECT_EQ(c.GroupSize, 30);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Quorvane - 期間内の平日・休日を数える"));
     // The rules and named dates are loaded.
-    EXPECT_GE(form->NamedDates().IndexOfName(QStringLiteral("次の誕生日")), 1);
+    EXPECT_GE(form.Session().NamedDates().IndexOfName(QStringLiteral("次の誕生日")), 1);
     EXPECT_EQ(m_model->WeekdayHeads[1], 0);
 }
 
@@ -126,9 +128,9 @@ TEST_F(StartupTest, RestartRestoresTheSettingsAndWritesThemBackInTheSameDialect)
     EXPECT_TRUE(m_model->IgnoreNational);
     EXPECT_FALSE((*form->findChild<THintSwitch*>()).IsOn());
     EXPECT_FALSE(form->IsEraShown()); // a file from before "和暦で表示": off
-    EXPECT_EQ(form->Session().Paths()[DefinitionFile::Holiday], holiday);
-    EXPECT_EQ(form->Session().Paths()[DefinitionFile::Day], DataFolder() + QStringLiteral("Day.TXT"));
-    EXPECT_EQ(form->Context().OptionsWidth, 640);
+    EXPECT_EQ(form.Session().Paths()[DefinitionFile::Holiday], holiday);
+    EXPECT_EQ(form.Session().Paths()[DefinitionFile::Day], DataFolder() + QStringLiteral("Day.TXT"));
+    EXPECT_EQ(form.Program().OptionsWidth(), 640);
 
     ASSERT_TRUE(form->close());
     const QString written = QString::fromUtf8(ReadFile(SettingsPath()));
@@ -179,10 +181,10 @@ TEST_F(StartupTest, APathWithALineBreakIsNotWrittenAndTheUserIsTold)
     m_messages.Shown.clear();
     const QString odd = m_root.filePath(QStringLiteral("x\n[Option]\nIgnoreHoliday=1\nHoliday.TXT"));
     WriteFile(odd, "1/1\n");
-    TDefinitionPaths paths = form->Session().Paths();
+    TDefinitionPaths paths = form.Session().Paths();
     paths[DefinitionFile::Holiday] = odd;
-    ASSERT_TRUE(form->ApplyDefinitionPaths(paths, form->NamedDates().NamedDateList));
-    EXPECT_FALSE(form->WriteSettings());
+    ASSERT_TRUE(ApplyOptionsPaths(form.Program(), paths, form.Session().NamedDates().NamedDateList));
+    EXPECT_FALSE(form.Program().WriteSettings());
     ASSERT_EQ(m_messages.Texts(),
               QStringList{QuotedMessage(QStringLiteral("設定ファイル \"%1\" の [File] Holiday の値").arg(SettingsPath()),
                                         odd, QStringLiteral("は改行を含むため保存できません。前の値のままにします。"))});
@@ -224,7 +226,7 @@ TEST_F(StartupTest, SettingsThatCannotBeWrittenAreReported)
 {
     auto form = Start();
     QDir(DataFolder()).removeRecursively();
-    EXPECT_FALSE(form->WriteSettings());
+    EXPECT_FALSE(form.Program().WriteSettings());
     ASSERT_EQ(m_messages.Shown.size(), 1);
     EXPECT_TRUE(m_messages.Shown[0].Text.contains(SettingsPath()));
 }

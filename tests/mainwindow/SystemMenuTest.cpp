@@ -6,6 +6,7 @@
 #include "FakeProcessLauncher.h"
 #include "FixedClock.h"
 #include "MainWindow.h"
+#include "StartedProgram.h"
 #include "HintSwitch.h"
 #include "IniFile.h"
 #include "RadioGroup.h"
@@ -38,15 +39,15 @@ protected:
     TFakeAssociations m_associations{QStringLiteral("/usr/bin/editor")};
     TFakeProcessLauncher m_launcher;
     std::unique_ptr<TCalendarModel> m_model = std::make_unique<TCalendarModel>();
-    std::unique_ptr<TMainWindow> m_form;
+    TStartedProgram m_form;
 
     QString DataFolder() const { return m_root.filePath(QStringLiteral("data/")); }
 
     void SetUp() override
     {
-        TMainWindowServices services = TestMainWindowServices(m_messages, m_clock, m_associations, DataFolder());
+        TProgramServices services = TestMainWindowServices(m_messages, m_clock, m_associations, DataFolder());
         services.Launcher = &m_launcher;
-        m_form = std::make_unique<TMainWindow>(*m_model, services);
+        m_form = TStartedProgram(*m_model, services);
         m_form->show();
         m_form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));

@@ -3,7 +3,7 @@
 // Tab, clicks into the date pickers and the check boxes.
 
 #include "MainWindowTest.h"
-#include "AppContext.h"
+#include "MenuMetrics.h"
 #include "DataFolder.h"
 #include "FakeAssociations.h"
 #include "FixedClock.h"

@@ -5,6 +5,7 @@
 #include "FakeAssociations.h"
 #include "FixedClock.h"
 #include "MainWindow.h"
+#include "StartedProgram.h"
 #include "RecordedMessageBoxes.h"
 #include "RecordingDocumentOpener.h"
 #include "ScopedEnv.h"
@@ -46,7 +47,7 @@ protected:
     TFakeAssociations m_associations;
     TRecordingDocumentOpener m_opener;
     std::unique_ptr<TCalendarModel> m_model = std::make_unique<TCalendarModel>();
-    std::unique_ptr<TMainWindow> m_form;
+    TStartedProgram m_form;
 
     void SetUp() override
     {
@@ -61,9 +62,9 @@ protected:
         special.write(kSpecialday);
         special.close();
 
-        TMainWindowServices services = TestMainWindowServices(m_messages, m_clock, m_associations, data);
+        TProgramServices services = TestMainWindowServices(m_messages, m_clock, m_associations, data);
         services.Opener = &m_opener;
-        m_form = std::make_unique<TMainWindow>(*m_model, services);
+        m_form = TStartedProgram(*m_model, services);
         m_form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
         ASSERT_TRUE(m_messages.Shown.isEmpty()) << m_messages.Texts().join(u'\n').toStdString();

@@ -134,7 +134,12 @@ mkdir -p "$work/home-c2/.local/share/KELMBRAT/Quorvane"
 printf '今日,Today\r\n締め日 月末,2026/12/31 # 月末\r\n締切,2027/1/15\r\n' | iconv -f UTF-8 -t CP932 \
     >"$work/home-c2/.local/share/KELMBRAT/Quorvane/Day.TXT"
 got=$(complete_line "$work/home-c2" quorvane-count count 今日 締 | sort | tr '\n' '|')
-[ "$got" = "締め日 月末|締切|" ] || fail "named dates from the user's Day.TXT: '$got'"
+# A name with a blank is one word of the line: escaped.
+[ "$got" = "締め日\\ 月末|締切|" ] || fail "named dates from the user's Day.TXT: '$got'"
+got=$(complete_line "$work/home-c1" quorvane-count list "" | tr '\n' ' ')
+[ "$got" = "$(( $(date +%Y) - 1 )) $(date +%Y) $(( $(date +%Y) + 1 )) $(( $(date +%Y) + 2 )) " ] || fail "years for list: '$got'"
+got=$(complete_line "$work/home-c1" quorvane-count batch --input=x --a | tr '\n' ' ')
+[ "$got" = "--after " ] || fail "an option after --input=FILE: '$got'"
 got=$(complete_line "$work/home-c2" quorvane-count count 今日 締切 "" | tr '\n' '|')
 [ -z "$got" ] || fail "a third date offered: '$got'"
 

@@ -4,6 +4,7 @@
 #include "FakeAssociations.h"
 #include "FixedClock.h"
 #include "MainWindow.h"
+#include "StartedProgram.h"
 #include "MainWindowControls.h"
 #include "RecordedMessageBoxes.h"
 #include "TestMainWindowServices.h"
@@ -25,7 +26,7 @@ protected:
     TRecordedMessageBoxes m_messages;
     TFakeAssociations m_associations;
     std::unique_ptr<TCalendarModel> m_model = std::make_unique<TCalendarModel>();
-    std::unique_ptr<TMainWindow> m_form;
+    TStartedProgram m_form;
 
     QString DataFolder() const { return m_root.filePath(QStringLiteral("data/")); }
 
@@ -33,8 +34,7 @@ protected:
     void Start()
     {
         m_form.reset();
-        m_form = std::make_unique<TMainWindow>(
-            *m_model, TestMainWindowServices(m_messages, m_clock, m_associations, DataFolder()));
+        m_form = TStartedProgram(*m_model, TestMainWindowServices(m_messages, m_clock, m_associations, DataFolder()));
         m_form->show();
         QApplication::setActiveWindow(m_form.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));

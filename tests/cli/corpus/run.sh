@@ -129,6 +129,15 @@ case_ "too few" - --data "$std" count 2026/1/1
 case_ "too many" - --data "$std" list 2026 2027
 case_ "data flag" - --data
 case_ "day flag" - count 2026/1/1 2026/1/2 --day
+# Arguments as GNU tools take them.
+case_ "end of options" - --data "$std" after -- 2026/5/7 -3
+case_ "negative number" - --data "$std" after 2026/5/7 -3
+case_ "option after end" - --data "$std" count 2026/1/1 -- --json
+case_ "input equals" - --data="$std" batch --input="$periods"
+case_ "input stdin" "$periods" --data "$std" batch --input -
+case_ "unknown short option" - --data "$std" count 2026/1/1 2026/1/2 -x
+case_ "flag with value" - --data "$std" count 2026/1/1 2026/1/2 --json=1
+case_ "short help" - -h
 case_ "help" - --help
 case_ "version" - --version
 

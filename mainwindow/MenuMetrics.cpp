@@ -1,4 +1,4 @@
-#include "AppContext.h"
+#include "MenuMetrics.h"
 
 #include <algorithm>
 
