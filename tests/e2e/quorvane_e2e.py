@@ -697,7 +697,10 @@ def _unquote_xprop(value):
     value = value.strip()
     if value.startswith('"') and value.endswith('"'):
         value = value[1:-1]
-    raw = value.encode("latin-1", "backslashreplace").decode("unicode_escape").encode("latin-1")
+    try:
+        raw = value.encode("latin-1", "backslashreplace").decode("unicode_escape").encode("latin-1")
+    except UnicodeEncodeError:
+        return value  # in a UTF-8 locale (ja_JP.UTF-8 installed) xprop writes the characters themselves
     return raw.decode("utf-8")
 
 
