@@ -59,9 +59,10 @@ TYearResult ParseYear(QStringView text);
 // Empty for a date before 1873/1/1, which keeps its Western form.
 QString EraDateText(TDate date);
 // EraDateText as UTF-8 bytes written at p, which has room for
-// MaxEraDateBytes; returns the end, p itself (nothing written) before
-// 1873/1/1. ymd is the date's year, month and day.
-constexpr std::size_t MaxEraDateBytes = 24;
+// MaxEraDateBytes (the text is at most 22 bytes; up to eight bytes past its
+// end may be written as well); returns the end of the text, p itself
+// (nothing written) before 1873/1/1. ymd is the date's year, month and day.
+constexpr std::size_t MaxEraDateBytes = 32;
 char* PutEraDate(char* p, TDate date, const TYmd& ymd);
 // EraDateText, or western when the date lies before 1873/1/1.
 QString EraDateTextOr(TDate date, const QString& western);
