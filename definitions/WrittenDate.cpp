@@ -56,16 +56,6 @@ QString MonthDay(int month, int day)
     return QString::number(month) + u'月' + QString::number(day) + u'日';
 }
 
-// The era that names a date from 1873/1/1 on; null before.
-const TEra* EraOf(TDate date)
-{
-    const TEra* found = nullptr;
-    for (const TEra& era : kEras)
-        if (date >= FirstDayOf(era))
-            found = &era;
-    return found;
-}
-
 bool NeedsNormalizing(QStringView text)
 {
     for (const QChar c : text)
