@@ -71,7 +71,7 @@ TAboutDialog& TAppController::About()
 THolidayListCheck& TAppController::HolidayListCheck()
 {
     if (!m_holidayListCheck)
-        m_holidayListCheck = new THolidayListCheck(*m_listDialogs, m_messages, m_clock, &m_window);
+        m_holidayListCheck = new THolidayListCheck(m_program.Session(), *m_listDialogs, m_messages, &m_window);
     return *m_holidayListCheck;
 }
 
@@ -92,6 +92,5 @@ void TAppController::ShowAbout()
 
 void TAppController::CheckHolidayList()
 {
-    TSession& session = m_program.Session();
-    HolidayListCheck().Run(session.Paths(), [&session] { session.RequestReload(); });
+    HolidayListCheck().Run();
 }

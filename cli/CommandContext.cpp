@@ -18,6 +18,7 @@ TCommandContext::~TCommandContext() = default;
 void TCommandContext::Open(const TCommandOptions& options)
 {
     m_session = std::make_unique<TSession>(m_clock, *m_diagnostics);
+    m_session->SetFolders({AppFolders::DataFolder(), AppFolders::SettingsPath(), AppFolders::StandardFilesFolder()});
     m_session->SetIgnoreNational(options.IgnoreNational);
     m_session->SetPaths(ResolvePaths(options));
 }
@@ -42,8 +43,7 @@ TDefinitionPaths TCommandContext::ResolvePaths(const TCommandOptions& options) c
         // As the program reads them, without ever writing: a settings file
         // that exists but cannot be read is said and otherwise passed over.
         QString settingsProblem;
-        paths = TSession::ReadOnlyPaths(
-            {AppFolders::DataFolder(), AppFolders::SettingsPath(), AppFolders::StandardFilesFolder()}, settingsProblem);
+        paths = TSession::ReadOnlyPaths(m_session->Folders(), settingsProblem);
         if (!settingsProblem.isEmpty())
             WriteLine(m_err, QStringLiteral("quorvane-count: ") + settingsProblem);
     }
@@ -78,3 +78,8 @@ bool TCommandContext::ResolveDate(const QString& argument, TDate& date, QString&
     return true;
 }
 
+bool TCommandContext::ResolvePeriod(const QStringList& arguments, TDate& from, TDate& to, QString& fromName,
+                                    QString& toName)
+{
+    return ResolveDate(arguments[0], from, fromName) && ResolveDate(arguments[1], to, toName) && LoadRules();
+}

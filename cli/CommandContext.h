@@ -40,6 +40,10 @@ public:
     // When it is not a date, false with the reason in *error, or printed when
     // error is null.
     bool ResolveDate(const QString& argument, TDate& date, QString& name, QString* error = nullptr);
+    // The two date arguments of a period (count, days), then the rules; false
+    // (with the error printed) when one is not a date or a rule file cannot
+    // be read. The names as ResolveDate gives them; the dates in the order given.
+    bool ResolvePeriod(const QStringList& arguments, TDate& from, TDate& to, QString& fromName, QString& toName);
 
 private:
     TDefinitionPaths ResolvePaths(const TCommandOptions& options) const;

@@ -9,6 +9,15 @@ void WriteLine(std::FILE* file, const QString& text)
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), file);
 }
 
+QString OneLine(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (QChar& c : text)
+        if (c.unicode() < 0x20 && c != u'\t')
+            c = QChar(0x2400 + c.unicode());
+    return text;
+}
+
 QString DateText(TDate date)
 {
     const TYmd ymd = YmdFromSerial(date);

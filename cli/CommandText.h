@@ -11,6 +11,10 @@
 
 // Writes the text and a line break, every byte of it (a NUL included).
 void WriteLine(std::FILE* file, const QString& text);
+// One message, one line: each CR LF inside it becomes a blank, and any other
+// control character but the tab (a NUL, a lone line break quoted from a
+// file) is shown by its picture (U+2400 + code).
+QString OneLine(QString text);
 // yyyy/m/d
 QString DateText(TDate date);
 // yyyy-mm-dd

@@ -3,6 +3,7 @@
 #include "CommandContext.h"
 #include "CommandText.h"
 #include "PeriodSummary.h"
+#include "PeriodTexts.h"
 #include "Session.h"
 #include "UserLocale.h"
 
@@ -13,8 +14,7 @@ int RunCountCommand(TCommandContext& context, const TCommandOptions& options)
 {
     TDate from, to;
     QString fromName, toName;
-    if (!context.ResolveDate(options.Arguments[0], from, fromName) ||
-        !context.ResolveDate(options.Arguments[1], to, toName) || !context.LoadRules())
+    if (!context.ResolvePeriod(options.Arguments, from, to, fromName, toName))
         return 2;
     const TPeriodSummary s = SummarizePeriod(context.Session().Model(), from, to, options.CountStartDay);
     if (options.Json) {
@@ -35,19 +35,16 @@ int RunCountCommand(TCommandContext& context, const TCommandOptions& options)
         context.Print(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
         return 0;
     }
-    const QLocale locale = UserLocale();
+    // The window's texts: the same digits and grouping in every locale.
+    const TPeriodTexts texts =
+        MakePeriodTexts(s, (fromName.isEmpty() ? ShownDateText(from, options.Era) : fromName) + QStringLiteral("から"),
+                        (toName.isEmpty() ? ShownDateText(to, options.Era) : toName) + QStringLiteral("まで"),
+                        UserLocale());
     auto share = [&s](int percent) { return s.Days ? QStringLiteral("（%1%）").arg(percent) : QString(); };
-    context.Print((fromName.isEmpty() ? ShownDateText(from, options.Era) : fromName) + QStringLiteral("から") +
-          (toName.isEmpty() ? ShownDateText(to, options.Era) : toName) + QStringLiteral("まで ") + locale.toString(s.Days) +
-          QStringLiteral("日"));
-    context.Print(QStringLiteral("平日： ") + locale.toString(s.WorkingDays) + QStringLiteral("日") + share(s.WorkingPercent));
-    context.Print(QStringLiteral("休日： ") + locale.toString(s.RestDays) + QStringLiteral("日") + share(s.RestPercent));
-    QString period;
-    if (s.Years > 0)
-        period = locale.toString(s.Years) + QStringLiteral("年");
-    if (s.Months > 0)
-        period += QString::number(s.Months) + QStringLiteral("ヶ月");
-    if (!period.isEmpty())
-        context.Print(period);
+    context.Print(texts.Message.Caption);
+    context.Print(texts.Workday.Caption + share(s.WorkingPercent));
+    context.Print(texts.Holiday.Caption + share(s.RestPercent));
+    if (!texts.Period.isEmpty())
+        context.Print(texts.Period);
     return 0;
 }

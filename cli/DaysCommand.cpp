@@ -56,8 +56,7 @@ int RunDaysCommand(TCommandContext& context, const TCommandOptions& options)
 {
     TDate from, to;
     QString fromName, toName;
-    if (!context.ResolveDate(options.Arguments[0], from, fromName) ||
-        !context.ResolveDate(options.Arguments[1], to, toName) || !context.LoadRules())
+    if (!context.ResolvePeriod(options.Arguments, from, to, fromName, toName))
         return 2;
     if (to < from)
         std::swap(from, to);

@@ -1,10 +1,12 @@
 #include "HolidayListCommand.h"
 
-#include "DiscardedDiagnostics.h"
-#include "HolidayFileAppender.h"
+#include "CommandText.h"
+#include "DefinitionFiles.h"
 #include "HolidayListComparison.h"
 #include "HolidayListTexts.h"
+#include "HolidayListVerification.h"
 #include "QDateSerial.h"
+#include "Session.h"
 #include "TextFile.h"
 
 #include <QDir>
@@ -14,25 +16,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <memory>
 
 namespace {
-
-void WriteLine(std::FILE* file, const QString& text)
-{
-    const QByteArray bytes = (text + u'\n').toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), file);
-}
-
-// One message, one line: line breaks inside it become blanks.
-QString OneLine(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    for (QChar& c : text)
-        if (c.unicode() < 0x20 && c != u'\t')
-            c = QChar(0x2400 + c.unicode());
-    return text;
-}
 
 const char* KindKey(THolidayDifferenceKind kind)
 {
@@ -72,12 +57,6 @@ QJsonObject ComparisonJson(const THolidayListComparison& comparison)
         counts[QString::fromLatin1(KindKey(kind))] = comparison.Count(kind);
     o[QStringLiteral("counts")] = counts;
     return o;
-}
-
-bool SameFile(const QString& a, const QString& b)
-{
-    const QString canonical = QFileInfo(a).canonicalFilePath();
-    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
 }
 
 } // namespace
@@ -127,11 +106,10 @@ bool THolidayListCommand::ReadList(const QString& listPath)
     return true;
 }
 
-int THolidayListCommand::Run(const TDefinitionPaths& paths, const TCalendarModel& model,
-                             const TDefinitionLines& lines, const TOptions& options,
-                             const QString& shippedHolidayPath)
+int THolidayListCommand::Run(TSession& session, const TOptions& options)
 {
-    const THolidayListComparison comparison = CompareHolidayList(*m_list, lines, model, options.Names);
+    THolidayListVerification verification(session, *m_list, m_listPath);
+    const THolidayListComparison comparison = verification.Compare(options.Names);
     const int listStatus = m_list->Problems().empty() ? 0 : 2; // skipped lines may hide days
     QJsonObject json;
     if (options.Json) {
@@ -152,49 +130,31 @@ int THolidayListCommand::Run(const TDefinitionPaths& paths, const TCalendarModel
 
     // --write: the days the rules lack go into Holiday.TXT; those the list
     // lacks can only be reported.
-    QStringList notes;
-    const std::vector<THolidayListDay> missing = comparison.MissingDays();
-    THolidayFileAddition addition;
-    if (missing.empty()) {
-        notes.append(THolidayListTexts::NothingToAdd());
-    } else {
-        if (!shippedHolidayPath.isEmpty() && SameFile(paths[DefinitionFile::Holiday], shippedHolidayPath)) {
-            Finish(2);
-            return Fail(QStringLiteral("\"%1\" はプログラムに付いている標準のファイルのため、書き換えません。"
-                                       "--data か --holiday で書き込むファイルを指定して下さい。")
-                            .arg(QDir::toNativeSeparators(paths[DefinitionFile::Holiday])));
-        }
-        try {
-            addition = THolidayFileAppender::Append(paths[DefinitionFile::Holiday], missing, m_listPath, m_clock.Today());
-        } catch (const TFileError& e) {
-            Finish(2);
-            return Fail(e.Message());
-        }
-        notes.append(THolidayListTexts::Added(paths[DefinitionFile::Holiday], addition));
+    const QString holiday = session.Paths()[DefinitionFile::Holiday];
+    const THolidayListVerification::TAddition addition = verification.AddMissingDays(comparison);
+    if (!addition.Problem.isEmpty()) {
+        Finish(2);
+        return Fail(addition.ShippedFile
+                        ? addition.Problem + QStringLiteral("--data か --holiday で書き込むファイルを指定して下さい。")
+                        : addition.Problem);
     }
-    if (const int n = comparison.Count(THolidayDifferenceKind::NotInList))
-        notes.append(THolidayListTexts::CannotRemove(n));
-
-    // The rules as they are now, read again.
+    QStringList notes = addition.Notes;
     int status = comparison.Agrees() ? 0 : 1;
-    if (addition.AddedCount > 0) {
-        auto reloaded = std::make_unique<TCalendarModel>();
-        TDefinitionLines reloadedLines;
-        TDiscardedDiagnostics unreported;
-        try {
-            LoadDefinitionFiles(*reloaded, reloadedLines, paths, unreported, DefinitionCollator());
-        } catch (const TFileError& e) {
+    if (addition.File.AddedCount > 0) {
+        QString problem;
+        const std::optional<THolidayListComparison> again = verification.CompareAgain(options.Names, problem);
+        if (!again) {
             Finish(2);
-            return Fail(e.Message());
+            return Fail(problem);
         }
-        const THolidayListComparison after = CompareHolidayList(*m_list, reloadedLines, *reloaded, options.Names);
+        const THolidayListComparison& after = *again;
         status = after.Agrees() ? 0 : 1;
         notes.append(THolidayListTexts::AfterAdding(after));
         if (options.Json) {
             QJsonObject written;
-            written[QStringLiteral("holiday")] = paths[DefinitionFile::Holiday];
-            written[QStringLiteral("backup")] = addition.BackupPath;
-            written[QStringLiteral("added")] = addition.AddedCount;
+            written[QStringLiteral("holiday")] = holiday;
+            written[QStringLiteral("backup")] = addition.File.BackupPath;
+            written[QStringLiteral("added")] = addition.File.AddedCount;
             written[QStringLiteral("agree_after")] = after.Agrees();
             written[QStringLiteral("differences_after")] = static_cast<int>(after.Differences.size());
             json[QStringLiteral("written")] = written;

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "Clock.h"
-#include "DefinitionLoader.h"
 #include "HolidayList.h"
 
 #include <QString>
 
 #include <cstdio>
 #include <optional>
+
+class TSession;
 
 // quorvane-count verify-holidays LIST [--names] [--json] [--write]: the
 // published holiday list against the national-holiday rules. Prints one line
@@ -30,12 +31,11 @@ public:
     // printed) when it cannot be read or has no day, and the run ends with 2.
     bool ReadList(const QString& listPath);
 
-    // Compares the list read with the rules loaded from paths (into model and
-    // lines), prints the result, writes Holiday.TXT with options.Write, and
-    // returns the exit status. shippedHolidayPath is the Holiday.TXT shipped
-    // with the program, which is never written (empty: none found).
-    int Run(const TDefinitionPaths& paths, const TCalendarModel& model, const TDefinitionLines& lines,
-            const TOptions& options, const QString& shippedHolidayPath);
+    // Compares the list read with the session's rules (loaded), prints the
+    // result, writes Holiday.TXT with options.Write (THolidayListVerification:
+    // never the one in the session's standard files folder), and returns the
+    // exit status.
+    int Run(TSession& session, const TOptions& options);
 
 private:
     void Print(const QString& text) const;

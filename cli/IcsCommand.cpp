@@ -38,8 +38,7 @@ int RunIcsCommand(TCommandContext& context, const TCommandOptions& options)
     // in-between day follows from the holidays of both Holiday.TXT and the
     // equinox files): the newest of them dates every event's revision.
     QDateTime rulesModified;
-    for (const DefinitionFile file : {DefinitionFile::Holiday, DefinitionFile::Specialday, DefinitionFile::Syunbun,
-                                      DefinitionFile::Syuubun}) {
+    for (const DefinitionFile file : kRuleFilesInLoadOrder) {
         const TFileStamp stamp = ReadFileStamp(context.Session().Paths()[file]);
         if (!stamp.Exists)
             continue;

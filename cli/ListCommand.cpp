@@ -2,8 +2,7 @@
 
 #include "CommandContext.h"
 #include "CommandText.h"
-#include "IcsWriter.h"
-#include "NamedRestDays.h"
+#include "DayKinds.h"
 #include "Session.h"
 #include "UserLocale.h"
 #include "WeekdayNames.h"
@@ -17,36 +16,25 @@
 
 namespace {
 
-// list --json: one JSON object a line for each day of the year.
+// list --json: one JSON object a line for each day of the year, with the
+// marks of the text listing and the kinds and names of days and ics.
 int ListJson(TCommandContext& context, int year, bool era)
 {
-    // The marks of the text listing, and the kinds and names of ics.
     const std::vector<std::string> lines = YearListingLines(context.Session().Model(), year, "/");
-    TNamedRestDayOptions dayOptions;
-    dayOptions.IncludeWeekly = true;
-    dayOptions.IncludeWorking = true;
-    const std::vector<TNamedRestDay> named = NamedRestDays(context.Session().Model(), context.Session().Lines(), year, year, dayOptions);
-    auto next = named.begin();
     const TDate first = SerialFromYmd(year, 1, 1);
-    const TDate last = SerialFromYmd(year, 12, 31);
+    const std::vector<TDayKind> days =
+        DayKinds(context.Session().Model(), context.Session().Lines(), first, SerialFromYmd(year, 12, 31));
     constexpr std::size_t kLegendLines = 3; // two legend lines and an empty line
-    for (TDate date = first; date <= last; ++date) {
-        const std::string& line = lines[kLegendLines + static_cast<std::size_t>(date - first)];
-        QJsonObject o{{QStringLiteral("date"), IsoDateText(date)},
-                      {QStringLiteral("weekday"), WeekdayNames()[WeekdayNumber(WeekdayOf(date)) - 1]},
-                      {QStringLiteral("marks"), QString::fromStdString(line.substr(line.find('\t') + 1))}};
-        if (next != named.end() && next->Date == date) {
-            o[QStringLiteral("rest")] = next->Kind != TRestDayKind::Working;
-            o[QStringLiteral("kind")] = TIcsWriter::CategoryOf(next->Kind);
-            o[QStringLiteral("name")] = next->Name;
-            ++next;
-        } else {
-            o[QStringLiteral("rest")] = false;
-            o[QStringLiteral("kind")] = QStringLiteral("平日");
-            o[QStringLiteral("name")] = QJsonValue();
-        }
+    for (const TDayKind& day : days) {
+        const std::string& line = lines[kLegendLines + static_cast<std::size_t>(day.Date - first)];
+        QJsonObject o{{QStringLiteral("date"), IsoDateText(day.Date)},
+                      {QStringLiteral("weekday"), WeekdayNames()[WeekdayNumber(WeekdayOf(day.Date)) - 1]},
+                      {QStringLiteral("marks"), QString::fromStdString(line.substr(line.find('\t') + 1))},
+                      {QStringLiteral("rest"), day.Rest},
+                      {QStringLiteral("kind"), day.Kind},
+                      {QStringLiteral("name"), day.Name.isEmpty() ? QJsonValue() : QJsonValue(day.Name)}};
         if (era)
-            o[QStringLiteral("era")] = EraJsonValue(date);
+            o[QStringLiteral("era")] = EraJsonValue(day.Date);
         context.Print(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
     }
     return 0;

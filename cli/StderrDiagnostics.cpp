@@ -1,20 +1,18 @@
 #include "StderrDiagnostics.h"
 
+#include "CommandText.h"
+
 #include <QDir>
 
 void TStderrDiagnostics::Report(const TDiagnostic& diagnostic)
 {
     ++m_count;
+    if (m_muted)
+        return;
     // A file of many equal bad lines gives the same message many times: it is
     // built once.
     if (diagnostic.Text != m_lastText || diagnostic.File != m_lastFile) {
-        QString line = diagnostic.Text;
-        line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        // One message, one line: a control character quoted from a file (a
-        // NUL, a line break) is shown by its picture (U+2400 + code).
-        for (QChar& c : line)
-            if (c.unicode() < 0x20 && c != u'\t')
-                c = QChar(0x2400 + c.unicode());
+        const QString line = OneLine(diagnostic.Text);
         m_lastText = diagnostic.Text;
         m_lastFile = diagnostic.File;
         m_lastBytes = (QDir::toNativeSeparators(diagnostic.File) + QStringLiteral(": ") + line + u'\n').toUtf8();

@@ -23,12 +23,16 @@ public:
 
     void Report(const TDiagnostic& diagnostic) override;
     void Flush();
+    // From now on problems are counted and not written: files read again
+    // after their problems were written once.
+    void Mute() { Flush(); m_muted = true; }
     // How many problems were reported.
     int Count() const { return m_count; }
 
 private:
     std::FILE* m_err;
     int m_count = 0;
+    bool m_muted = false;
     QByteArray m_pending;
     QString m_lastText;
     QString m_lastFile;

@@ -83,3 +83,25 @@ TCleanLineRuns ReadCleanLineRuns(const QString& path, bool withNames)
     ReadTextFileLines(path, collector);
     return runs;
 }
+
+void CleanLines(QStringList& lines)
+{
+    // Kept lines are moved down in one pass; a line is only copied when it
+    // changes, and not even then when it equals the line kept before it.
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        QStringView cleaned;
+        QStringView name;
+        if (!CleanRuleLine(line, cleaned, name))
+            continue;
+        if (kept > 0 && lines.at(kept - 1) == cleaned)
+            lines[kept] = lines.at(kept - 1); // equal neighbours share their characters
+        else if (cleaned.size() != line.size())
+            lines[kept] = cleaned.toString();
+        else if (kept != i)
+            lines[kept] = line;
+        ++kept;
+    }
+    lines.resize(kept);
+}

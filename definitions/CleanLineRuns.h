@@ -51,3 +51,7 @@ bool CleanRuleLine(QStringView line, QStringView& rule, QStringView& name);
 // that trailing comments give (RuleNames.h). Throws TFileError as
 // ReadTextFile does.
 TCleanLineRuns ReadCleanLineRuns(const QString& path, bool withNames);
+
+// In place: cuts every line before its first "#", trims characters up to
+// U+0020 at both ends (a full-width blank stays) and drops lines left empty.
+void CleanLines(QStringList& lines);

@@ -23,11 +23,6 @@ std::span<const DefinitionFileInfo> DefinitionFiles()
     return kFiles;
 }
 
-const DefinitionFileInfo& InfoOf(DefinitionFile file)
-{
-    return kFiles[static_cast<std::size_t>(file)];
-}
-
 bool RuleFileOfMenuCommand(int command, DefinitionFile& file)
 {
     for (const DefinitionFileInfo& info : kFiles) {

@@ -24,7 +24,6 @@ struct DefinitionFileInfo {
 
 // The five rows, in the order of DefinitionFile.
 std::span<const DefinitionFileInfo> DefinitionFiles();
-const DefinitionFileInfo& InfoOf(DefinitionFile file);
 
 // The four rule files in the order they are loaded (Day.TXT holds named dates,
 // not rules).

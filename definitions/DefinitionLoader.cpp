@@ -4,40 +4,13 @@
 #include "EquinoxFileReader.h"
 #include "FileDiagnostics.h"
 #include "HolidayLineParser.h"
-#include "LineOrder.h"
 #include "RuleNames.h"
 #include "SpecialdaySections.h"
 #include "TextFile.h"
-#include "UserLocale.h"
 #include "WeeklyRestParser.h"
 
 #include <QDir>
 
-#include <algorithm>
-#include <numeric>
-#include <vector>
-
-void CleanLines(QStringList& lines)
-{
-    // Kept lines are moved down in one pass; a line is only copied when it
-    // changes, and not even then when it equals the line kept before it.
-    qsizetype kept = 0;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString& line = lines.at(i);
-        QStringView cleaned;
-        QStringView name;
-        if (!CleanRuleLine(line, cleaned, name))
-            continue;
-        if (kept > 0 && lines.at(kept - 1) == cleaned)
-            lines[kept] = lines.at(kept - 1); // equal neighbours share their characters
-        else if (cleaned.size() != line.size())
-            lines[kept] = cleaned.toString();
-        else if (kept != i)
-            lines[kept] = line;
-        ++kept;
-    }
-    lines.resize(kept);
-}
 
 void LoadDefinitionFiles(TCalendarModel& model, TDefinitionLines& lines, const TDefinitionPaths& paths,
                          TDiagnosticSink& diagnostics, const QCollator& collator)
@@ -77,41 +50,4 @@ void LoadDefinitionFiles(TCalendarModel& model, TDefinitionLines& lines, const T
     lines.SyuubunLines = std::move(syuubun.Lines);
     TFileDiagnostics inSyuubun(diagnostics, syuubunPath);
     ReadEquinoxFile(lines.SyuubunLines, model.AutumnalDay, inSyuubun, syuubun.Counts);
-}
-
-QCollator DefinitionCollator()
-{
-    QCollator collator(UserLocale());
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator;
-}
-
-void SortLines(QStringList& lines, const QCollator& collator)
-{
-    const TLineOrder lineOrder(collator);
-    // Sorted through an order of indices, comparing the lines themselves:
-    // for lines of a few dozen characters the collator's comparison is
-    // faster than building a sort key per line, and it needs no memory.
-    std::vector<std::uint32_t> order(static_cast<std::size_t>(lines.size()));
-    std::iota(order.begin(), order.end(), std::uint32_t{0});
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return lineOrder.Compare(lines.at(a), lines.at(b)) < 0;
-    });
-    // The order is applied in place, one cycle of the permutation at a time.
-    for (std::size_t start = 0; start < order.size(); ++start) {
-        if (order[start] == start)
-            continue;
-        QString line = std::move(lines[static_cast<qsizetype>(start)]);
-        std::size_t to = start;
-        for (;;) {
-            const std::size_t from = order[to];
-            order[to] = static_cast<std::uint32_t>(to);
-            if (from == start) {
-                lines[static_cast<qsizetype>(to)] = std::move(line);
-                break;
-            }
-            lines[static_cast<qsizetype>(to)] = std::move(lines[static_cast<qsizetype>(from)]);
-            to = from;
-        }
-    }
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "CalendarModel.h"
+#include "CleanLineRuns.h"
 #include "DefinitionFiles.h"
 #include "DiagnosticSink.h"
+#include "LineOrder.h"
 #include "NamePack.h"
 
 #include <QCollator>
@@ -28,10 +30,6 @@ struct TDefinitionLines {
     TNamePack SpecialHolidayNames;
 };
 
-// In place: cuts every line before its first "#", trims characters up to
-// U+0020 at both ends (a full-width blank stays) and drops lines left empty.
-void CleanLines(QStringList& lines);
-
 // Reloads every rule: resets the model, then reads Holiday.TXT,
 // Specialday.TXT, Syunbun.TXT and Syuubun.TXT in this order and parses them,
 // reporting each bad line to the sink with the path of its file. A file that
@@ -39,12 +37,3 @@ void CleanLines(QStringList& lines);
 // stays loaded.
 void LoadDefinitionFiles(TCalendarModel& model, TDefinitionLines& lines, const TDefinitionPaths& paths,
                          TDiagnosticSink& diagnostics, const QCollator& collator);
-
-// The collation for sorting definition lines: the user locale, without regard
-// to letter case.
-QCollator DefinitionCollator();
-
-// Sorts lines ascending as comparing them with the collator orders them (lines
-// that collate as equal in no particular order). Lines are compared directly,
-// without a sort key each, and moved in place.
-void SortLines(QStringList& lines, const QCollator& collator);

@@ -1,7 +1,6 @@
 #include "HolidayList.h"
 #include "QuotedMessage.h"
 
-#include "MessageBoxes.h"
 #include "TextFile.h"
 
 #include <QRegularExpression>

@@ -1,7 +1,6 @@
 #include "HolidayListTexts.h"
 #include "QuotedMessage.h"
 
-#include "MessageBoxes.h"
 #include "NumberedBackup.h"
 
 #include <QDir>
@@ -95,6 +94,12 @@ QString THolidayListTexts::Added(const QString& holidayPath, const THolidayFileA
 {
     return TNumberedBackup::Message(holidayPath, addition.BackupPath) + QStringLiteral("\r\n") +
            u'"' + holidayPath + QStringLiteral("\" に %1 日を追加しました。").arg(addition.AddedCount);
+}
+
+QString THolidayListTexts::ShippedFileNotWritten(const QString& holidayPath)
+{
+    return QStringLiteral("\"%1\" はプログラムに付いている標準のファイルのため、書き換えません。")
+        .arg(QDir::toNativeSeparators(holidayPath));
 }
 
 QString THolidayListTexts::NothingToAdd()

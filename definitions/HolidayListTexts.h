@@ -42,6 +42,9 @@ public:
 
     // After adding days to Holiday.TXT: the backup, then how many days.
     static QString Added(const QString& holidayPath, const THolidayFileAddition& addition);
+    // Holiday.TXT is the one shipped with the program, which is never
+    // written; the front end adds how to name another file.
+    static QString ShippedFileNotWritten(const QString& holidayPath);
     // Nothing to add.
     static QString NothingToAdd();
     // Days the rules make and the list lacks stay: Holiday.TXT cannot take a

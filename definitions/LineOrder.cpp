@@ -1,8 +1,13 @@
 #include "LineOrder.h"
 
+#include "UserLocale.h"
+
 #include <QLocale>
 
 #include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <vector>
 
 TLineOrder::TLineOrder(const QCollator& collator)
     : m_collator(collator)
@@ -43,4 +48,41 @@ int TLineOrder::Compare(QStringView a, QStringView b) const
             return order != 0 ? order : static_cast<int>(a.size() - b.size());
     }
     return m_collator.compare(a, b);
+}
+
+QCollator DefinitionCollator()
+{
+    QCollator collator(UserLocale());
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+void SortLines(QStringList& lines, const QCollator& collator)
+{
+    const TLineOrder lineOrder(collator);
+    // Sorted through an order of indices, comparing the lines themselves:
+    // for lines of a few dozen characters the collator's comparison is
+    // faster than building a sort key per line, and it needs no memory.
+    std::vector<std::uint32_t> order(static_cast<std::size_t>(lines.size()));
+    std::iota(order.begin(), order.end(), std::uint32_t{0});
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return lineOrder.Compare(lines.at(a), lines.at(b)) < 0;
+    });
+    // The order is applied in place, one cycle of the permutation at a time.
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start)
+            continue;
+        QString line = std::move(lines[static_cast<qsizetype>(start)]);
+        std::size_t to = start;
+        for (;;) {
+            const std::size_t from = order[to];
+            order[to] = static_cast<std::uint32_t>(to);
+            if (from == start) {
+                lines[static_cast<qsizetype>(to)] = std::move(line);
+                break;
+            }
+            lines[static_cast<qsizetype>(to)] = std::move(lines[static_cast<qsizetype>(from)]);
+            to = from;
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCollator>
+#include <QStringList>
 #include <QStringView>
 
 // The order of definition lines by a collator. Lines of ASCII letters and
@@ -20,3 +21,12 @@ private:
     const QCollator& m_collator;
     bool m_isAsciiKnown;
 };
+
+// The collation for sorting definition lines: the user locale, without regard
+// to letter case.
+QCollator DefinitionCollator();
+
+// Sorts lines ascending as comparing them with the collator orders them (lines
+// that collate as equal in no particular order). Lines are compared directly,
+// without a sort key each, and moved in place.
+void SortLines(QStringList& lines, const QCollator& collator);

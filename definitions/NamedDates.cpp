@@ -1,7 +1,8 @@
 #include "NamedDates.h"
 #include "QuotedMessage.h"
 
-#include "DefinitionLoader.h"
+#include "CleanLineRuns.h"
+#include "LineOrder.h"
 #include "QDateSerial.h"
 
 #include <QHash>

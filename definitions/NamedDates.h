@@ -29,7 +29,6 @@ public:
     std::vector<std::optional<TDate>> ResolvedDates;
 
     int CurrentYear() const { return m_currentYear; }
-    QString CurrentYearText() const { return QString::number(m_currentYear); }
 
     // Checks one expression and resolves it; every failure is reported with the
     // label quoted, and gives no date.

@@ -1,7 +1,6 @@
 #include "WeeklyRestParser.h"
 #include "QuotedMessage.h"
 
-#include "DefinitionLoader.h"
 #include "LineOrder.h"
 #include "WeekdayNames.h"
 

@@ -1,24 +1,23 @@
 #include "HolidayListCheck.h"
 
-#include "DiscardedDiagnostics.h"
-#include "Clock.h"
 #include "FileDialogs.h"
-#include "HolidayFileAppender.h"
 #include "HolidayListComparison.h"
 #include "HolidayListDialog.h"
 #include "HolidayListTexts.h"
+#include "HolidayListVerification.h"
 #include "MessageBoxes.h"
+#include "Session.h"
 #include "TextFile.h"
 
 #include <QFileInfo>
 #include <QWidget>
 
-THolidayListCheck::THolidayListCheck(TFileDialogs& fileDialogs, TMessageBoxes& messages, const TClock& clock,
+THolidayListCheck::THolidayListCheck(TSession& session, TFileDialogs& fileDialogs, TMessageBoxes& messages,
                                      QWidget* parent)
     : QObject(parent)
+    , m_session(session)
     , m_fileDialogs(fileDialogs)
     , m_messages(messages)
-    , m_clock(clock)
     , m_dialog(std::make_unique<THolidayListDialog>(parent))
 {
     connect(m_dialog.get(), &THolidayListDialog::AddRequested, this, &THolidayListCheck::Add);
@@ -27,7 +26,7 @@ THolidayListCheck::THolidayListCheck(TFileDialogs& fileDialogs, TMessageBoxes& m
 
 THolidayListCheck::~THolidayListCheck() = default;
 
-void THolidayListCheck::Run(const TDefinitionPaths& paths, std::function<void()> reload)
+void THolidayListCheck::Run()
 {
     if (m_dialog->isVisible())
         return; // a check is under way
@@ -41,8 +40,6 @@ void THolidayListCheck::Run(const TDefinitionPaths& paths, std::function<void()>
         return;
     m_folder = QFileInfo(*picked).absolutePath();
     m_listPath = *picked;
-    m_paths = paths;
-    m_reload = std::move(reload);
     try {
         m_list = THolidayList::Read(m_listPath);
     } catch (const TFileError& e) {
@@ -68,16 +65,11 @@ void THolidayListCheck::Run(const TDefinitionPaths& paths, std::function<void()>
 
 bool THolidayListCheck::Compare(THolidayListComparison& comparison)
 {
-    auto model = std::make_unique<TCalendarModel>();
-    TDefinitionLines lines;
-    TDiscardedDiagnostics unreported;
-    try {
-        LoadDefinitionFiles(*model, lines, m_paths, unreported, DefinitionCollator());
-    } catch (const TFileError& e) {
-        m_messages.Error(e.Message());
+    if (!m_session.RulesProblem().isEmpty()) {
+        m_messages.Error(m_session.RulesProblem());
         return false;
     }
-    comparison = CompareHolidayList(*m_list, lines, *model, m_dialog->CompareNames());
+    comparison = THolidayListVerification(m_session, *m_list, m_listPath).Compare(m_dialog->CompareNames());
     return true;
 }
 
@@ -93,25 +85,22 @@ void THolidayListCheck::Add()
     THolidayListComparison comparison;
     if (!Compare(comparison))
         return;
-    const std::vector<THolidayListDay> missing = comparison.MissingDays();
-    QString text;
-    if (missing.empty()) {
-        text = THolidayListTexts::NothingToAdd();
-    } else {
-        try {
-            const QString listPath = QFileInfo(m_listPath).absoluteFilePath();
-            const THolidayFileAddition addition =
-                THolidayFileAppender::Append(m_paths[DefinitionFile::Holiday], missing, listPath, m_clock.Today());
-            text = THolidayListTexts::Added(m_paths[DefinitionFile::Holiday], addition);
-        } catch (const TFileError& e) {
-            m_messages.Error(e.Message());
-            return;
-        }
+    THolidayListVerification verification(m_session, *m_list, m_listPath);
+    const THolidayListVerification::TAddition addition = verification.AddMissingDays(comparison);
+    if (!addition.Problem.isEmpty()) {
+        m_messages.Error(addition.ShippedFile
+                             ? addition.Problem + QStringLiteral("オプションで書き込むファイルを指定して下さい。")
+                             : addition.Problem);
+        return;
     }
-    if (const int n = comparison.Count(THolidayDifferenceKind::NotInList))
-        text += QStringLiteral("\r\n") + THolidayListTexts::CannotRemove(n);
-    m_messages.Show(TMessageKind::Information, text);
-    if (!missing.empty() && m_reload)
-        m_reload();
-    Refresh();
+    m_messages.Show(TMessageKind::Information, addition.Notes.join(QStringLiteral("\r\n")));
+    if (addition.File.AddedCount == 0) {
+        Refresh();
+        return;
+    }
+    QString problem;
+    if (const std::optional<THolidayListComparison> again = verification.CompareAgain(m_dialog->CompareNames(), problem))
+        m_dialog->ShowComparison(*again);
+    else
+        m_messages.Error(problem); // written, but the rules cannot be read now
 }

@@ -69,7 +69,7 @@ bool TStandardFileRestore::RestoreStandardFile(const QString& source, const QStr
         // Read first: without the standard file there is nothing to put back,
         // so the target is neither backed up nor touched.
         const QByteArray standard = ReadAllBytes(source);
-        if (QFileInfo::exists(target) && !SameFileLines(source, target)) {
+        if (QFileInfo::exists(target) && !TNumberedBackup::SameFileLines(source, target)) {
             // The changed file is replaced only once its backup is safely written.
             const QString backup = TNumberedBackup::Write(target);
             m_messages.Show(TMessageKind::Information, TNumberedBackup::Message(target, backup));
@@ -80,14 +80,4 @@ bool TStandardFileRestore::RestoreStandardFile(const QString& source, const QStr
         return false;
     }
     return true;
-}
-
-bool TStandardFileRestore::SameFileLines(const QString& a, const QString& b)
-{
-    return TNumberedBackup::SameFileLines(a, b);
-}
-
-QString TStandardFileRestore::BackupCandidate(const QString& target, int n)
-{
-    return TNumberedBackup::Candidate(target, n);
 }

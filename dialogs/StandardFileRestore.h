@@ -30,20 +30,11 @@ public:
     void ReportDone(const QStringList& notRestored);
 
     // Copies source over target. When a file exists at target whose lines
-    // differ from source's, target is first copied to the first numbered
-    // candidate that is free or already holds target's lines, and the backup
-    // is reported. False (after an error message) when source cannot be read,
+    // differ from source's (TNumberedBackup::SameFileLines), target is first
+    // copied to the first numbered candidate that is free or already holds
+    // target's lines (TNumberedBackup), and the backup is reported. False (after an error message) when source cannot be read,
     // the backup fails or the copy fails; target is then unchanged.
     bool RestoreStandardFile(const QString& source, const QString& target);
-
-    // True when files exist at both paths and, read as the program reads
-    // definition files (byte-order mark honoured, lines ending at CR LF, CR or
-    // LF, a final line break making no extra line), they have the same lines,
-    // compared exactly. False when either is missing or cannot be read.
-    static bool SameFileLines(const QString& a, const QString& b);
-
-    // target with its extension replaced by "_" + n + ".TXT"; n >= 1.
-    static QString BackupCandidate(const QString& target, int n);
 
 private:
     TMessageBoxes& m_messages;

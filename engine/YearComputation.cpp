@@ -267,12 +267,6 @@ void ApplyWorkPattern(TCalendarModel& model, const THolidayEntry& entry, TDate f
     }
 }
 
-void ApplyHolidayEntries(TCalendarModel& model, int year, std::vector<THolidayEntry>& entries, bool asWorkingDay,
-                         bool asNational)
-{
-    TDistinctEntries(entries).Apply(model, year, asWorkingDay, asNational);
-}
-
 namespace {
 
 // The built-in rules of the Japanese calendar, after the national list.

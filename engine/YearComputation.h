@@ -19,12 +19,6 @@ void ComputeYear(TCalendarModel& model, int year);
 // all of them.
 void ComputeYears(TCalendarModel& model, int firstYear, int lastYear);
 
-// Lays the active entries of one list for one year. asWorkingDay: marked days
-// become working days, else rest days; asNational: rest days of the single-day,
-// nth-weekday, nth-week and equinox kinds are national holidays too.
-void ApplyHolidayEntries(TCalendarModel& model, int year, std::vector<THolidayEntry>& entries, bool asWorkingDay,
-                         bool asNational);
-
 // Sets the flags of one day; days outside FirstDate .. LastDate are dropped.
 void MarkDay(TCalendarModel& model, bool asWorkingDay, bool asNational, TDate date);
 

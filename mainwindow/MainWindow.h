@@ -48,7 +48,7 @@ public:
     static constexpr int DesignWidth = 334;
     static constexpr int DesignHeight = 302;
 
-    // Shows session's state with the window's part of settings applied
+    // Shows the session's state with the window's part of settings applied
     // (geometry, groups, counting options, hints, era display); the named
     // dates are read already. The period is shown first by ShowFirstPeriod.
     TMainWindow(TSession& session, const TAppSettings& settings, TMainWindowServices services,
@@ -68,7 +68,6 @@ public:
     void FitNamedDateButtons(const QStringList& oldList);
 
     const QString& FromPhrase() const { return m_fromPhrase; }
-    const QString& ToPhrase() const { return m_toPhrase; }
 
     // "和暦で表示": the pickers show 令和8年12月16日, the period line names the
     // ends that a picker gives by their written dates, and the year listing

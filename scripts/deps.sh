@@ -3,6 +3,7 @@
 #   scripts/deps.sh build test      -> what building and testing need
 #   scripts/deps.sh build run       -> what building and running the program need
 #   scripts/deps.sh e2e             -> what the end-to-end tests need (X server, window manager, AT-SPI,
+#                                      the ja_JP sources of locales, from which the flows compile ja_JP.UTF-8,
 #                                      and sway with grim and wtype for the Wayland flow)
 #   scripts/deps.sh build bench     -> what the benchmarks need (bench/batch_vs_numpy.py)
 #   scripts/deps.sh build fuzz      -> what the libFuzzer build of tests/fuzz needs
@@ -16,7 +17,7 @@ for group in "$@"; do
         test) packages+=(libgtest-dev libbenchmark-dev fonts-dejavu-core python3 python3-icalendar khal shared-mime-info
                       qt6-translations-l10n) ;;
         run) packages+=(fonts-noto-cjk shared-mime-info qt6-translations-l10n) ;;
-        e2e) packages+=(xvfb openbox dbus-x11 at-spi2-core python3 python3-pyatspi xdotool imagemagick x11-utils
+        e2e) packages+=(xvfb openbox dbus-x11 at-spi2-core python3 python3-pyatspi xdotool imagemagick x11-utils locales
                         fonts-noto-cjk sway grim wtype qt6-wayland passwd util-linux) ;;
         bench) packages+=(libbenchmark-dev python3 python3-numpy) ;;
         fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;

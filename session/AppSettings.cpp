@@ -4,22 +4,52 @@
 #include "CommaText.h"
 #include "IniFile.h"
 
+#include <variant>
+
 namespace {
 
-const QString kForm = QStringLiteral("Form");
-const QString kFrom = QStringLiteral("RGFrom");
-const QString kTo = QStringLiteral("RGTo");
-const QString kOption = QStringLiteral("Option");
+// The kinds of value a key holds, each with the member it is read into.
+struct TWindowSide { // an integer of at least MinimumWindowSide
+    int TAppSettings::*Member;
+};
+struct TGroupIndex { // the selected button of a group, validated against its items
+    TGroupSettings TAppSettings::*Group;
+};
+struct TGroupItems { // the buttons of a group, as comma text
+    TGroupSettings TAppSettings::*Group;
+};
+using TMember = std::variant<int TAppSettings::*, TWindowSide, bool TAppSettings::*, TGroupIndex, TGroupItems>;
+
+// Every key the program owns but the paths (DefinitionFileInfo::SettingsKey,
+// section File, after these), in the order of a new file.
+struct TSettingsKey {
+    const char16_t* Section;
+    const char16_t* Key;
+    TMember Member;
+};
+const TSettingsKey kKeys[] = {
+    {u"Form", u"Top", &TAppSettings::Top},
+    {u"Form", u"Left", &TAppSettings::Left},
+    {u"Form", u"Width", TWindowSide{&TAppSettings::Width}},
+    {u"Form", u"Height", TWindowSide{&TAppSettings::Height}},
+    {u"Form", u"FOptWidth", &TAppSettings::OptionsWidth},
+    {u"RGFrom", u"Index", TGroupIndex{&TAppSettings::From}},
+    {u"RGFrom", u"Items", TGroupItems{&TAppSettings::From}},
+    {u"RGTo", u"Index", TGroupIndex{&TAppSettings::To}},
+    {u"RGTo", u"Items", TGroupItems{&TAppSettings::To}},
+    {u"Option", u"CountDayFrom", &TAppSettings::CountDayFrom},
+    {u"Option", u"IgnoreHoliday", &TAppSettings::IgnoreHoliday},
+    {u"Option", u"ShowHint", &TAppSettings::ShowHint},
+    {u"Option", u"ShowEra", &TAppSettings::ShowEra},
+};
 const QString kFile = QStringLiteral("File");
 
-TGroupSettings ReadGroup(const TIniFile& ini, const QString& section, const TGroupSettings& defaults)
-{
-    TGroupSettings g;
-    g.Items = ListFromCommaText(
-        ini.ReadString(section, QStringLiteral("Items"), CommaTextFromList(defaults.Items)));
-    g.Index = ValidatedIndex(g.Items, ini.ReadInteger(section, QStringLiteral("Index"), defaults.Index));
-    return g;
-}
+template <class... F>
+struct TOverloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+TOverloaded(F...) -> TOverloaded<F...>;
 
 } // namespace
 
@@ -33,17 +63,25 @@ int ValidatedIndex(const QStringList& items, int index)
 TAppSettings TAppSettings::Read(const TIniFile& ini, const TAppSettings& defaults)
 {
     TAppSettings s;
-    s.Top = ini.ReadInteger(kForm, QStringLiteral("Top"), defaults.Top);
-    s.Left = ini.ReadInteger(kForm, QStringLiteral("Left"), defaults.Left);
-    s.Width = std::max(MinimumWindowSide, ini.ReadInteger(kForm, QStringLiteral("Width"), defaults.Width));
-    s.Height = std::max(MinimumWindowSide, ini.ReadInteger(kForm, QStringLiteral("Height"), defaults.Height));
-    s.OptionsWidth = ini.ReadInteger(kForm, QStringLiteral("FOptWidth"), defaults.OptionsWidth);
-    s.From = ReadGroup(ini, kFrom, defaults.From);
-    s.To = ReadGroup(ini, kTo, defaults.To);
-    s.CountDayFrom = ini.ReadBool(kOption, QStringLiteral("CountDayFrom"), defaults.CountDayFrom);
-    s.IgnoreHoliday = ini.ReadBool(kOption, QStringLiteral("IgnoreHoliday"), defaults.IgnoreHoliday);
-    s.ShowHint = ini.ReadBool(kOption, QStringLiteral("ShowHint"), defaults.ShowHint);
-    s.ShowEra = ini.ReadBool(kOption, QStringLiteral("ShowEra"), defaults.ShowEra);
+    for (const TSettingsKey& k : kKeys) {
+        const QString section = QString::fromUtf16(k.Section);
+        const QString key = QString::fromUtf16(k.Key);
+        std::visit(TOverloaded{
+                       [&](int TAppSettings::*m) { s.*m = ini.ReadInteger(section, key, defaults.*m); },
+                       [&](TWindowSide v) {
+                           s.*v.Member = std::max(MinimumWindowSide, ini.ReadInteger(section, key, defaults.*v.Member));
+                       },
+                       [&](bool TAppSettings::*m) { s.*m = ini.ReadBool(section, key, defaults.*m); },
+                       [&](TGroupIndex v) { (s.*v.Group).Index = ini.ReadInteger(section, key, (defaults.*v.Group).Index); },
+                       [&](TGroupItems v) {
+                           (s.*v.Group).Items =
+                               ListFromCommaText(ini.ReadString(section, key, CommaTextFromList((defaults.*v.Group).Items)));
+                       },
+                   },
+                   k.Member);
+    }
+    for (TGroupSettings* group : {&s.From, &s.To})
+        group->Index = ValidatedIndex(group->Items, group->Index);
     for (const DefinitionFileInfo& file : DefinitionFiles())
         s.Paths[file.File] = ini.ReadString(kFile, QString::fromUtf16(file.SettingsKey), defaults.Paths[file.File]);
     return s;
@@ -51,21 +89,19 @@ TAppSettings TAppSettings::Read(const TIniFile& ini, const TAppSettings& default
 
 std::vector<TAppSettings::TText> TAppSettings::Texts() const
 {
-    const auto number = [](int value) { return QString::number(value); };
-    const auto flag = [](bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); };
-    std::vector<TText> texts{{kForm, QStringLiteral("Top"), number(Top)},
-            {kForm, QStringLiteral("Left"), number(Left)},
-            {kForm, QStringLiteral("Width"), number(Width)},
-            {kForm, QStringLiteral("Height"), number(Height)},
-            {kForm, QStringLiteral("FOptWidth"), number(OptionsWidth)},
-            {kFrom, QStringLiteral("Index"), number(From.Index)},
-            {kFrom, QStringLiteral("Items"), CommaTextFromList(From.Items)},
-            {kTo, QStringLiteral("Index"), number(To.Index)},
-            {kTo, QStringLiteral("Items"), CommaTextFromList(To.Items)},
-            {kOption, QStringLiteral("CountDayFrom"), flag(CountDayFrom)},
-            {kOption, QStringLiteral("IgnoreHoliday"), flag(IgnoreHoliday)},
-            {kOption, QStringLiteral("ShowHint"), flag(ShowHint)},
-            {kOption, QStringLiteral("ShowEra"), flag(ShowEra)}};
+    std::vector<TText> texts;
+    for (const TSettingsKey& k : kKeys) {
+        const QString text = std::visit(
+            TOverloaded{
+                [this](int TAppSettings::*m) { return QString::number(this->*m); },
+                [this](TWindowSide v) { return QString::number(this->*v.Member); },
+                [this](bool TAppSettings::*m) { return this->*m ? QStringLiteral("1") : QStringLiteral("0"); },
+                [this](TGroupIndex v) { return QString::number((this->*v.Group).Index); },
+                [this](TGroupItems v) { return CommaTextFromList((this->*v.Group).Items); },
+            },
+            k.Member);
+        texts.push_back({QString::fromUtf16(k.Section), QString::fromUtf16(k.Key), text});
+    }
     for (const DefinitionFileInfo& file : DefinitionFiles())
         texts.push_back({kFile, QString::fromUtf16(file.SettingsKey), Paths[file.File]});
     return texts;

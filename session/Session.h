@@ -48,6 +48,8 @@ public:
     // missing one is, with the reason in settingsProblem.
     static TDefinitionPaths ReadOnlyPaths(const TSessionFolders& folders, QString& settingsProblem);
 
+    const TClock& Clock() const { return m_clock; }
+
     // --- The program's own folder and settings ---
     void SetFolders(const TSessionFolders& folders) { m_folders = folders; }
     const TSessionFolders& Folders() const { return m_folders; }

@@ -31,6 +31,7 @@ struct TResult {
 class CountToolTest : public testing::Test {
 protected:
     QTemporaryDir m_home;
+    QList<std::pair<QString, QString>> m_env; // set for the tool over the test's own environment
 
     // input, when given, is written to the tool's standard input.
     TResult Run(const QStringList& arguments, const QByteArray& input = {})
@@ -39,6 +40,8 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), m_home.path());
         env.remove(QStringLiteral("XDG_DATA_HOME"));
+        for (const auto& [name, value] : m_env)
+            env.insert(name, value);
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(QUORVANE_COUNT), arguments);
         if (!input.isEmpty())
@@ -81,6 +84,37 @@ TEST_F(CountToolTest, CountPrintsTheWindowsAnswer)
     EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
     EXPECT_EQ(r.Out, QStringLiteral("2026/1/1から2026/12/31まで 365日\n平日： 240日（65%）\n休日： 125日（34%）\n1年\n"));
     EXPECT_TRUE(r.Err.isEmpty());
+}
+
+TEST_F(CountToolTest, CountGroupsItsDigitsAsTheWindowDoesInEveryLocale)
+{
+    // The window's counts are ASCII digits in groups of three joined by the
+    // locale's separator; count printed 5,10,973 (Indian groups) and
+    // Arabic-Indic digits.
+    const struct {
+        const char* Locale;
+        QString Days;
+        QString Years;
+    } kCases[] = {
+        {"ja_JP.UTF-8", QStringLiteral(" 510,973日"), QStringLiteral("1,399年")},
+        {"en_IN.UTF-8", QStringLiteral(" 510,973日"), QStringLiteral("1,399年")},
+        {"ar_EG.UTF-8", QStringLiteral(" 510\u066C973日"), QStringLiteral("1\u066C399年")},
+        {"de_DE.UTF-8", QStringLiteral(" 510.973日"), QStringLiteral("1.399年")},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Locale);
+        m_env = {{QStringLiteral("LC_ALL"), QString::fromLatin1(c.Locale)},
+                 {QStringLiteral("LANG"), QString::fromLatin1(c.Locale)}};
+        const TResult r = Run({QStringLiteral("count"), QStringLiteral("1601/1/1"), QStringLiteral("2999/12/31")});
+        ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+        const QStringList lines = r.Out.split(u'\n');
+        ASSERT_GE(lines.size(), 4);
+        EXPECT_TRUE(lines[0].endsWith(c.Days)) << lines[0].toStdString();
+        EXPECT_TRUE(lines[3].startsWith(c.Years)) << lines[3].toStdString();
+        for (const QString& line : lines)
+            for (const QChar ch : line)
+                EXPECT_FALSE(ch.isDigit() && ch.unicode() > 0x7F) << line.toStdString();
+    }
 }
 
 TEST_F(CountToolTest, CountOrdersTheDatesAndHonoursTheOptions)

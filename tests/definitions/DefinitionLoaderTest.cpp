@@ -3,7 +3,7 @@
 #include "DefinitionLoader.h"
 #include "NameList.h"
 #include "NamePack.h"
-#include "RecordedMessageBoxes.h"
+#include "RecordingDiagnostics.h"
 #include "RestDayQueries.h"
 #include "SpecialdaySections.h"
 #include "TextFile.h"
@@ -78,8 +78,8 @@ TEST(LoadDefinitionFiles, MessagesComeInFileAndSectionOrder)
 {
     auto model = std::make_unique<TCalendarModel>();
     TDefinitionLines lines;
-    TRecordedMessageBoxes boxes;
-    LoadDefinitionFiles(*model, lines, DefinitionPathsIn(QStringLiteral(TEST_DATA_DIR "/broken")), boxes, DefinitionCollator());
+    TRecordingDiagnostics diagnostics;
+    LoadDefinitionFiles(*model, lines, DefinitionPathsIn(QStringLiteral(TEST_DATA_DIR "/broken")), diagnostics, DefinitionCollator());
     const QStringList expected{
         QStringLiteral("月の指定 \"13/1Mon\" に誤りがあります。"),
         QStringLiteral("休む曜日の記述 \"sun\" に誤りがあります。\r\nSun, Mon, Tue, Wed, Thu, Fri, Sat、又は2Satなどで始めて下さい。"
@@ -89,7 +89,7 @@ TEST(LoadDefinitionFiles, MessagesComeInFileAndSectionOrder)
         QStringLiteral("春分の日、又は秋分の日の指定 \"2021 2x\" に誤りがあります。"),
         QStringLiteral("春分の日、又は秋分の日の年 \"1600 23\" が範囲を超えています。"),
     };
-    EXPECT_EQ(boxes.Texts(), expected);
+    EXPECT_EQ(diagnostics.Texts(), expected);
     // Good lines around the bad ones still count.
     EXPECT_EQ(model->NationalEntries.size(), 3u);
     // One entry per line of the section, not per line of the whole file.
@@ -102,6 +102,19 @@ TEST(LoadDefinitionFiles, MessagesComeInFileAndSectionOrder)
     EXPECT_TRUE(IsRestDay(*model, SerialFromYmd(2020, 12, 30)));
 }
 
+TEST(LoadDefinitionFiles, EachMessageNamesTheFileOfItsLine)
+{
+    auto model = std::make_unique<TCalendarModel>();
+    TDefinitionLines lines;
+    TRecordingDiagnostics diagnostics;
+    const TDefinitionPaths paths = DefinitionPathsIn(QStringLiteral(TEST_DATA_DIR "/broken"));
+    LoadDefinitionFiles(*model, lines, paths, diagnostics, DefinitionCollator());
+    const QStringList expected{paths[DefinitionFile::Holiday],    paths[DefinitionFile::Specialday],
+                               paths[DefinitionFile::Specialday], paths[DefinitionFile::Specialday],
+                               paths[DefinitionFile::Syunbun],    paths[DefinitionFile::Syuubun]};
+    EXPECT_EQ(diagnostics.Files(), expected);
+}
+
 TEST(LoadDefinitionFiles, ReloadShowsChangedRulesAndEncodingsAreHonoured)
 {
     QTemporaryDir dir;
@@ -111,9 +124,9 @@ TEST(LoadDefinitionFiles, ReloadShowsChangedRulesAndEncodingsAreHonoured)
                    "\xEF\xBB\xBF[Special Holiday] # 特別\r\n8/13-8/16\r\n", "2020 20\n", "");
     auto model = std::make_unique<TCalendarModel>();
     TDefinitionLines lines;
-    TRecordedMessageBoxes boxes;
-    LoadDefinitionFiles(*model, lines, paths, boxes, DefinitionCollator());
-    EXPECT_TRUE(boxes.Shown.isEmpty()) << boxes.Texts().join(u'|').toStdString();
+    TRecordingDiagnostics diagnostics;
+    LoadDefinitionFiles(*model, lines, paths, diagnostics, DefinitionCollator());
+    EXPECT_TRUE(diagnostics.Reported.isEmpty()) << diagnostics.Texts().join(u'|').toStdString();
     const TDate jan1 = SerialFromYmd(2020, 1, 1);
     const TDate aug14 = SerialFromYmd(2020, 8, 14);
     EXPECT_TRUE(IsRestDay(*model, jan1));
@@ -121,7 +134,7 @@ TEST(LoadDefinitionFiles, ReloadShowsChangedRulesAndEncodingsAreHonoured)
     EXPECT_EQ(CountRestDays(*model, jan1, SerialFromYmd(2020, 12, 31), true), 5);
 
     Write(paths[DefinitionFile::Holiday], "5/5\n");
-    LoadDefinitionFiles(*model, lines, paths, boxes, DefinitionCollator());
+    LoadDefinitionFiles(*model, lines, paths, diagnostics, DefinitionCollator());
     EXPECT_FALSE(IsRestDay(*model, jan1));
     EXPECT_TRUE(IsRestDay(*model, SerialFromYmd(2020, 5, 5)));
     EXPECT_EQ(CountRestDays(*model, jan1, SerialFromYmd(2020, 12, 31), true), 5);
@@ -134,20 +147,20 @@ TEST(LoadDefinitionFiles, UnreadableFileStopsTheLoadAndKeepsWhatWasRead)
     WriteRuleFiles(paths, "1/1\n", "[Holiday of Week]\nSun\n", "", "");
     auto model = std::make_unique<TCalendarModel>();
     TDefinitionLines lines;
-    TRecordedMessageBoxes boxes;
-    LoadDefinitionFiles(*model, lines, paths, boxes, DefinitionCollator());
+    TRecordingDiagnostics diagnostics;
+    LoadDefinitionFiles(*model, lines, paths, diagnostics, DefinitionCollator());
     EXPECT_EQ(model->WeekdayHeads[1], 0);
 
     QFile::remove(paths[DefinitionFile::Specialday]);
     Write(paths[DefinitionFile::Holiday], "5/5\n");
-    EXPECT_THROW(LoadDefinitionFiles(*model, lines, paths, boxes, DefinitionCollator()), TFileError);
+    EXPECT_THROW(LoadDefinitionFiles(*model, lines, paths, diagnostics, DefinitionCollator()), TFileError);
     // The weekly rest days are gone until a later load succeeds; Holiday.TXT was read.
     EXPECT_EQ(model->WeekdayHeads[1], -1);
     EXPECT_TRUE(IsRestDay(*model, SerialFromYmd(2020, 5, 5)));
     EXPECT_FALSE(IsRestDay(*model, SerialFromYmd(2020, 1, 1)));
 
     Write(paths[DefinitionFile::Specialday], "[Holiday of Week]\nSun\n");
-    LoadDefinitionFiles(*model, lines, paths, boxes, DefinitionCollator());
+    LoadDefinitionFiles(*model, lines, paths, diagnostics, DefinitionCollator());
     EXPECT_EQ(model->WeekdayHeads[1], 0);
 }
 
@@ -208,8 +221,8 @@ TEST(LoadDefinitionFiles, EqualLinesReadOnceAreReportedOncePerLine)
                    "2021 2x\n2021 2x\n", "");
     auto model = std::make_unique<TCalendarModel>();
     TDefinitionLines lines;
-    TRecordedMessageBoxes boxes;
-    LoadDefinitionFiles(*model, lines, paths, boxes, DefinitionCollator());
+    TRecordingDiagnostics diagnostics;
+    LoadDefinitionFiles(*model, lines, paths, diagnostics, DefinitionCollator());
     const QString every = QStringLiteral("第n曜日指定、期間指定がある曜日 \"Sun,2020/1/1-*\" が現れましたが既にこの曜日は"
                                          "指定なしで定義されています。指定を無視します。");
     const QStringList expected{
@@ -223,7 +236,7 @@ TEST(LoadDefinitionFiles, EqualLinesReadOnceAreReportedOncePerLine)
         QStringLiteral("春分の日、又は秋分の日の指定 \"2021 2x\" に誤りがあります。"),
         QStringLiteral("春分の日、又は秋分の日の指定 \"2021 2x\" に誤りがあります。"),
     };
-    EXPECT_EQ(boxes.Texts(), expected);
+    EXPECT_EQ(diagnostics.Texts(), expected);
     EXPECT_EQ(lines.HolidayLines, (QStringList{"1/1", "13/1Mon", "5/5"}));
     EXPECT_EQ(model->NationalEntries.size(), 3u);
     EXPECT_TRUE(IsRestDay(*model, SerialFromYmd(2021, 1, 1)));

@@ -1,6 +1,6 @@
 #include "EquinoxFileReader.h"
 #include "QuotedMessage.h"
-#include "RecordedMessageBoxes.h"
+#include "RecordingDiagnostics.h"
 
 #include <gtest/gtest.h>
 
@@ -55,9 +55,9 @@ TEST(EquinoxFileReader, LinesStoreTheirYearsAndFaultsStopTheLine)
         const QString line = QString::fromUtf8(c.Line);
         TYearArray<std::uint8_t> days;
         days.Fill(21);
-        TRecordedMessageBoxes boxes;
-        ReadEquinoxFile({line}, days, boxes);
-        EXPECT_EQ(boxes.Texts(), c.Message ? QStringList{c.Message(line)} : QStringList{});
+        TRecordingDiagnostics diagnostics;
+        ReadEquinoxFile({line}, days, diagnostics);
+        EXPECT_EQ(diagnostics.Texts(), c.Message ? QStringList{c.Message(line)} : QStringList{});
         TYearArray<std::uint8_t> expected;
         expected.Fill(21);
         for (const auto& [year, day] : c.Stored)
@@ -71,11 +71,11 @@ TEST(EquinoxFileReader, LaterLineWinsAndEmptyListKeepsDefaults)
 {
     TYearArray<std::uint8_t> days;
     days.Fill(23);
-    TRecordedMessageBoxes boxes;
-    ReadEquinoxFile({}, days, boxes);
+    TRecordingDiagnostics diagnostics;
+    ReadEquinoxFile({}, days, diagnostics);
     EXPECT_EQ(days[2020], 23);
-    ReadEquinoxFile({QStringLiteral("2020 22,23"), QStringLiteral("2021 24"), QStringLiteral("2020 21")}, days, boxes);
-    EXPECT_TRUE(boxes.Shown.isEmpty());
+    ReadEquinoxFile({QStringLiteral("2020 22,23"), QStringLiteral("2021 24"), QStringLiteral("2020 21")}, days, diagnostics);
+    EXPECT_TRUE(diagnostics.Reported.isEmpty());
     EXPECT_EQ(days[2020], 21);
     EXPECT_EQ(days[2021], 24);
 }
@@ -89,9 +89,9 @@ TEST(EquinoxFileReader, ALineOfTwentyFourThousandDaysStoresEveryYearAndThenStops
         line += i ? QStringLiteral(",%1").arg(10 + i % 20) : QStringLiteral("10");
     TYearArray<std::uint8_t> days;
     days.Fill(21);
-    TRecordedMessageBoxes boxes;
-    ReadEquinoxFile({line}, days, boxes);
-    EXPECT_EQ(boxes.Texts(), QStringList{Q2(line)});
+    TRecordingDiagnostics diagnostics;
+    ReadEquinoxFile({line}, days, diagnostics);
+    EXPECT_EQ(diagnostics.Texts(), QStringList{Q2(line)});
     for (int y = FirstYear; y <= LastYear; ++y)
         ASSERT_EQ(days[y], 10 + (y - FirstYear) % 20) << y;
 }
@@ -103,14 +103,14 @@ TEST(EquinoxFileReader, ALineOfTenMillionDaysCostsNoMemoryBesideItsText)
     const QString line = QStringLiteral("1601 ") + QStringLiteral("20,").repeated(10'000'000) + QStringLiteral("21");
     TYearArray<std::uint8_t> days;
     days.Fill(0);
-    TRecordedMessageBoxes boxes;
+    TRecordingDiagnostics diagnostics;
     struct rusage before {};
     ::getrusage(RUSAGE_SELF, &before);
-    ReadEquinoxFile({line}, days, boxes);
+    ReadEquinoxFile({line}, days, diagnostics);
     struct rusage after {};
     ::getrusage(RUSAGE_SELF, &after);
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 20 * 1024); // kilobytes
-    EXPECT_EQ(boxes.Texts(), QStringList{Q2(line)});
+    EXPECT_EQ(diagnostics.Texts(), QStringList{Q2(line)});
     EXPECT_EQ(days[FirstYear], 20);
     EXPECT_EQ(days[LastYear], 20);
 }

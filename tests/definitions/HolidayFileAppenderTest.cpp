@@ -7,7 +7,7 @@
 #include "HolidayFileAppender.h"
 #include "HolidayListComparison.h"
 #include "QtPrinters.h"
-#include "RecordedMessageBoxes.h"
+#include "RecordingDiagnostics.h"
 #include "SmallTmpfs.h"
 #include "TextFile.h"
 
@@ -95,9 +95,9 @@ TEST_F(HolidayFileAppenderTest, AddedDaysMakeTheRulesAgreeWithoutMovingASubstitu
     const auto Compare = [&] {
         auto model = std::make_unique<TCalendarModel>();
         TDefinitionLines lines;
-        TRecordedMessageBoxes boxes;
-        LoadDefinitionFiles(*model, lines, paths, boxes, DefinitionCollator());
-        EXPECT_TRUE(boxes.Shown.isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+        TRecordingDiagnostics diagnostics;
+        LoadDefinitionFiles(*model, lines, paths, diagnostics, DefinitionCollator());
+        EXPECT_TRUE(diagnostics.Reported.isEmpty()) << diagnostics.Texts().join(u'\n').toStdString();
         return CompareHolidayList(list, lines, *model, false);
     };
     const THolidayListComparison before = Compare();

@@ -1,6 +1,6 @@
 #include "HolidayLineParser.h"
 #include "QuotedMessage.h"
-#include "RecordedMessageBoxes.h"
+#include "RecordingDiagnostics.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +19,12 @@ struct TParsed {
 
 TParsed Parse(const QString& line)
 {
-    TRecordedMessageBoxes boxes;
+    TRecordingDiagnostics diagnostics;
     std::vector<THolidayEntry> entries(1);
-    ParseHolidayLines({line}, entries, boxes);
-    for (const auto& s : boxes.Shown)
-        EXPECT_EQ(s.Kind, TMessageKind::Error);
-    return {entries[0], boxes.Texts()};
+    ParseHolidayLines({line}, entries, diagnostics);
+    for (const auto& s : diagnostics.Reported)
+        EXPECT_EQ(s.Kind, TDiagnosticKind::Error);
+    return {entries[0], diagnostics.Texts()};
 }
 
 TDate D(int y, int m, int d)
@@ -204,15 +204,15 @@ TEST(HolidayLineParser, PatternLimits)
 
 TEST(HolidayLineParser, FaultsAreReportedInLineOrderAndParsingGoesOn)
 {
-    TRecordedMessageBoxes boxes;
+    TRecordingDiagnostics diagnostics;
     std::vector<THolidayEntry> entries(6);
     // Entries beyond the lines, left active by an earlier load, are cleared.
     entries[5].IsSpecAvail = true;
     entries[5].IsSpecADay = true;
     ParseHolidayLines({QStringLiteral("1/1"), QStringLiteral("13/1Mon"), QStringLiteral("5/5"),
                        QStringLiteral("bad"), QStringLiteral("Syunbun")},
-                      entries, boxes);
-    EXPECT_EQ(boxes.Texts(), (QStringList{Msg("月の指定", QStringLiteral("13/1Mon"), "に誤りがあります。"),
+                      entries, diagnostics);
+    EXPECT_EQ(diagnostics.Texts(), (QStringList{Msg("月の指定", QStringLiteral("13/1Mon"), "に誤りがあります。"),
                                           Msg("", QStringLiteral("bad"), "に誤りがあります。")}));
     EXPECT_TRUE(entries[0].IsSpecAvail);
     EXPECT_FALSE(entries[1].IsSpecAvail);
@@ -224,11 +224,11 @@ TEST(HolidayLineParser, FaultsAreReportedInLineOrderAndParsingGoesOn)
 
 TEST(HolidayLineParser, EmptyListClearsEveryEntryWithoutMessage)
 {
-    TRecordedMessageBoxes boxes;
+    TRecordingDiagnostics diagnostics;
     std::vector<THolidayEntry> entries(2);
     entries[0].IsSpecAvail = entries[0].IsSpecAbsolute = entries[0].IsSpecPattern = true;
-    ParseHolidayLines({}, entries, boxes);
-    EXPECT_TRUE(boxes.Shown.isEmpty());
+    ParseHolidayLines({}, entries, diagnostics);
+    EXPECT_TRUE(diagnostics.Reported.isEmpty());
     EXPECT_FALSE(entries[0].IsSpecAvail || entries[0].IsSpecAbsolute || entries[0].IsSpecPattern);
 }
 
@@ -236,15 +236,15 @@ TEST(HolidayLineParser, EmptyListClearsEveryEntryWithoutMessage)
 // faulty line its own message, whatever came before.
 TEST(HolidayLineParser, RunsOfEqualLinesGiveEqualEntriesAndAMessageEach)
 {
-    TRecordedMessageBoxes boxes;
+    TRecordingDiagnostics diagnostics;
     const QStringList lines{QStringLiteral("2018-*/4/1-3/31,(2,-5)"), QStringLiteral("2018-*/4/1-3/31,(2,-5)"),
                             QStringLiteral("2020/2/30"),             QStringLiteral("2020/2/30"),
                             QStringLiteral("2018-*/4/1-3/31,(2,-5)"), QStringLiteral("1/2Mon"),
                             QStringLiteral("1/2Mon")};
     std::vector<THolidayEntry> entries(lines.size());
-    ParseHolidayLines(lines, entries, boxes);
+    ParseHolidayLines(lines, entries, diagnostics);
     const QString fault = Msg("開始日", QStringLiteral("2020/2/30"), "が無効です。");
-    EXPECT_EQ(boxes.Texts(), (QStringList{fault, fault}));
+    EXPECT_EQ(diagnostics.Texts(), (QStringList{fault, fault}));
     for (const std::size_t i : {0u, 1u, 4u}) {
         SCOPED_TRACE(i);
         const THolidayEntry& e = entries[i];

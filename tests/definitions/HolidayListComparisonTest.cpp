@@ -8,7 +8,7 @@
 #include "HolidayListComparison.h"
 #include "HolidayListTexts.h"
 #include "QtPrinters.h"
-#include "RecordedMessageBoxes.h"
+#include "RecordingDiagnostics.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -52,9 +52,9 @@ protected:
             paths[DefinitionFile::Specialday] = m_dir.filePath(QStringLiteral("Specialday.TXT"));
             WriteBytes(paths[DefinitionFile::Specialday], specialday);
         }
-        TRecordedMessageBoxes boxes;
-        LoadDefinitionFiles(*m_model, m_lines, paths, boxes, DefinitionCollator());
-        ASSERT_TRUE(boxes.Shown.isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+        TRecordingDiagnostics diagnostics;
+        LoadDefinitionFiles(*m_model, m_lines, paths, diagnostics, DefinitionCollator());
+        ASSERT_TRUE(diagnostics.Reported.isEmpty()) << diagnostics.Texts().join(u'\n').toStdString();
     }
 
     void LoadHoliday(const QByteArray& holiday, const QByteArray& specialday = "")
@@ -241,8 +241,8 @@ TEST_F(HolidayListComparisonTest, SmallRuleSets)
         WriteBytes(path, c.Holiday);
         TDefinitionPaths paths = DefinitionPathsIn(QStringLiteral(RESOURCES_DIR));
         paths[DefinitionFile::Holiday] = path;
-        TRecordedMessageBoxes boxes; // the faulty line of the last case is reported here
-        LoadDefinitionFiles(*m_model, m_lines, paths, boxes, DefinitionCollator());
+        TRecordingDiagnostics diagnostics; // the faulty line of the last case is reported here
+        LoadDefinitionFiles(*m_model, m_lines, paths, diagnostics, DefinitionCollator());
         const THolidayListComparison comparison =
             CompareHolidayList(THolidayList::FromLines(c.List), m_lines, *m_model, c.Names);
         EXPECT_EQ(comparison.Differences, c.Expected);

@@ -2,7 +2,7 @@
 #include "FixedClock.h"
 #include "NamedDates.h"
 #include "QDateSerial.h"
-#include "RecordedMessageBoxes.h"
+#include "RecordingDiagnostics.h"
 #include "TextFile.h"
 
 #include <gtest/gtest.h>
@@ -89,16 +89,16 @@ TEST(NamedDates, ExpressionsResolveOrReportTheirFault)
         SCOPED_TRACE(c.Expression);
         const TFixedClock clock(c.Today);
         const TNamedDates dates(clock, DefinitionCollator());
-        TRecordedMessageBoxes boxes;
+        TRecordingDiagnostics diagnostics;
         const QString label = QStringLiteral("名前,") + QString::fromUtf8(c.Expression);
-        EXPECT_EQ(dates.EvaluateDateSpec(QString::fromUtf8(c.Expression), label, boxes), c.Expected);
+        EXPECT_EQ(dates.EvaluateDateSpec(QString::fromUtf8(c.Expression), label, diagnostics), c.Expected);
         if (c.Message) {
-            ASSERT_EQ(boxes.Shown.size(), 1);
-            EXPECT_EQ(boxes.Shown[0].Kind, TMessageKind::Error);
-            EXPECT_EQ(boxes.Shown[0].Text, QString::fromUtf8(c.Message[0]) + u'"' + label + u'"' +
+            ASSERT_EQ(diagnostics.Reported.size(), 1);
+            EXPECT_EQ(diagnostics.Reported[0].Kind, TDiagnosticKind::Error);
+            EXPECT_EQ(diagnostics.Reported[0].Text, QString::fromUtf8(c.Message[0]) + u'"' + label + u'"' +
                                                QString::fromUtf8(c.Message[1]));
         } else {
-            EXPECT_TRUE(boxes.Shown.isEmpty()) << boxes.Texts().join(u'|').toStdString();
+            EXPECT_TRUE(diagnostics.Reported.isEmpty()) << diagnostics.Texts().join(u'|').toStdString();
         }
     }
 }
@@ -108,24 +108,24 @@ TEST(NamedDates, CurrentYearIsFixedAtStart)
     TFixedClock clock(QDate(2017, 12, 31));
     const TNamedDates dates(clock, DefinitionCollator());
     clock.Day = QDate(2018, 1, 1);
-    TRecordedMessageBoxes boxes;
+    TRecordingDiagnostics diagnostics;
     EXPECT_EQ(dates.CurrentYear(), 2017);
-    EXPECT_EQ(dates.EvaluateDateSpec(QStringLiteral("*/1/1"), QStringLiteral("x"), boxes), D(2017, 1, 1));
+    EXPECT_EQ(dates.EvaluateDateSpec(QStringLiteral("*/1/1"), QStringLiteral("x"), diagnostics), D(2017, 1, 1));
     // "@" compares with today as it is now: 2017-06-01 has passed, so 2018-06-01.
-    EXPECT_EQ(dates.EvaluateDateSpec(QStringLiteral("@/6/1"), QStringLiteral("x"), boxes), D(2018, 6, 1));
+    EXPECT_EQ(dates.EvaluateDateSpec(QStringLiteral("@/6/1"), QStringLiteral("x"), diagnostics), D(2018, 6, 1));
 }
 
 class NamedDatesLoadTest : public testing::Test {
 protected:
     TFixedClock m_clock{QDate(2017, 5, 1)};
     TNamedDates m_dates{m_clock, DefinitionCollator()};
-    TRecordedMessageBoxes m_boxes;
+    TRecordingDiagnostics m_diagnostics;
 
     void Load(const QStringList& lines)
     {
         m_dates.NamedDateList = lines;
-        m_boxes.Shown.clear();
-        m_dates.LoadNamedDates(m_boxes);
+        m_diagnostics.Reported.clear();
+        m_dates.LoadNamedDates(m_diagnostics);
     }
 };
 
@@ -137,7 +137,7 @@ TEST_F(NamedDatesLoadTest, TodayLineComesFirstAndTheRestIsSorted)
                                                   QStringLiteral("b,2000/1/1"), QStringLiteral("c,*/1/1")}));
     EXPECT_EQ(m_dates.ResolvedDates,
               (std::vector<std::optional<TDate>>{D(2017, 5, 1), D(1990, 1, 1), D(2000, 1, 1), D(2017, 1, 1)}));
-    EXPECT_TRUE(m_boxes.Shown.isEmpty());
+    EXPECT_TRUE(m_diagnostics.Reported.isEmpty());
 }
 
 TEST_F(NamedDatesLoadTest, OnlyCommentsGiveTheTodayEntry)
@@ -154,7 +154,7 @@ TEST_F(NamedDatesLoadTest, NeighbouringDuplicateNamesAreDroppedWithAMessage)
     Load({QStringLiteral("A,2000/1/1"), QStringLiteral("A,1990/1/1"), QStringLiteral("a,1980/1/1"),
           QStringLiteral("今日,Today"), QStringLiteral("今日,Today")});
     // "A,1990/1/1" sorts before "A,2000/1/1", so the latter goes; "a" differs in case and stays.
-    EXPECT_EQ(m_boxes.Texts(), (QStringList{M("日付の名前 ", "今日,Today", " が重複しています。スキップします。"),
+    EXPECT_EQ(m_diagnostics.Texts(), (QStringList{M("日付の名前 ", "今日,Today", " が重複しています。スキップします。"),
                                             M("日付の名前 ", "A,2000/1/1", " が重複しています。スキップします。")}));
     EXPECT_EQ(m_dates.NamedDateList.size(), 3);
     EXPECT_TRUE(m_dates.NamedDateList.contains(QStringLiteral("A,1990/1/1")));
@@ -177,8 +177,8 @@ TEST_F(NamedDatesLoadTest, RunsOfEqualLinesAndNamesLeaveOneEntryEachAndAMessageP
     const QStringList lastTwo = m_dates.NamedDateList.mid(3, 2);
     EXPECT_TRUE(lastTwo.contains(QStringLiteral("b,2000/1/1")) && lastTwo.contains(QStringLiteral("B,2001/1/1")));
     // 15 lines, 4 names kept: 11 messages, each quoting a dropped line.
-    EXPECT_EQ(m_boxes.Shown.size(), 11);
-    EXPECT_EQ(m_boxes.Texts().count(M("日付の名前 ", "b,2000/1/1", " が重複しています。スキップします。")), 5);
+    EXPECT_EQ(m_diagnostics.Reported.size(), 11);
+    EXPECT_EQ(m_diagnostics.Texts().count(M("日付の名前 ", "b,2000/1/1", " が重複しています。スキップします。")), 5);
 }
 
 TEST_F(NamedDatesLoadTest, HeadIsNormalisedWithoutAMessage)
@@ -186,7 +186,7 @@ TEST_F(NamedDatesLoadTest, HeadIsNormalisedWithoutAMessage)
     // Without the "今日,Today" line, an entry named 今日 that sorts to the head is replaced.
     Load({QStringLiteral("今日,2000/1/1"), QStringLiteral("今日x,2000/1/1")});
     EXPECT_EQ(m_dates.NamedDateList.first(), QStringLiteral("今日,Today"));
-    EXPECT_TRUE(m_boxes.Shown.isEmpty());
+    EXPECT_TRUE(m_diagnostics.Reported.isEmpty());
     EXPECT_EQ(m_dates.ResolvedDates[0], D(2017, 5, 1));
 }
 
@@ -199,7 +199,7 @@ TEST_F(NamedDatesLoadTest, BadLinesKeepTheirPlaceWithoutADate)
     const QStringList expectedList{QStringLiteral("今日,Today"), QStringLiteral(",2017/1/1"),
                                    QStringLiteral("x, 2017/1/1"), QStringLiteral("y,2017/1/1")};
     EXPECT_EQ(m_dates.NamedDateList, expectedList);
-    EXPECT_EQ(m_boxes.Texts(), (QStringList{M("日付の名前 ", "abc", " が重複しています。スキップします。"),
+    EXPECT_EQ(m_diagnostics.Texts(), (QStringList{M("日付の名前 ", "abc", " が重複しています。スキップします。"),
                                             M("日付の記述 ", "x, 2017/1/1", " に誤りがあります。")}));
     EXPECT_EQ(m_dates.ResolvedDates,
               (std::vector<std::optional<TDate>>{D(2017, 5, 1), std::nullopt, std::nullopt, D(2017, 1, 1)}));
@@ -208,7 +208,7 @@ TEST_F(NamedDatesLoadTest, BadLinesKeepTheirPlaceWithoutADate)
 TEST_F(NamedDatesLoadTest, LinesWithoutACommaStayWithoutDateOrMessage)
 {
     Load({QStringLiteral("abc"), QStringLiteral("b,2000/1/1")});
-    EXPECT_TRUE(m_boxes.Shown.isEmpty());
+    EXPECT_TRUE(m_diagnostics.Reported.isEmpty());
     EXPECT_EQ(m_dates.NamedDateList, (QStringList{QStringLiteral("今日,Today"), QStringLiteral("abc"),
                                                   QStringLiteral("b,2000/1/1")}));
     EXPECT_EQ(m_dates.ResolvedDates[1], std::nullopt);
@@ -230,9 +230,9 @@ TEST(NamedDatesStandardFile, LoadsWithoutMessageAndResolvesTheDefaultButtons)
     const TFixedClock clock(QDate(2026, 12, 16));
     TNamedDates dates(clock, DefinitionCollator());
     dates.NamedDateList = ReadTextFile(QStringLiteral(RESOURCES_DIR "/Day.TXT")).Lines;
-    TRecordedMessageBoxes boxes;
-    dates.LoadNamedDates(boxes);
-    EXPECT_TRUE(boxes.Shown.isEmpty()) << boxes.Texts().join(u'|').toStdString();
+    TRecordingDiagnostics diagnostics;
+    dates.LoadNamedDates(diagnostics);
+    EXPECT_TRUE(diagnostics.Reported.isEmpty()) << diagnostics.Texts().join(u'|').toStdString();
     const struct {
         const char* Name;
         TDate Date;

@@ -3,7 +3,7 @@
 
 #include "DefinitionLoader.h"
 #include "NamedRestDays.h"
-#include "RecordedMessageBoxes.h"
+#include "RecordingDiagnostics.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,10 +32,10 @@ protected:
     void LoadStandard(bool ignoreNational = false)
     {
         m_model->IgnoreNational = ignoreNational;
-        TRecordedMessageBoxes boxes;
-        LoadDefinitionFiles(*m_model, m_lines, DefinitionPathsIn(QStringLiteral(RESOURCES_DIR)), boxes,
+        TRecordingDiagnostics diagnostics;
+        LoadDefinitionFiles(*m_model, m_lines, DefinitionPathsIn(QStringLiteral(RESOURCES_DIR)), diagnostics,
                             DefinitionCollator());
-        ASSERT_TRUE(boxes.Shown.isEmpty());
+        ASSERT_TRUE(diagnostics.Reported.isEmpty());
     }
 
     void Load(const QByteArray& holiday, const QByteArray& special)
@@ -45,9 +45,9 @@ protected:
         Write(paths[DefinitionFile::Specialday], special);
         Write(paths[DefinitionFile::Syunbun], "");
         Write(paths[DefinitionFile::Syuubun], "");
-        TRecordedMessageBoxes boxes;
-        LoadDefinitionFiles(*m_model, m_lines, paths, boxes, DefinitionCollator());
-        ASSERT_TRUE(boxes.Shown.isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+        TRecordingDiagnostics diagnostics;
+        LoadDefinitionFiles(*m_model, m_lines, paths, diagnostics, DefinitionCollator());
+        ASSERT_TRUE(diagnostics.Reported.isEmpty()) << diagnostics.Texts().join(u'\n').toStdString();
     }
 
     static std::optional<TNamedRestDay> Find(const std::vector<TNamedRestDay>& days, int y, int m, int d)

@@ -1,7 +1,7 @@
 #include "SpecialdayLines.h"
 #include "DefinitionLoader.h"
 #include "NameList.h"
-#include "RecordedMessageBoxes.h"
+#include "RecordingDiagnostics.h"
 #include "RestDayQueries.h"
 #include "RuleNames.h"
 
@@ -67,9 +67,9 @@ TEST(RuleNames, LoadKeepsNamesBesideTheEntriesAndChangesNoDay)
         Write(paths[DefinitionFile::Holiday], h);
         Write(paths[DefinitionFile::Specialday], s);
         auto model = std::make_unique<TCalendarModel>();
-        TRecordedMessageBoxes boxes;
-        LoadDefinitionFiles(*model, lines, paths, boxes, DefinitionCollator());
-        EXPECT_TRUE(boxes.Shown.isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+        TRecordingDiagnostics diagnostics;
+        LoadDefinitionFiles(*model, lines, paths, diagnostics, DefinitionCollator());
+        EXPECT_TRUE(diagnostics.Reported.isEmpty()) << diagnostics.Texts().join(u'\n').toStdString();
         std::vector<TDate> days;
         for (TDate d = SerialFromYmd(2026, 1, 1); d <= SerialFromYmd(2027, 1, 10); ++d)
             if (IsRestDay(*model, d))

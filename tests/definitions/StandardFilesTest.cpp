@@ -3,7 +3,7 @@
 // days announced by the National Astronomical Observatory of Japan).
 
 #include "DefinitionLoader.h"
-#include "RecordedMessageBoxes.h"
+#include "RecordingDiagnostics.h"
 #include "RestDayQueries.h"
 
 #include <QDir>
@@ -25,7 +25,7 @@ class StandardFilesTest : public testing::Test {
 protected:
     std::unique_ptr<TCalendarModel> m_model = std::make_unique<TCalendarModel>();
     TDefinitionLines m_lines;
-    TRecordedMessageBoxes m_boxes;
+    TRecordingDiagnostics m_diagnostics;
     QTemporaryDir m_dir;
 
     // The national calendar alone: the standard files with an empty Specialday.TXT.
@@ -36,7 +36,7 @@ protected:
         QFile f(paths[DefinitionFile::Specialday]);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.close();
-        LoadDefinitionFiles(*m_model, m_lines, paths, m_boxes, DefinitionCollator());
+        LoadDefinitionFiles(*m_model, m_lines, paths, m_diagnostics, DefinitionCollator());
     }
 
     // "m/d" of every rest day of the year.
@@ -65,8 +65,8 @@ QStringList Days(std::initializer_list<const char*> days)
 
 TEST_F(StandardFilesTest, LoadWithoutAnyMessage)
 {
-    LoadDefinitionFiles(*m_model, m_lines, StandardPaths(), m_boxes, DefinitionCollator());
-    EXPECT_TRUE(m_boxes.Shown.isEmpty()) << m_boxes.Texts().join(u'\n').toStdString();
+    LoadDefinitionFiles(*m_model, m_lines, StandardPaths(), m_diagnostics, DefinitionCollator());
+    EXPECT_TRUE(m_diagnostics.Reported.isEmpty()) << m_diagnostics.Texts().join(u'\n').toStdString();
     EXPECT_EQ(m_lines.SyunbunLines.size(), 140);
     EXPECT_EQ(m_lines.SyuubunLines.size(), 140);
 }
@@ -74,7 +74,7 @@ TEST_F(StandardFilesTest, LoadWithoutAnyMessage)
 TEST_F(StandardFilesTest, NationalHolidaysMatchTheOfficialCalendar)
 {
     LoadNationalOnly();
-    ASSERT_TRUE(m_boxes.Shown.isEmpty());
+    ASSERT_TRUE(m_diagnostics.Reported.isEmpty());
     const struct {
         int Year;
         QStringList Official; // national holidays, substitute holidays and sandwiched days
@@ -125,7 +125,7 @@ TEST_F(StandardFilesTest, EquinoxDaysMatchTheAnnouncedDays)
 
 TEST_F(StandardFilesTest, StandardWorkplaceRestsOnWeekendsAndAtTheYearEnd)
 {
-    LoadDefinitionFiles(*m_model, m_lines, StandardPaths(), m_boxes, DefinitionCollator());
+    LoadDefinitionFiles(*m_model, m_lines, StandardPaths(), m_diagnostics, DefinitionCollator());
     // December 2026 - January 2027: weekends, 12/29-1/3, no national holiday in between.
     const TDate from = SerialFromYmd(2026, 12, 21);
     const TDate to = SerialFromYmd(2027, 1, 10);

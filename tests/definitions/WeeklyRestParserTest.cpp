@@ -1,6 +1,6 @@
 #include "DefinitionLoader.h"
 #include "QuotedMessage.h"
-#include "RecordedMessageBoxes.h"
+#include "RecordingDiagnostics.h"
 #include "RestDayQueries.h"
 #include "WeeklyRestParser.h"
 
@@ -48,13 +48,13 @@ class WeeklyRestParserTest : public testing::Test {
 protected:
     std::unique_ptr<TCalendarModel> m_model = std::make_unique<TCalendarModel>();
     TCalendarModel& Model() { return *m_model; }
-    TRecordedMessageBoxes m_boxes;
+    TRecordingDiagnostics m_diagnostics;
 
     void Parse(QStringList lines)
     {
         Model().ResetForLoad();
-        m_boxes.Shown.clear();
-        ParseWeeklyRestLines(lines, Model(), m_boxes, DefinitionCollator());
+        m_diagnostics.Reported.clear();
+        ParseWeeklyRestLines(lines, Model(), m_diagnostics, DefinitionCollator());
     }
     int Head(int weekday) const { return m_model->WeekdayHeads[static_cast<std::size_t>(weekday)]; }
     const TDayofWeekEntry& Entry(int i) const { return m_model->WeeklyEntries[static_cast<std::size_t>(i)]; }
@@ -84,9 +84,9 @@ TEST_F(WeeklyRestParserTest, FaultyLinesGiveTheirMessages)
         const QString line = QString::fromUtf8(c.Line);
         SCOPED_TRACE(c.Line);
         Parse({line});
-        EXPECT_EQ(m_boxes.Texts(), QStringList{c.Message(line)});
-        for (const auto& s : m_boxes.Shown)
-            EXPECT_EQ(s.Kind, TMessageKind::Error);
+        EXPECT_EQ(m_diagnostics.Texts(), QStringList{c.Message(line)});
+        for (const auto& s : m_diagnostics.Reported)
+            EXPECT_EQ(s.Kind, TDiagnosticKind::Error);
         EXPECT_EQ(Model().WeeklyEntryCount, 1 + c.EntriesKept);
     }
 }
@@ -98,7 +98,7 @@ TEST_F(WeeklyRestParserTest, ValidLinesMakeEntries)
         EXPECT_EQ(Head(w), -1);
 
     Parse({QStringLiteral("Sun"), QStringLiteral("Sun")});
-    EXPECT_TRUE(m_boxes.Shown.isEmpty());
+    EXPECT_TRUE(m_diagnostics.Reported.isEmpty());
     EXPECT_EQ(Head(1), 0);
 
     Parse({QStringLiteral("2Sat")});
@@ -114,11 +114,11 @@ TEST_F(WeeklyRestParserTest, ValidLinesMakeEntries)
     EXPECT_EQ(Entry(1).NinMonth, 0);
 
     Parse({QStringLiteral("Sat,2000/1/1-2000/1/1")});
-    EXPECT_TRUE(m_boxes.Shown.isEmpty());
+    EXPECT_TRUE(m_diagnostics.Reported.isEmpty());
     EXPECT_EQ(Entry(1).EDate, D(2000, 1, 1));
 
     Parse({QStringLiteral("4Sat,2000/1/1-2000/12/31,2005/1/1-*")});
-    EXPECT_TRUE(m_boxes.Shown.isEmpty());
+    EXPECT_TRUE(m_diagnostics.Reported.isEmpty());
     EXPECT_EQ(Model().WeeklyEntryCount, 3);
     // The longer period comes first in the chain.
     EXPECT_EQ(Head(7), 2);
@@ -130,9 +130,9 @@ TEST_F(WeeklyRestParserTest, BareNameWinsWithWarningsInSortedOrder)
 {
     // Sorted: "2Sat" before "Sat" before "Sat,2000/1/1-*".
     Parse({QStringLiteral("Sat,2000/1/1-*"), QStringLiteral("Sat"), QStringLiteral("2Sat")});
-    EXPECT_EQ(m_boxes.Texts(), (QStringList{W2(QStringLiteral("Sat")), W1(QStringLiteral("Sat,2000/1/1-*"))}));
-    EXPECT_EQ(m_boxes.Shown[0].Kind, TMessageKind::Warning);
-    EXPECT_EQ(m_boxes.Shown[1].Kind, TMessageKind::Warning);
+    EXPECT_EQ(m_diagnostics.Texts(), (QStringList{W2(QStringLiteral("Sat")), W1(QStringLiteral("Sat,2000/1/1-*"))}));
+    EXPECT_EQ(m_diagnostics.Reported[0].Kind, TDiagnosticKind::Warning);
+    EXPECT_EQ(m_diagnostics.Reported[1].Kind, TDiagnosticKind::Warning);
     EXPECT_EQ(Head(7), 0);
     // The dropped entry's slot is reused: only "2Sat" advanced the count.
     EXPECT_EQ(Model().WeeklyEntryCount, 2);
@@ -154,7 +154,7 @@ TEST_F(WeeklyRestParserTest, ArrayGrowsByTenWhenFull)
     for (int i = 0; i < 25; ++i)
         lines.append(QStringLiteral("Tue,%1/1/1-%1/12/31").arg(2000 + i));
     Parse(lines);
-    EXPECT_TRUE(m_boxes.Shown.isEmpty());
+    EXPECT_TRUE(m_diagnostics.Reported.isEmpty());
     EXPECT_EQ(Model().WeeklyEntryCount, 26);
     EXPECT_EQ(Model().WeeklyEntries.size(), 30u);
     int count = 0;
@@ -174,7 +174,7 @@ TEST_F(WeeklyRestParserTest, MoreThan32767EntriesKeepTheirChain)
         // Each period is longer than the last, so it goes to the head of the chain.
         Model().WeeklyEntries[static_cast<std::size_t>(Model().WeeklyEntryCount)] =
             TDayofWeekEntry{FirstDate, FirstDate + i, 0, -1};
-        LinkWeeklyEntry(Model(), 4, QStringLiteral("Wed"), m_boxes);
+        LinkWeeklyEntry(Model(), 4, QStringLiteral("Wed"), m_diagnostics);
     }
     EXPECT_EQ(Head(4), count);
     int walked = 0;
@@ -185,7 +185,7 @@ TEST_F(WeeklyRestParserTest, MoreThan32767EntriesKeepTheirChain)
         ++walked;
     }
     EXPECT_EQ(walked, count);
-    EXPECT_TRUE(m_boxes.Shown.isEmpty());
+    EXPECT_TRUE(m_diagnostics.Reported.isEmpty());
 }
 
 // Many periods of repeated lengths in one line: the chain holds them longest
@@ -205,7 +205,7 @@ TEST_F(WeeklyRestParserTest, ChainOfManyPeriodsIsOrderedByLengthThenByLine)
         start += length + 1;
     }
     Parse({line});
-    EXPECT_TRUE(m_boxes.Shown.isEmpty());
+    EXPECT_TRUE(m_diagnostics.Reported.isEmpty());
     std::stable_sort(expected.begin(), expected.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
     std::vector<std::pair<int, TDate>> chain;
     for (int i = Head(7); i != -1; i = Entry(i).Next)
@@ -242,6 +242,6 @@ TEST_F(WeeklyRestParserTest, PeriodShapesMatchTheExpressionExactly)
         const QString line = QString::fromUtf8(c.Line);
         Parse({line});
         EXPECT_EQ(Model().WeeklyEntryCount - 1, c.Entries);
-        EXPECT_EQ(m_boxes.Texts(), c.IsE2 ? QStringList{E2(line)} : QStringList{});
+        EXPECT_EQ(m_diagnostics.Texts(), c.IsE2 ? QStringList{E2(line)} : QStringList{});
     }
 }

@@ -2,6 +2,7 @@
 // mouse and key events on the real dialog: the file dialog, the agreement
 // message, the differences and "追加", the names check box, and the errors.
 
+#include "DiscardedDiagnostics.h"
 #include "FileBytes.h"
 #include "FixedClock.h"
 #include "HolidayListCheck.h"
@@ -9,6 +10,7 @@
 #include "QtPrinters.h"
 #include "RecordedMessageBoxes.h"
 #include "ScriptedFileDialogs.h"
+#include "Session.h"
 #include "ui_HolidayListDialog.h"
 
 #include <QDir>
@@ -45,21 +47,42 @@ protected:
     TRecordedMessageBoxes m_messages;
     TScriptedFileDialogs m_fileDialogs;
     QWidget m_window;
-    THolidayListCheck m_check{m_fileDialogs, m_messages, m_clock, &m_window};
+    TDiscardedDiagnostics m_diagnostics;
+    TSession m_session{m_clock, m_diagnostics};
+    THolidayListCheck m_check{m_session, m_fileDialogs, m_messages, &m_window};
     TDefinitionPaths m_paths = DefinitionPathsIn(m_dir.path());
-    int m_reloads = 0;
+    int m_reloads = 0; // the reloads the check asked the session for
 
-    // The standard rule files; holiday, when given, as Holiday.TXT.
+    // The standard rule files in a data folder, the session's rules read
+    // from them; the shipped files are those of the source tree.
     void SetUp() override
     {
         for (const char* name : {"Day.TXT", "Holiday.TXT", "Specialday.TXT", "Syunbun.TXT", "Syuubun.TXT"})
             WriteBytes(m_dir.filePath(QString::fromLatin1(name)),
                        ReadBytes(QStringLiteral(RESOURCES_DIR "/") + QString::fromLatin1(name)));
+        m_session.SetFolders({m_dir.path() + u'/', m_dir.filePath(QStringLiteral("Quorvane.INI")),
+                              QStringLiteral(RESOURCES_DIR)});
+        UsePaths(m_paths);
+        QObject::connect(&m_session, &TSession::RulesReloaded, [this] { ++m_reloads; });
         m_window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
     }
 
-    void UseOldRules() { WriteBytes(m_paths[DefinitionFile::Holiday], ReadBytes(Fixture("Holiday-2019.TXT"))); }
+    // The session reads its rules from paths, as after the options dialog.
+    void UsePaths(const TDefinitionPaths& paths)
+    {
+        m_paths = paths;
+        m_session.SetPaths(paths);
+        ReadRules();
+    }
+    // The session reads the rule files as they are now, as its watch makes it do.
+    void ReadRules() { m_session.LoadRules(); }
+
+    void UseOldRules()
+    {
+        WriteBytes(m_paths[DefinitionFile::Holiday], ReadBytes(Fixture("Holiday-2019.TXT")));
+        ReadRules();
+    }
 
     // Runs the check on list; during, when given, acts on the differences
     // dialog, which must open, and must close it.
@@ -80,7 +103,7 @@ protected:
                 }
             });
         }
-        m_check.Run(m_paths, [this] { ++m_reloads; });
+        m_check.Run();
         EXPECT_EQ(shown, static_cast<bool>(during));
         EXPECT_FALSE(m_check.Dialog().isVisible());
     }
@@ -108,7 +131,7 @@ TEST_F(HolidayListCheckTest, AgreementIsAMessageWithTheYearsCompared)
 
     // The next check starts in the folder of the last list; a cancelled file dialog does nothing.
     m_messages.Shown.clear();
-    m_check.Run(m_paths, [this] { ++m_reloads; });
+    m_check.Run();
     ASSERT_EQ(m_fileDialogs.Asked.size(), 2);
     EXPECT_EQ(m_fileDialogs.Asked[1].Folder, QFileInfo(Fixture("syukujitsu-2019-2021.csv")).absolutePath());
     EXPECT_TRUE(m_messages.Shown.isEmpty());
@@ -225,6 +248,7 @@ TEST_F(HolidayListCheckTest, ErrorsAreSaidAndNothingIsWritten)
 
     // A rule file that cannot be read.
     QFile::remove(m_paths[DefinitionFile::Syunbun]);
+    ReadRules();
     m_messages.Shown.clear();
     RunCheck(Fixture("syukujitsu-2019-2021.csv"));
     ASSERT_EQ(m_messages.Shown.size(), 1);
@@ -232,4 +256,34 @@ TEST_F(HolidayListCheckTest, ErrorsAreSaidAndNothingIsWritten)
     EXPECT_TRUE(m_messages.Shown[0].Text.contains(m_paths[DefinitionFile::Syunbun])) << m_messages.Shown[0].Text.toStdString();
     EXPECT_EQ(m_reloads, 0);
     EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("Holiday_1.TXT"))));
+}
+
+TEST_F(HolidayListCheckTest, AddNeverWritesTheHolidayFileShippedWithTheProgram)
+{
+    // The rules read from a copy of the program's folder; 追加 used to
+    // rewrite its Holiday.TXT (verify-holidays --write never did).
+    QTemporaryDir program;
+    for (const char* name : {"Day.TXT", "Holiday.TXT", "Specialday.TXT", "Syunbun.TXT", "Syuubun.TXT"})
+        WriteBytes(program.filePath(QString::fromLatin1(name)),
+                   ReadBytes(QStringLiteral(RESOURCES_DIR "/") + QString::fromLatin1(name)));
+    WriteBytes(program.filePath(QStringLiteral("Holiday.TXT")), ReadBytes(Fixture("Holiday-2019.TXT")));
+    m_session.SetFolders({m_dir.path() + u'/', m_dir.filePath(QStringLiteral("Quorvane.INI")), program.path()});
+    UsePaths(DefinitionPathsIn(program.path() + u'/'));
+    const QString shipped = program.filePath(QStringLiteral("Holiday.TXT"));
+    const QByteArray before = ReadBytes(shipped);
+    RunCheck(Fixture("syukujitsu-2019-2021.csv"), [&](THolidayListDialog& dialog, Ui::THolidayListDialog& ui) {
+        ASSERT_EQ(ui.DifferenceList->topLevelItemCount(), 13);
+        Click(ui.AddButton);
+        const QList<TRecordedMessageBoxes::TShown> expected = {
+            {TMessageKind::Error,
+             QStringLiteral("\"%1\" はプログラムに付いている標準のファイルのため、書き換えません。"
+                            "オプションで書き込むファイルを指定して下さい。")
+                 .arg(shipped)}};
+        EXPECT_EQ(m_messages.Shown, expected);
+        EXPECT_EQ(ui.DifferenceList->topLevelItemCount(), 13);
+        dialog.reject();
+    });
+    EXPECT_EQ(ReadBytes(shipped), before);
+    EXPECT_FALSE(QFile::exists(program.filePath(QStringLiteral("Holiday_1.TXT"))));
+    EXPECT_EQ(m_reloads, 0);
 }

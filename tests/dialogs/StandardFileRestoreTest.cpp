@@ -3,6 +3,7 @@
 
 #include "RecordedMessageBoxes.h"
 #include "SmallTmpfs.h"
+#include "NumberedBackup.h"
 #include "StandardFileRestore.h"
 
 #include <QDir>
@@ -128,25 +129,25 @@ TEST_F(StandardFileRestoreTest, SameFileLinesComparesTheLinesAsTheProgramReadsTh
         SCOPED_TRACE(c.Name);
         Write(Data("a.TXT"), c.A);
         Write(Data("b.TXT"), c.B);
-        EXPECT_EQ(TStandardFileRestore::SameFileLines(Data("a.TXT"), Data("b.TXT")), c.Same);
-        EXPECT_EQ(TStandardFileRestore::SameFileLines(Data("b.TXT"), Data("a.TXT")), c.Same);
+        EXPECT_EQ(TNumberedBackup::SameFileLines(Data("a.TXT"), Data("b.TXT")), c.Same);
+        EXPECT_EQ(TNumberedBackup::SameFileLines(Data("b.TXT"), Data("a.TXT")), c.Same);
     }
 }
 
 TEST_F(StandardFileRestoreTest, SameFileLinesIsFalseWhenEitherFileIsMissing)
 {
     Write(Data("a.TXT"), "");
-    EXPECT_FALSE(TStandardFileRestore::SameFileLines(Data("a.TXT"), Data("none.TXT")));
-    EXPECT_FALSE(TStandardFileRestore::SameFileLines(Data("none.TXT"), Data("a.TXT")));
-    EXPECT_FALSE(TStandardFileRestore::SameFileLines(Data("none.TXT"), Data("none.TXT")));
+    EXPECT_FALSE(TNumberedBackup::SameFileLines(Data("a.TXT"), Data("none.TXT")));
+    EXPECT_FALSE(TNumberedBackup::SameFileLines(Data("none.TXT"), Data("a.TXT")));
+    EXPECT_FALSE(TNumberedBackup::SameFileLines(Data("none.TXT"), Data("none.TXT")));
 }
 
 TEST_F(StandardFileRestoreTest, BackupCandidatesReplaceTheExtension)
 {
-    EXPECT_EQ(TStandardFileRestore::BackupCandidate("/d/Day.TXT", 1), "/d/Day_1.TXT");
-    EXPECT_EQ(TStandardFileRestore::BackupCandidate("/d/Day.TXT", 12), "/d/Day_12.TXT");
-    EXPECT_EQ(TStandardFileRestore::BackupCandidate("/d/my.rules.txt", 2), "/d/my.rules_2.TXT");
-    EXPECT_EQ(TStandardFileRestore::BackupCandidate("/d.x/Day", 3), "/d.x/Day_3.TXT");
+    EXPECT_EQ(TNumberedBackup::Candidate("/d/Day.TXT", 1), "/d/Day_1.TXT");
+    EXPECT_EQ(TNumberedBackup::Candidate("/d/Day.TXT", 12), "/d/Day_12.TXT");
+    EXPECT_EQ(TNumberedBackup::Candidate("/d/my.rules.txt", 2), "/d/my.rules_2.TXT");
+    EXPECT_EQ(TNumberedBackup::Candidate("/d.x/Day", 3), "/d.x/Day_3.TXT");
 }
 
 TEST_F(StandardFileRestoreTest, AChangedFileIsBackedUpUnderTheFirstFreeOrEqualNumber)
@@ -296,7 +297,7 @@ TEST_F(StandardFileRestoreTest, AReadOnlyDataFolderLosesNothing)
     QStringList expected;
     for (const char* name : kNames) {
         all.append(Data(name));
-        const QString backup = TStandardFileRestore::BackupCandidate(Data(name), 1);
+        const QString backup = TNumberedBackup::Candidate(Data(name), 1);
         expected.append("ファイル \"" + backup + "\" を作成できません。" + reason);
     }
     EXPECT_EQ(notRestored, all);
@@ -332,7 +333,7 @@ TEST_F(StandardFileRestoreTest, AFullDiskLosesNothing)
                             "ファイル \"" + Data("Day.TXT") + "\" に書き込めません。ディスクの空き容量が足りません"};
     for (const char* name : kNames) {
         if (QByteArray(name) != "Day.TXT")
-            expected.append("ファイル \"" + TStandardFileRestore::BackupCandidate(Data(name), 1) +
+            expected.append("ファイル \"" + TNumberedBackup::Candidate(Data(name), 1) +
                             "\" に書き込めません。ディスクの空き容量が足りません");
     }
     EXPECT_EQ(m_messages.Texts(), expected);

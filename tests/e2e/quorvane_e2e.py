@@ -64,11 +64,31 @@ def program_path():
     return os.path.abspath(path)
 
 
-class Desktop:
-    """A private X11 desktop with openbox, D-Bus and AT-SPI, and a temporary HOME."""
+def japanese_locale_folder(into):
+    """A folder for LOCPATH that holds ja_JP.UTF-8, compiled there with localedef from Debian's
+    `locales` sources (about half a second): the flows then run the program, xprop, xdotool and the
+    C library in the users' locale whether or not the machine has it generated, and the machine's
+    own locales are left alone."""
+    folder = os.path.join(into, "locales")
+    os.makedirs(folder, exist_ok=True)
+    result = subprocess.run(["localedef", "-i", "ja_JP", "-f", "UTF-8", os.path.join(folder, "ja_JP.UTF-8")],
+                            capture_output=True, text=True, timeout=DEFAULT_TIMEOUT)
+    if not os.path.isfile(os.path.join(folder, "ja_JP.UTF-8", "LC_CTYPE")):
+        raise E2EError("ja_JP.UTF-8 could not be made (install Debian's locales: scripts/deps.sh e2e): "
+                       + (result.stderr.strip() or result.stdout.strip()))
+    return folder
 
-    def __init__(self, screen="1280x800x24"):
+
+class Desktop:
+    """A private X11 desktop with openbox, D-Bus and AT-SPI, and a temporary HOME.
+
+    japanese_locale: True runs everything on it in ja_JP.UTF-8 as the users' desktops have it;
+    False with LANG still ja_JP.UTF-8 but no such locale for the C library (LOCPATH an empty
+    folder, which also hides a locale the machine has generated), as on a fresh machine."""
+
+    def __init__(self, screen="1280x800x24", japanese_locale=True):
         self.screen = screen
+        self.japanese_locale = japanese_locale
         self.processes = []
         self.apps = []
         self.session_dir = tempfile.mkdtemp(prefix="quorvane-e2e-session-")
@@ -139,6 +159,11 @@ class Desktop:
         }
         for folder in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"):
             os.makedirs(env[folder], mode=0o700, exist_ok=True)
+        if self.japanese_locale:
+            env["LOCPATH"] = japanese_locale_folder(session)
+        else:
+            env["LOCPATH"] = os.path.join(session, "no-locales")
+            os.makedirs(env["LOCPATH"], exist_ok=True)
         for key in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
             if key in os.environ:
                 env[key] = os.environ[key]
@@ -693,25 +718,41 @@ class App:
 
 
 def _unquote_xprop(value):
-    """Decodes xprop's quoted UTF-8 string (octal escapes for bytes above 0x7f)."""
+    """Decodes xprop's quoted string in either form it prints: the characters themselves in a UTF-8
+    locale, or octal escapes of the UTF-8 bytes above 0x7f (and of control characters) where the C
+    library has no such locale; "\\" and "\"" stand for themselves in both."""
     value = value.strip()
-    if value.startswith('"') and value.endswith('"'):
+    if len(value) >= 2 and value.startswith('"') and value.endswith('"'):
         value = value[1:-1]
-    try:
-        raw = value.encode("latin-1", "backslashreplace").decode("unicode_escape").encode("latin-1")
-    except UnicodeEncodeError:
-        return value  # in a UTF-8 locale (ja_JP.UTF-8 installed) xprop writes the characters themselves
+    raw = bytearray()
+    i = 0
+    while i < len(value):
+        c = value[i]
+        if c == "\\" and i + 1 < len(value):
+            octal = value[i + 1:i + 4]
+            if len(octal) == 3 and all(d in "01234567" for d in octal):
+                raw.append(int(octal, 8))
+                i += 4
+                continue
+            escaped = value[i + 1]
+            raw += {"n": b"\n", "t": b"\t"}.get(escaped, escaped.encode("utf-8"))
+            i += 2
+            continue
+        raw += c.encode("utf-8")
+        i += 1
     return raw.decode("utf-8")
 
 
 _shared_desktop = None
 
 
-def shared_desktop():
+def shared_desktop(japanese_locale=True):
     """The one desktop of this process (the accessibility library stays bound to the first bus it meets)."""
     global _shared_desktop
+    if _shared_desktop is not None and _shared_desktop.japanese_locale != japanese_locale:
+        raise E2EError("the flows of one file share one desktop: one locale setting per file")
     if _shared_desktop is None:
-        desktop = Desktop()
+        desktop = Desktop(japanese_locale=japanese_locale)
         desktop.__enter__()
         atexit.register(desktop.close)
         _shared_desktop = desktop
@@ -719,10 +760,13 @@ def shared_desktop():
 
 
 class QuorvaneTestCase(unittest.TestCase):
-    """Each test gets self.desktop with a fresh HOME; start the program with self.desktop.start_app()."""
+    """Each test gets self.desktop with a fresh HOME; start the program with self.desktop.start_app().
+    A flow sets japanese_locale = False to run where the C library has no ja_JP.UTF-8."""
+
+    japanese_locale = True
 
     def setUp(self):
-        self.desktop = shared_desktop()
+        self.desktop = shared_desktop(self.japanese_locale)
         self.desktop.new_home()
         self.addCleanup(self.desktop.stop_apps)
         self.addCleanup(self._keep_evidence)

@@ -11,6 +11,9 @@ class FirstStart(QuorvaneTestCase):
     def test_title_is_exactly_the_program_title(self):
         app = self.desktop.start_app()
         self.assertEqual(app.title(), TITLE)
+        # In the users' locale xprop prints the title's characters themselves, not octal escapes.
+        printed = self.desktop.run(["xprop", "-id", app.window_id, "-notype", "_NET_WM_NAME"])
+        self.assertIn(TITLE, printed)
         app.close()
 
     def test_window_carries_its_own_icon_in_four_sizes(self):

@@ -15,7 +15,7 @@ import sys
 import tempfile
 import unittest
 
-from quorvane_e2e import TITLE, App, E2EError, program_path, wait_for
+from quorvane_e2e import TITLE, App, E2EError, japanese_locale_folder, program_path, wait_for
 from wayland_activation import request_token
 
 USER = "quorvane-e2e"
@@ -56,6 +56,7 @@ class WaylandDesktop:
         for key in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
             if key in os.environ:
                 self.env[key] = os.environ[key]
+        self.env["LOCPATH"] = japanese_locale_folder(self.dir)
         bus = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                           stdout=subprocess.PIPE, text=True)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()

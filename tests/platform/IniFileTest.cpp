@@ -71,8 +71,8 @@ TEST(IniFile, ErasedSectionsAreRewrittenAndUnknownOnesKept)
     ini.Parse({QStringLiteral("[Form]"), QStringLiteral("Top=1"), QStringLiteral("Extra=keep?"),
                QStringLiteral("[Mine]"), QStringLiteral("Note=日本語"), QStringLiteral("; a comment")});
     ini.EraseSection(QStringLiteral("Form"));
-    ini.WriteInteger(QStringLiteral("Form"), QStringLiteral("Top"), 2);
-    ini.WriteBool(QStringLiteral("Option"), QStringLiteral("ShowHint"), true);
+    ini.WriteString(QStringLiteral("Form"), QStringLiteral("Top"), QStringLiteral("2"));
+    ini.WriteString(QStringLiteral("Option"), QStringLiteral("ShowHint"), QStringLiteral("1"));
     ini.WriteString(QStringLiteral("Option"), QStringLiteral("ShowHint"), QStringLiteral("0"));
     EXPECT_EQ(QString::fromUtf8(ini.ToBytes()),
               QStringLiteral("[Mine]\r\nNote=日本語\r\n; a comment\r\n[Form]\r\nTop=2\r\n[Option]\r\nShowHint=0\r\n"));
@@ -123,7 +123,7 @@ TEST(IniFile, AShiftJisFileKeepsItsUnknownSectionsAndItsEncoding)
     EXPECT_EQ(ini.ReadString(QStringLiteral("メモ"), QStringLiteral("覚え"), QString()), QStringLiteral("①表示"));
     ini.Save(path);
     EXPECT_EQ(ReadBytes(path), cp932);
-    ini.WriteInteger(QStringLiteral("Form"), QStringLiteral("Top"), 2);
+    ini.WriteString(QStringLiteral("Form"), QStringLiteral("Top"), QStringLiteral("2"));
     ini.Save(path);
     EXPECT_EQ(ReadBytes(path), QByteArray("[\x83\x81\x83\x82]\r\n\x8A\x6F\x82\xA6=\x87\x40\x95\x5C\x8E\xA6\r\n[Form]\r\nTop=2\r\n"));
 }

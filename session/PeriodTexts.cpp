@@ -31,6 +31,7 @@ TPeriodTexts MakePeriodTexts(const TPeriodSummary& s, const QString& fromPhrase,
         period = Grouped(locale, s.Years) + QStringLiteral("年");
     if (s.Months > 0)
         period += QString::number(s.Months) + QStringLiteral("ヶ月");
+    t.Period = period;
     if (period.isEmpty())
         t.Message = {t.Message.Caption, QStringLiteral("日数が大きいときに年月をヒント表示します"), false};
     else

@@ -120,16 +120,6 @@ bool TIniFile::WriteString(const QString& section, const QString& key, const QSt
     return true;
 }
 
-void TIniFile::WriteInteger(const QString& section, const QString& key, int value)
-{
-    WriteString(section, key, QString::number(value));
-}
-
-void TIniFile::WriteBool(const QString& section, const QString& key, bool value)
-{
-    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
-}
-
 void TIniFile::EraseSection(const QString& section)
 {
     std::erase_if(m_sections, [&](const TSection& s) { return s.Name.compare(section, Qt::CaseInsensitive) == 0; });

@@ -10,8 +10,8 @@
 // The settings file: a plain INI file of "[Section]" lines followed by
 // "key=value" lines. Keys are matched without regard to letter case; a value
 // is the raw text after the first "=" to the end of the line. Booleans are
-// written as 1 and 0, and any non-zero integer reads as true. Sections the
-// program does not know are kept as they are. Read as every text file is
+// 1 and 0 (as the settings write them); any non-zero integer reads as true.
+// Sections the program does not know are kept as they are. Read as every text file is
 // (byte-order mark, else UTF-8, else CP932) and written back in the encoding
 // it was read in; a new file is UTF-8.
 class TIniFile {
@@ -39,8 +39,6 @@ public:
     // with a CR or an LF is not written (the key keeps what it had) and
     // WriteString returns false; otherwise it returns true.
     bool WriteString(const QString& section, const QString& key, const QString& value);
-    void WriteInteger(const QString& section, const QString& key, int value);
-    void WriteBool(const QString& section, const QString& key, bool value);
     // Drops the section with every key in it.
     void EraseSection(const QString& section);
 
