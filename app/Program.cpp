@@ -26,6 +26,7 @@ TProgram::TProgram(TProgramServices services, TCalendarModel* model)
     m_optionsWidth = settings.OptionsWidth;
     m_session.SetIgnoreNational(settings.IgnoreHoliday);
     m_session.SetPaths(settings.Paths);
+    m_session.SetYearSettings(settings.Year);
 
     m_session.ProvisionDataFolder();
 

@@ -20,6 +20,7 @@ void TCommandContext::Open(const TCommandOptions& options)
     m_session = std::make_unique<TSession>(m_clock, *m_diagnostics);
     m_session->SetFolders({AppFolders::DataFolder(), AppFolders::SettingsPath(), AppFolders::StandardFilesFolder()});
     m_session->SetIgnoreNational(options.IgnoreNational);
+    m_session->SetFolders({AppFolders::DataFolder(), AppFolders::SettingsPath(), AppFolders::StandardFilesFolder()});
     m_session->SetPaths(ResolvePaths(options));
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 class TClock;
+class TPageModule;
 class TSession;
 class TStderrDiagnostics;
 
@@ -29,6 +30,9 @@ public:
     const TClock& Clock() const { return m_clock; }
     std::FILE* Out() const { return m_out; }
     std::FILE* Err() const { return m_err; }
+    // The drawing module main loaded for the calendar command; null when none was.
+    const TPageModule* PageModule() const { return m_pageModule; }
+    void SetPageModule(const TPageModule* module) { m_pageModule = module; }
 
     void Print(const QString& text) const;
     int Fail(const QString& message) const; // prints to stderr, returns 2
@@ -53,4 +57,5 @@ private:
     std::FILE* m_err;
     std::unique_ptr<TStderrDiagnostics> m_diagnostics;
     std::unique_ptr<TSession> m_session;
+    const TPageModule* m_pageModule = nullptr;
 };

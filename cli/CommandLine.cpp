@@ -47,8 +47,9 @@ bool TCommandLine::Read(const QStringList& arguments)
     };
     const auto missingValue = [this](const QString& spelling, const TOptionInfo& option) {
         m_error = QStringLiteral("%1 には%2を指定して下さい。")
-                      .arg(spelling, option.Value == QStringLiteral("DIR") ? QStringLiteral("フォルダ")
-                                                                           : QStringLiteral("ファイル"));
+                      .arg(spelling, option.Value == QStringLiteral("DIR")    ? QStringLiteral("フォルダ")
+                                     : option.Value == QStringLiteral("FILE") ? QStringLiteral("ファイル")
+                                                                              : QStringLiteral("値"));
         return false;
     };
     const auto positional = [this](const QString& word) {

@@ -24,6 +24,17 @@ struct TCommandOptions {
     bool Version = false;
     QStringList Given; // the command's own options as given, each once (file options are common to all)
     QString InputPath; // batch: empty for standard input
+    // summary and calendar: the 年度 (Fiscal) from StartMonth, a working day's
+    // Hours; summary: CSV output; calendar: the page's file, the workplace's
+    // name (Title), the paper and its orientation, as given.
+    bool Fiscal = false;
+    bool Csv = false;
+    bool Portrait = false;
+    QString StartMonth;
+    QString Hours;
+    QString OutputPath;
+    QString Title;
+    QString Paper;
     QString DataFolder;
     TDefinitionPaths FileOverrides; // empty where no option names the file
 };

@@ -30,12 +30,27 @@ std::vector<TOptionInfo> MakeOptions()
         flag("--working-days", &TCommandOptions::WorkingDays),
         flag("--names", &TCommandOptions::Names),
         flag("--write", &TCommandOptions::Write),
+        flag("--fiscal", &TCommandOptions::Fiscal),
+        flag("--csv", &TCommandOptions::Csv),
+        flag("--portrait", &TCommandOptions::Portrait),
     };
     TOptionInfo input;
     input.Long = QStringLiteral("--input");
     input.Value = QStringLiteral("FILE");
     input.Text = &TCommandOptions::InputPath;
     options.push_back(input);
+    const auto text = [](const char* name, const char* value, QString TCommandOptions::*member) {
+        TOptionInfo o;
+        o.Long = QString::fromLatin1(name);
+        o.Value = QString::fromLatin1(value);
+        o.Text = member;
+        return o;
+    };
+    options.push_back(text("--output", "FILE", &TCommandOptions::OutputPath));
+    options.push_back(text("--start-month", "M", &TCommandOptions::StartMonth));
+    options.push_back(text("--hours", "H:MM", &TCommandOptions::Hours));
+    options.push_back(text("--title", "NAME", &TCommandOptions::Title));
+    options.push_back(text("--paper", "SIZE", &TCommandOptions::Paper));
 
     TOptionInfo data;
     data.Long = QStringLiteral("--data");
@@ -125,6 +140,32 @@ const TCommandInfo kCommands[] = {
      {{"--include-weekly", "毎週休む曜日の休日も含める"},
       {"--working-days", "出勤日も含める"},
       {"--ignore-national", "祝日は休まない"}}},
+    {"summary", "YEAR", 1, 1, &RunSummaryCommand,
+     "その年（--fiscal なら年度）の月ごとの日数、平日、休日と、年間休日、\n"
+     "所定労働日数、最も長い連続勤務（その初日と最終日）を表示します。\n"
+     "年度の外にまたがる連続勤務は、年度の中の日数だけを数えます。",
+     {{"--fiscal", "年度（--start-month の月から12か月）の集計にする"},
+      {"--start-month", "年度の始まりの月（1～12、既定は 4）"},
+      {"--hours", "1日の所定労働時間（8:00 など）。年間所定労働時間と\n"
+                  "1か月平均所定労働時間（年間 ÷ 12、1分未満は切り捨て）を加える"},
+      {"--json", "1つの JSON オブジェクト（月ごとの値は months の配列）で出力する"},
+      {"--csv", "1か月1行の CSV「year,month,days,working_days,rest_days」\n"
+                "（見出し付き）で出力する"},
+      {"--era", "日付を和暦で表示する（JSON では era を、CSV では era の列を加える）"},
+      {"--ignore-national", "祝日は休まない"}},
+     {{"--json", "--csv"}}},
+    {"import-ics", "FILE", 1, 1, &RunImportIcsCommand,
+     "iCalendar のファイル（Thunderbird、Outlook、Google カレンダーが書き出すもの、\n"
+     "ics が書くもの）の終日の予定を Specialday.TXT の行にします: 1日なら\n"
+     "「2027/8/13 # 夏季休暇」、続く日なら「2027/8/13-2027/8/16 # 夏季休暇」を\n"
+     "[Special Holiday] に。規則ですでに休日の日は表示して読み飛ばします。\n"
+     "繰り返し（RRULE）は展開し、時刻のある予定は読み飛ばします。書き込む行を\n"
+     "表示するだけで、--write で書き込みます。FILE が - なら標準入力を読みます。",
+     {{"--working-days", "分類（CATEGORIES）が 出勤日、出勤、休日出勤、勤務日、\n"
+                         "Working day、Workday の予定を [Working Holiday] の行にする"},
+      {"--write", "Specialday.TXT に書き込む（先に連番のバックアップ\n"
+                  "Specialday_1.TXT などを作ります。文字コード、改行、コメントはそのまま）"},
+      {"--ignore-national", "祝日は休まない"}}},
     {"verify-holidays", "LIST", 1, 1, &RunVerifyHolidaysCommand,
      "内閣府が公表する祝日一覧（CSV「yyyy/m/d,名前」、1955年から翌年まで）と\n"
      "祝日の規則（Holiday.TXT と振替休日などの決まり）を、一覧の年ごとに\n"
@@ -135,6 +176,20 @@ const TCommandInfo kCommands[] = {
       {"--write", "規則にない一覧の日を Holiday.TXT に追加する（先に連番の\n"
                   "バックアップ Holiday_1.TXT などを作ります）。一覧にない\n"
                   "規則の日は表示するだけです（Holiday.TXT では取り除けません）。"}}},
+    {"calendar", "YEAR", 1, 1, &RunCalendarCommand,
+     "その年の年間カレンダー（12か月、月ごとの平日と休日、凡例、年間休日、\n"
+     "所定労働日数、連続勤務）を1ページに描き、--output のファイルに書きます。\n"
+     "形式はファイル名の拡張子で決まります: .pdf（文字は文字のまま、フォントを\n"
+     "埋め込み）、.png（200 dpi）、.svg。A4 横が既定です。画面は要りません。",
+     {{"--output", "書き出すファイル（.pdf、.png、.svg）。必須"},
+      {"--fiscal", "年度（--start-month の月から12か月）のカレンダーにする"},
+      {"--start-month", "年度の始まりの月（1～12、既定は 4）"},
+      {"--hours", "1日の所定労働時間（8:00 など）。年間所定労働時間と\n"
+                  "1か月平均所定労働時間を加える"},
+      {"--title", "事業所の名前をタイトルの行に加える"},
+      {"--paper", "用紙 a4 か a3（既定は a4）"},
+      {"--portrait", "縦向きにする（既定は横向き）"},
+      {"--ignore-national", "祝日は休まない"}}},
 };
 
 } // namespace

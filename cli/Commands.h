@@ -14,4 +14,7 @@ int RunDaysCommand(TCommandContext& context, const TCommandOptions& options);
 int RunCheckCommand(TCommandContext& context, const TCommandOptions& options);
 int RunBatchCommand(TCommandContext& context, const TCommandOptions& options);
 int RunIcsCommand(TCommandContext& context, const TCommandOptions& options);
+int RunImportIcsCommand(TCommandContext& context, const TCommandOptions& options);
+int RunSummaryCommand(TCommandContext& context, const TCommandOptions& options);
 int RunVerifyHolidaysCommand(TCommandContext& context, const TCommandOptions& options);
+int RunCalendarCommand(TCommandContext& context, const TCommandOptions& options);

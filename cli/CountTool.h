@@ -22,6 +22,8 @@ public:
     TCountTool(const TClock& clock, std::FILE* out, std::FILE* err);
 
     int Run(const QStringList& arguments);
+    // The drawing module the calendar command writes its page through.
+    void SetPageModule(const TPageModule* module) { m_context.SetPageModule(module); }
 
 private:
     // Run without the final check of the output.

@@ -486,6 +486,7 @@ TAppSettings TMainWindow::CurrentSettings() const
     s.ShowHint = m_hints->IsOn();
     s.ShowEra = m_eraShown;
     s.Paths = m_session.Paths();
+    s.Year = m_session.YearSettings();
     return s;
 }
 

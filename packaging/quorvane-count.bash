@@ -83,15 +83,24 @@ _quorvane_count()
         [check]=""
         [batch]="--input --after --json --era --count-start-day --ignore-national"
         [ics]="--include-weekly --working-days --ignore-national"
+        [import-ics]="--working-days --write --ignore-national"
+        [summary]="--fiscal --start-month --hours --json --csv --era --ignore-national"
         [verify-holidays]="--names --json --write"
+        [calendar]="--output --fiscal --start-month --hours --title --paper --portrait --ignore-national"
     )
     local common_options="--data --day --specialday --holiday --syunbun --syuubun --help --version"
-    local value_options="--input --data --day --specialday --holiday --syunbun --syuubun"
-    local conflicts="batch:--after:--count-start-day"
-    local commands="count list after is-rest days check batch ics verify-holidays"
+    local value_options="--output --title --paper --input --start-month --hours --data --day --specialday --holiday --syunbun --syuubun"
+    local conflicts="batch:--after:--count-start-day summary:--json:--csv"
+    local commands="count list after is-rest days check batch ics import-ics summary verify-holidays calendar"
 
     case $prev in
+        --start-month) COMPREPLY=($(compgen -W "1 2 3 4 5 6 7 8 9 10 11 12" -- "$cur")); return ;;
+        --hours) COMPREPLY=($(compgen -W "7:30 7:45 8:00" -- "$cur")); return ;;
         --data) _filedir -d; return ;;
+        --output) _filedir '@(pdf|png|svg|PDF|PNG|SVG)'; return ;;
+        --paper) COMPREPLY=($(compgen -W "a4 a3" -- "$cur")); return ;;
+        --start-month) COMPREPLY=($(compgen -W "1 2 3 4 5 6 7 8 9 10 11 12" -- "$cur")); return ;;
+        --hours|--title) return ;;
         --holiday|--specialday|--syunbun|--syuubun|--day|--input) _filedir; return ;;
     esac
     # --input=FILE and the like.
@@ -101,6 +110,8 @@ _quorvane_count()
         case $option in
             --data) _filedir -d ;;
             --holiday|--specialday|--syunbun|--syuubun|--day|--input) _filedir ;;
+            --output) _filedir '@(pdf|png|svg|PDF|PNG|SVG)' ;;
+            --paper) COMPREPLY=($(compgen -W "a4 a3" -- "$cur")) ;;
         esac
         return
     fi
@@ -137,12 +148,14 @@ _quorvane_count()
         return
     fi
     case $command in
+        import-ics)
+            [[ $position -eq 0 ]] && _filedir '@(ics|ICS)' ;;
         verify-holidays)
             # The published list: a CSV file.
             [[ $position -eq 0 ]] && _filedir '@(csv|CSV)' ;;
-        list|ics)
+        list|ics|summary|calendar)
             # Years: this year and its neighbours.
-            if [[ $command == list && $position -eq 0 || $command == ics && $position -lt 2 ]]; then
+            if [[ $command != ics && $position -eq 0 || $command == ics && $position -lt 2 ]]; then
                 local year
                 year=$(date +%Y)
                 COMPREPLY=($(compgen -W "$((year - 1)) $year $((year + 1)) $((year + 2))" -- "$cur"))

@@ -15,7 +15,7 @@ for group in "$@"; do
     case "$group" in
         build) ;;
         test) packages+=(libgtest-dev libbenchmark-dev fonts-dejavu-core python3 python3-icalendar khal shared-mime-info
-                      qt6-translations-l10n) ;;
+                      qt6-translations-l10n poppler-utils fonts-noto-cjk) ;;
         run) packages+=(fonts-noto-cjk shared-mime-info qt6-translations-l10n) ;;
         e2e) packages+=(xvfb openbox dbus-x11 at-spi2-core python3 python3-pyatspi xdotool imagemagick x11-utils locales
                         fonts-noto-cjk sway grim wtype qt6-wayland passwd util-linux) ;;

@@ -43,6 +43,7 @@ const TSettingsKey kKeys[] = {
     {u"Option", u"ShowEra", &TAppSettings::ShowEra},
 };
 const QString kFile = QStringLiteral("File");
+const QString kYear = QStringLiteral("YearCalendar");
 
 template <class... F>
 struct TOverloaded : F... {
@@ -84,6 +85,11 @@ TAppSettings TAppSettings::Read(const TIniFile& ini, const TAppSettings& default
         group->Index = ValidatedIndex(group->Items, group->Index);
     for (const DefinitionFileInfo& file : DefinitionFiles())
         s.Paths[file.File] = ini.ReadString(kFile, QString::fromUtf16(file.SettingsKey), defaults.Paths[file.File]);
+    const int startMonth = ini.ReadInteger(kYear, QStringLiteral("StartMonth"), defaults.Year.FiscalStartMonth);
+    s.Year.FiscalStartMonth = startMonth >= 1 && startMonth <= 12 ? startMonth : defaults.Year.FiscalStartMonth;
+    if (!ParseWorkdayHours(ini.ReadString(kYear, QStringLiteral("WorkHours"), WorkdayHoursText(defaults.Year.WorkdayMinutes)), s.Year.WorkdayMinutes))
+        s.Year.WorkdayMinutes = defaults.Year.WorkdayMinutes;
+    s.Year.WorkplaceName = ini.ReadString(kYear, QStringLiteral("Workplace"), defaults.Year.WorkplaceName);
     return s;
 }
 
@@ -104,6 +110,9 @@ std::vector<TAppSettings::TText> TAppSettings::Texts() const
     }
     for (const DefinitionFileInfo& file : DefinitionFiles())
         texts.push_back({kFile, QString::fromUtf16(file.SettingsKey), Paths[file.File]});
+    texts.push_back({kYear, QStringLiteral("StartMonth"), QString::number(Year.FiscalStartMonth)});
+    texts.push_back({kYear, QStringLiteral("WorkHours"), WorkdayHoursText(Year.WorkdayMinutes)});
+    texts.push_back({kYear, QStringLiteral("Workplace"), Year.WorkplaceName});
     return texts;
 }
 

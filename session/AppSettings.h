@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DefinitionLoader.h"
+#include "YearCalendarSettings.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,7 @@ struct TAppSettings {
     bool ShowHint = true;
     bool ShowEra = false; // "和暦で表示"; a file written before the option had no key: off
     TDefinitionPaths Paths; // the current paths of the five files
+    TYearCalendarSettings Year; // section YearCalendar
 
     // Every key that is missing or not an integer where one is expected keeps
     // the value of defaults.
@@ -42,7 +44,8 @@ struct TAppSettings {
         QString Text;
     };
     // Every key the program owns with the text it is written as, in the order
-    // of a new file: sections Form, RGFrom, RGTo, Option, File.
+    // of a new file: sections Form, RGFrom, RGTo, Option, File,
+    // YearCalendar.
     std::vector<TText> Texts() const;
 
     // Writes the keys the program owns and changed into ini, the file as it is

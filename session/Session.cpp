@@ -5,6 +5,7 @@
 #include "FileDiagnostics.h"
 #include "NamedDates.h"
 #include "RuleFilesWatch.h"
+#include "SpecialdayEditing.h"
 #include "TextFile.h"
 
 #include <QFileInfo>
@@ -16,6 +17,7 @@ TSession::TSession(const TClock& clock, TDiagnosticSink& diagnostics, TCalendarM
     , m_model(model)
     , m_reload([this] { ReloadOnce(); })
     , m_namedDates(std::make_unique<TNamedDates>(clock, DefinitionCollator()))
+    , m_specialdayEditing(std::make_unique<TSpecialdayEditing>(*this))
 {
 }
 
@@ -210,4 +212,38 @@ bool TSession::IsKnownName(const QString& text) const
 TDateArgument TSession::ResolveDate(const QString& text)
 {
     return ResolveDateArgument(text, [this](QString& reason) { return NamedDatesOnDemand(reason); });
+}
+
+bool TSession::SetYearSettings(const TYearCalendarSettings& settings)
+{
+    if (settings.FiscalStartMonth < 1 || settings.FiscalStartMonth > 12)
+        return false;
+    if (settings.WorkdayMinutes != NoWorkdayMinutes &&
+        (settings.WorkdayMinutes < 0 || settings.WorkdayMinutes > MaxWorkdayMinutes))
+        return false;
+    if (settings == m_yearSettings)
+        return true;
+    m_yearSettings = settings;
+    emit YearSettingsChanged();
+    return true;
+}
+
+TYearSpan TSession::YearSpan(int year, bool fiscal) const
+{
+    return {year, fiscal ? m_yearSettings.FiscalStartMonth : 1};
+}
+
+TYearFigures TSession::YearFigures(TYearSpan span)
+{
+    return YearFigures(span, m_yearSettings.WorkdayMinutes);
+}
+
+TYearFigures TSession::YearFigures(TYearSpan span, int workdayMinutes)
+{
+    return ComputeYearFigures(Model(), span, workdayMinutes);
+}
+
+TSpecialdayChange TSession::MarkDays(TDate first, TDate last, bool toRest, const QString& name)
+{
+    return m_specialdayEditing->MarkDays(first, last, toRest, name);
 }

@@ -6,6 +6,8 @@
 #include "DateArgument.h"
 #include "DefinitionLoader.h"
 #include "IniFile.h"
+#include "YearCalendarSettings.h"
+#include "YearFigures.h"
 
 #include <QObject>
 #include <QString>
@@ -17,6 +19,8 @@ class TClock;
 class TDiagnosticSink;
 class TNamedDates;
 class TRuleFilesWatch;
+class TSpecialdayEditing;
+struct TSpecialdayChange;
 
 // Where the session finds its files.
 struct TSessionFolders {
@@ -122,7 +126,31 @@ public:
     // A date argument (ResolveDateArgument), the named dates read when it is a name.
     TDateArgument ResolveDate(const QString& text);
 
+    // --- The year calendar ---
+    // Its settings (Quorvane.INI [YearCalendar]); the program applies what it
+    // read at start and writes them back with the other settings at exit.
+    const TYearCalendarSettings& YearSettings() const { return m_yearSettings; }
+    // Takes new settings; YearSettingsChanged when they differ. A start month
+    // outside 1..12 or minutes outside 0..MaxWorkdayMinutes (other than
+    // NoWorkdayMinutes) are not taken: false, nothing changes.
+    bool SetYearSettings(const TYearCalendarSettings& settings);
+    // The calendar year, or with fiscal the 年度 from the settings' start month
+    // that starts in year.
+    TYearSpan YearSpan(int year, bool fiscal) const;
+    // The figures of a span in range (IsSpanInRange) by the rules as loaded,
+    // with the working day's time of the settings, or with workdayMinutes
+    // when it is given (the CLI's --hours).
+    TYearFigures YearFigures(TYearSpan span);
+    TYearFigures YearFigures(TYearSpan span, int workdayMinutes);
+    // Changing rest days in Specialday.TXT with an undo history of this run
+    // (TSpecialdayEditing); MarkDays is its intent: every day of first .. last
+    // becomes a rest day (toRest) or a working day, the rules reloading after.
+    TSpecialdayEditing& SpecialdayEditing() { return *m_specialdayEditing; }
+    TSpecialdayChange MarkDays(TDate first, TDate last, bool toRest, const QString& name = QString());
+
 signals:
+    // The year calendar's settings changed (SetYearSettings).
+    void YearSettingsChanged();
     // A reload has ended, also after a failure (RulesProblem then says why).
     void RulesReloaded();
 
@@ -134,6 +162,7 @@ private:
     TCalendarModel* m_model;
     std::unique_ptr<TCalendarModel> m_ownModel;
     bool m_ignoreNational = false;
+    TYearCalendarSettings m_yearSettings;
     TSessionFolders m_folders;
     TIniFile m_settingsFile; // as read at start, then as last written
     bool m_settingsUnreadable = false;
@@ -145,4 +174,5 @@ private:
     bool m_namedDatesRead = false;
     QString m_namedDatesProblem;
     std::unique_ptr<TRuleFilesWatch> m_watch;
+    std::unique_ptr<TSpecialdayEditing> m_specialdayEditing;
 };

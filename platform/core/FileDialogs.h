@@ -28,4 +28,9 @@ public:
     // The full path the user picked (the file need not exist), or nothing
     // when the dialog was cancelled.
     virtual std::optional<QString> OpenFileName(const TOpenFileRequest& request) = 0;
+    // A file-save dialog: the full path the user chose to write (an existing
+    // file only after the dialog's own question whether to replace it), or
+    // nothing when cancelled. The name gets the first pattern's extension
+    // when the user typed none.
+    virtual std::optional<QString> SaveFileName(const TOpenFileRequest& request) = 0;
 };

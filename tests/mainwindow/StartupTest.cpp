@@ -135,7 +135,7 @@ TEST_F(StartupTest, RestartRestoresTheSettingsAndWritesThemBackInTheSameDialect)
     ASSERT_TRUE(form->close());
     const QString written = QString::fromUtf8(ReadFile(SettingsPath()));
     // Only the keys whose value changed (RGTo's Index, IgnoreHoliday) or that
-    // were missing (four paths, ShowEra) are written; everything else stays in place.
+    // were missing (four paths, ShowEra, the year calendar's three) are written; everything else stays in place.
     const QString expected = QStringLiteral(
         "[Form]\r\nTop=40\r\nLeft=30\r\nWidth=500\r\nHeight=420\r\nFOptWidth=640\r\n"
         "[RGFrom]\r\nIndex=2\r\nItems=今日,\"年 度 末\",今年の元旦\r\n"
@@ -143,7 +143,8 @@ TEST_F(StartupTest, RestartRestoresTheSettingsAndWritesThemBackInTheSameDialect)
         "[Option]\r\nCountDayFrom=1\r\nIgnoreHoliday=1\r\nShowHint=0\r\nShowEra=0\r\n"
         "[File]\r\nHoliday=%2\r\nDay=%1Day.TXT\r\nSpecialday=%1Specialday.TXT\r\nSyunbun=%1Syunbun.TXT\r\n"
         "Syuubun=%1Syuubun.TXT\r\n"
-        "[Mine]\r\nKeep=this\r\n").arg(DataFolder(), holiday);
+        "[Mine]\r\nKeep=this\r\n"
+        "[YearCalendar]\r\nStartMonth=4\r\nWorkHours=\r\nWorkplace=\r\n").arg(DataFolder(), holiday);
     EXPECT_EQ(written, expected);
 }
 

@@ -28,8 +28,10 @@ unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR
 step "install into DESTDIR=$root, prefix $prefix"
 DESTDIR=$root cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; fail "cmake --install"; exit 1; }
 
+# The library folder the build was configured with (lib, or lib/<triplet> under /usr).
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
 expected=(
-    bin/quorvane bin/quorvane-count
+    bin/quorvane bin/quorvane-count "$libdir/quorvane/quorvane-page.so"
     share/quorvane/Day.TXT share/quorvane/Holiday.TXT share/quorvane/Specialday.TXT
     share/quorvane/Syunbun.TXT share/quorvane/Syuubun.TXT
     share/applications/com.kelmbrat.Quorvane.desktop
@@ -101,6 +103,13 @@ grep -q '作業フォルダの祝日' <<<"$listing" && fail "read Holiday.TXT fr
 counted=$(run "$work/home-x" "$tree/bin/quorvane-count" count 2026/1/1 2026/12/31)
 grep -qx '休日： 124日（34%）' <<<"$counted" || fail "the installed tool did not count by the shipped files: $counted"
 
+# calendar loads its drawing module from the library folder, found from the
+# tool's own folder; no display.
+page=$(cd "$elsewhere" && HOME=$work/home-page env -u DISPLAY -u WAYLAND_DISPLAY "${ja[@]}" \
+       "$tree/bin/quorvane-count" calendar 2027 --output "$work/page.pdf" 2>&1) || fail "installed calendar: $page"
+[ -z "$page" ] || fail "installed calendar printed: $page"
+pdftotext "$work/page.pdf" - 2>/dev/null | grep -q '2027年 年間カレンダー（令和9年）' || fail "installed calendar's page has no title"
+
 step "bash completion"
 completion=$tree/share/bash-completion/completions/quorvane-count
 complete_line() { # HOME WORDS... (the last one is being completed)
@@ -117,7 +126,7 @@ complete_line() { # HOME WORDS... (the last one is being completed)
         [ ${#COMPREPLY[@]} -eq 0 ] || printf "%s\n" "${COMPREPLY[@]}"' "$completion" "$@"
 }
 got=$(complete_line "$work/home-c1" quorvane-count c | sort | tr '\n' ' ')
-[ "$got" = "check count " ] || fail "commands: '$got'"
+[ "$got" = "calendar check count " ] || fail "commands: '$got'"
 got=$(complete_line "$work/home-c1" quorvane-count count --j | tr '\n' ' ')
 [ "$got" = "--json " ] || fail "options: '$got'"
 got=$(complete_line "$work/home-c1" quorvane-count list --e | tr '\n' ' ')
@@ -140,6 +149,10 @@ got=$(complete_line "$work/home-c1" quorvane-count list "" | tr '\n' ' ')
 [ "$got" = "$(( $(date +%Y) - 1 )) $(date +%Y) $(( $(date +%Y) + 1 )) $(( $(date +%Y) + 2 )) " ] || fail "years for list: '$got'"
 got=$(complete_line "$work/home-c1" quorvane-count batch --input=x --a | tr '\n' ' ')
 [ "$got" = "--after " ] || fail "an option after --input=FILE: '$got'"
+got=$(complete_line "$work/home-c1" quorvane-count calendar 2027 --paper "" | tr '\n' ' ')
+[ "$got" = "a4 a3 " ] || fail "paper sizes: '$got'"
+got=$(complete_line "$work/home-c1" quorvane-count calendar --fi | tr '\n' ' ')
+[ "$got" = "--fiscal " ] || fail "calendar options: '$got'"
 got=$(complete_line "$work/home-c2" quorvane-count count 今日 締切 "" | tr '\n' '|')
 [ -z "$got" ] || fail "a third date offered: '$got'"
 
@@ -183,7 +196,7 @@ if ! (cd "$build" && cpack -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1); then
 else
     deb=$(ls "$work"/deb/quorvane_*.deb)
     dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' >"$work/depends"
-    for p in fonts-noto-cjk qt6-translations-l10n shared-mime-info qt6-qpa-plugins libqt6widgets6 libglib2.0-0; do
+    for p in fonts-noto-cjk qt6-translations-l10n shared-mime-info qt6-qpa-plugins libqt6widgets6 libqt6gui6 libglib2.0-0; do
         grep -qx "$p" "$work/depends" || fail ".deb does not depend on $p"
     done
     # The same files as the install tree, under /usr.

@@ -16,6 +16,13 @@ public:
         return Answers.isEmpty() ? std::nullopt : Answers.takeFirst();
     }
 
+    std::optional<QString> SaveFileName(const TOpenFileRequest& request) override
+    {
+        AskedToSave.append(request);
+        return Answers.isEmpty() ? std::nullopt : Answers.takeFirst();
+    }
+
     QList<TOpenFileRequest> Asked;
+    QList<TOpenFileRequest> AskedToSave;
     QList<std::optional<QString>> Answers;
 };

@@ -1,0 +1,82 @@
+#include "YearPageBuilder.h"
+
+#include "Session.h"
+#include "WrittenDate.h"
+#include "YearCalendarSettings.h"
+
+namespace {
+
+QString SlashDate(TDate date)
+{
+    const TYmd ymd = YmdFromSerial(date);
+    return QStringLiteral("%1/%2/%3").arg(ymd.Year).arg(ymd.Month).arg(ymd.Day);
+}
+
+} // namespace
+
+QString YearPageTitle(int year, bool fiscal, int startMonth)
+{
+    QString era;
+    if (fiscal) {
+        // The era year of the 年度's first day, as the state names it: 2019年度 is 平成31年度.
+        const QString first = WrittenDate::EraDateText(SerialFromYmd(year, startMonth, 1)); // "令和9年4月1日"
+        if (const qsizetype yearEnd = first.indexOf(u'年'); yearEnd > 0)
+            era = first.left(yearEnd) + QStringLiteral("年度");
+    } else {
+        era = WrittenDate::EraYearText(year);
+    }
+    const QString head = QString::number(year) + (fiscal ? QStringLiteral("年度") : QStringLiteral("年"));
+    return head + QStringLiteral(" 年間カレンダー") + (era.isEmpty() ? QString() : u'（' + era + u'）');
+}
+
+bool BuildYearPageContent(TSession& session, const TYearPageRequest& request, TYearPageContent& content,
+                          QString& problem)
+{
+    const TYearSpan span{request.Year, request.Fiscal ? request.StartMonth : 1};
+    if (!IsSpanInRange(span)) {
+        problem = request.Fiscal && request.Year == LastYear
+            ? QStringLiteral("%1年度は%2年を越えるため描けません。").arg(request.Year).arg(LastYear)
+            : QStringLiteral("%1年から%2年までの年を指定して下さい。").arg(FirstYear).arg(LastYear);
+        return false;
+    }
+    const TYearFigures figures = session.YearFigures(span, request.WorkMinutes);
+    content = TYearPageContent();
+    content.Title = YearPageTitle(request.Year, request.Fiscal, span.StartMonth);
+    content.Workplace = request.Workplace;
+    content.FirstDate = figures.First;
+    content.LastDate = figures.Last;
+
+    TNamedRestDayOptions options;
+    options.IncludeWeekly = true;
+    options.IncludeWorking = true;
+    const std::vector<TNamedRestDay> days =
+        NamedRestDays(session.Model(), session.Lines(), YearOf(figures.First), YearOf(figures.Last), options);
+    auto next = days.begin();
+    for (std::size_t i = 0; i < 12; ++i) {
+        const TMonthFigures& source = figures.Months[i];
+        TYearPageMonth& month = content.Months[i];
+        month.Year = source.Year;
+        month.Month = source.Month;
+        month.WorkingDays = source.WorkingDays;
+        month.RestDays = source.RestDays;
+        const TDate first = SerialFromYmd(source.Year, source.Month, 1);
+        const TDate last = first + (source.Days - 1);
+        while (next != days.end() && next->Date < first)
+            ++next;
+        for (; next != days.end() && next->Date <= last; ++next)
+            month.Days.push_back(*next);
+    }
+
+    content.Figures << QStringLiteral("年間休日 %1日").arg(figures.RestDays)
+                    << QStringLiteral("所定労働日数 %1日").arg(figures.WorkingDays);
+    if (figures.LongestRun.Days > 0)
+        content.Figures << QStringLiteral("連続勤務 最長%1日（%2～%3）")
+                               .arg(figures.LongestRun.Days)
+                               .arg(SlashDate(figures.LongestRun.First), SlashDate(figures.LongestRun.Last));
+    else
+        content.Figures << QStringLiteral("連続勤務 なし");
+    if (figures.HasWorkingTime())
+        content.Figures << QStringLiteral("年間所定労働時間 %1").arg(WorkdayHoursText(figures.YearMinutes))
+                        << QStringLiteral("1か月平均所定労働時間 %1").arg(WorkdayHoursText(figures.MonthlyAverageMinutes));
+    return true;
+}
