@@ -41,6 +41,16 @@ TDate FirstDayOf(const TEra& era)
     return firstDays[static_cast<std::size_t>(&era - kEras.data())];
 }
 
+// The era of a date; null before 1873/1/1.
+const TEra* EraOf(TDate date)
+{
+    const TEra* found = nullptr;
+    for (const TEra& era : kEras)
+        if (date >= FirstDayOf(era))
+            found = &era;
+    return found;
+}
+
 QString NameOf(const TEra& era)
 {
     return QString::fromUtf16(era.Name, 2);
