@@ -10,6 +10,12 @@
 #include "Program.h"
 #include "QtFileDialogs.h"
 #include "Session.h"
+#include "AppFolders.h"
+#include "CalendarFileImport.h"
+#include "CalendarImportStep.h"
+#include "QtPagePrinting.h"
+#include "YearPageExport.h"
+#include "YearWindow.h"
 
 TAppController::TAppController(TProgram& program, TDocumentOpener& opener, const QString& version,
                                const QString& guidePath)
@@ -31,11 +37,14 @@ TAppController::TAppController(TProgram& program, TDocumentOpener& opener, const
     connect(&window, &TMainWindow::AboutRequested, this, &TAppController::ShowAbout, Qt::QueuedConnection);
     connect(&window, &TMainWindow::HolidayListCheckRequested, this, &TAppController::CheckHolidayList,
             Qt::QueuedConnection);
+    connect(&window, &TMainWindow::YearCalendarRequested, this, &TAppController::ShowYearCalendar,
+            Qt::QueuedConnection);
 }
 
 TAppController::~TAppController()
 {
     // The dialogs go with the controller, before the file dialogs they use.
+    delete m_yearWindow;
     delete m_editing;
     delete m_holidayListCheck;
     delete m_about;
@@ -93,4 +102,37 @@ void TAppController::ShowAbout()
 void TAppController::CheckHolidayList()
 {
     HolidayListCheck().Run();
+}
+
+void TAppController::ShowYearCalendar(int year)
+{
+    if (!m_yearWindow) {
+        // A window of its own, not over the main window: the user works in both.
+        m_yearWindow = new TYearWindow(m_program.Session(), m_clock, m_messages);
+        m_yearWindow->SetEraShown(m_window.IsEraShown());
+        m_yearWindow->SetPeriod(m_window.FromDate(), m_window.ToDate());
+        connect(&m_window, &TMainWindow::PeriodShown, m_yearWindow, &TYearWindow::SetPeriod);
+        connect(&m_window, &TMainWindow::EraShownChanged, m_yearWindow, &TYearWindow::SetEraShown);
+        // The program ends with its main window.
+        connect(&m_window, &TMainWindow::Closing, m_yearWindow, &QWidget::close);
+
+        // 印刷..., PDF..., PNG..., 用紙 and 取り込み..., owned by the window.
+        m_pageDialogs = std::make_unique<TQtFileDialogs>(m_yearWindow);
+        m_pagePrinting = std::make_unique<TQtPagePrinting>(m_yearWindow);
+        m_calendarImport = std::make_unique<TCalendarFileImport>(m_program.Session());
+        const QString documents = AppFolders::DocumentsFolder();
+        auto* page = new TYearPageExport(m_program.Session(),
+                                         TYearPageExportServices{*m_pageDialogs, *m_pagePrinting, m_messages, documents},
+                                         m_yearWindow);
+        auto* import = new TCalendarImportStep(*m_calendarImport, *m_pageDialogs, m_messages, documents, m_yearWindow);
+        m_yearWindow->AddCommand(page->PrintAction());
+        m_yearWindow->AddCommand(page->PdfAction());
+        m_yearWindow->AddCommand(page->PngAction());
+        m_yearWindow->AddCommandMenu(page->PaperMenu());
+        m_yearWindow->AddCommand(import->Action());
+        connect(m_yearWindow, &TYearWindow::YearShown, page, &TYearPageExport::ShowYear);
+    }
+    if (!m_yearWindow->isVisible())
+        m_yearWindow->ShowYear(year);
+    m_yearWindow->BringToFront();
 }

@@ -16,12 +16,18 @@ class THolidayListCheck;
 class TMessageBoxes;
 class TNamedDateEditing;
 class TQtFileDialogs;
+class TYearWindow;
+class TCalendarFileImport;
+class TQtPagePrinting;
 
 // Owns the program's dialogs and runs their flows on the program's session
 // and for its main window: the
 // named-date editor, the options dialog, the about dialog and the check
-// against the published holiday list. Each opens on the window's request,
-// once the menu that asked for it has closed.
+// against the published holiday list; and the year window, one per program,
+// which follows the main window's period and era display and closes with it,
+// with its printing, export and 取り込み.
+// Each opens on the window's request, once the menu that asked for it has
+// closed.
 class TAppController : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +42,10 @@ public:
     void ShowOptions();
     void ShowAbout();
     void CheckHolidayList();
+    // Opens the year window on year, or brings it forward where it is open.
+    void ShowYearCalendar(int year);
+    // Null until first asked for.
+    TYearWindow* YearWindow() const { return m_yearWindow; }
 
 private:
     TNamedDateEditing& Editing();
@@ -58,4 +68,9 @@ private:
     TAboutDialog* m_about = nullptr;
     TNamedDateEditing* m_editing = nullptr;
     THolidayListCheck* m_holidayListCheck = nullptr;
+    TYearWindow* m_yearWindow = nullptr;
+    // The year window's printing, export and 取り込み: their services outlive the window.
+    std::unique_ptr<TQtFileDialogs> m_pageDialogs;
+    std::unique_ptr<TQtPagePrinting> m_pagePrinting;
+    std::unique_ptr<TCalendarFileImport> m_calendarImport;
 };

@@ -50,11 +50,14 @@ int RunBatchCommand(TCommandContext& context, const TCommandOptions& options)
     batchOptions.After = options.After;
     batchOptions.NoHeader = options.NoHeader;
     batchOptions.Source = standardInput ? QStringLiteral("-") : QDir::toNativeSeparators(options.InputPath);
-    // As many workers as the processors this process may run on (its
-    // affinity), which the reading and writing thread shares, up to four:
-    // beyond that they wait for the reading and writing (bench/batch_vs_numpy.py).
+    // Workers on the processors this process may run on (its affinity): on
+    // two or three as many as there are, sharing one with the reading and
+    // writing thread; from four on that thread keeps a processor of its own,
+    // which it then needs to keep up (three workers beside it on four
+    // processors take 0.87 of the time of four), and up to four: beyond that
+    // they wait for the reading and writing (bench/batch_vs_numpy.py).
     if (const int processors = QThread::idealThreadCount(); processors > 1)
-        batchOptions.Workers = std::min(processors, 4);
+        batchOptions.Workers = processors >= 4 ? std::min(processors - 1, 4) : processors;
     TBatchCounter counter(
         context.Session().Model(), batchOptions,
         [&context](const QString& text, TDate& date, QString& reason) {

@@ -3,6 +3,7 @@
 #include "RestDayQueries.h"
 #include "TextFile.h"
 #include "WorkingDayStep.h"
+#include "WorkingDays.h"
 #include "WrittenDate.h"
 
 #include <QByteArray>
@@ -127,7 +128,7 @@ TBatchCounter::TBatchCounter(TCalendarModel& model, const TOptions& options, TNa
 {
     if (!m_options.Json && !m_options.NoHeader)
         m_output.Append(m_options.After ? "from,n,date\n" : "from,to,days,working_days,rest_days\n");
-    if (m_options.Workers > 0 && !m_options.After && !m_options.Era) {
+    if (m_options.Workers > 0) {
         PrepareConcurrentCounts(m_model);
         // Jobs enough for a mebibyte of input and two a worker besides, so
         // that none runs dry while the next block is read.
@@ -184,7 +185,7 @@ void TBatchCounter::GeneralLine(std::string_view line)
                      QStringLiteral("行が長すぎます（%1 バイトまで）。").arg(MaxLineLength));
         return;
     }
-    if (!m_options.After && IsoLine(line)) {
+    if (UsualLine(line)) {
         m_headerDone = true;
         return;
     }
@@ -236,24 +237,77 @@ void TBatchCounter::GeneralLine(std::string_view line)
     WriteCounts(from, to);
 }
 
+namespace {
+
+// The length of the line break at p (< end): 1 for an LF, 2 for a CR LF, 1
+// for a CR before another byte; 0 for no line break, or for a CR that ends
+// the bytes (it may be the first half of a CR LF: that line is left to the
+// reader).
+[[gnu::always_inline]] inline std::ptrdiff_t LineBreakAt(const char* p, const char* end)
+{
+    if (*p == '\n')
+        return 1;
+    if (*p != '\r' || end - p == 1)
+        return 0;
+    return p[1] == '\n' ? 2 : 1;
+}
+
+// A whole number of batch --after at p as QString::number writes it back: "0"
+// or up to six digits without a leading zero, "-" before a negative one; then
+// the end of its text, else nullptr (other forms take the general path).
+[[gnu::always_inline]] inline const char* ReadStepCount(const char* p, const char* end, long long& n)
+{
+    const bool negative = p < end && *p == '-';
+    const char* q = p + (negative ? 1 : 0);
+    if (q == end || !IsDigit(*q))
+        return nullptr;
+    if (*q == '0') {
+        if (negative || (q + 1 < end && IsDigit(q[1])))
+            return nullptr;
+        n = 0;
+        return q + 1;
+    }
+    long long v = 0;
+    const char* const limit = std::min(end, q + 6);
+    for (; q < limit && IsDigit(*q); ++q)
+        v = v * 10 + (*q - '0');
+    if (q < end && IsDigit(*q))
+        return nullptr;
+    n = negative ? -v : v;
+    return q;
+}
+
+} // namespace
+
 template <class TAnswer>
-std::size_t TBatchCounter::IsoLines(std::string_view bytes, TAnswer&& answer, long long& lines)
+std::size_t TBatchCounter::CountLines(std::string_view bytes, TAnswer&& answer, long long& lines)
 {
     const char* const begin = bytes.data();
     const char* const end = begin + bytes.size();
     const char* p = begin;
-    // 21 bytes and a line break. A CR that ends the bytes may be the first
-    // half of a CR LF: that line is left to the reader.
-    while (end - p >= 22) {
-        std::ptrdiff_t length = 22;
-        if (p[21] != '\n') {
-            if (p[21] != '\r' || end - p == 22)
-                break;
-            if (p[22] == '\n')
-                length = 23;
-        }
+    // The shortest usual line: two dates of eight digits, a separator and a break.
+    while (end - p >= 18) {
         TField fields[2];
-        if (!ReadIsoLine(p, fields) || !answer(fields[0], fields[1]))
+        std::ptrdiff_t length = 0;
+        if (end - p >= 22 && ReadIsoLine(p, fields)) {
+            // yyyy-mm-dd,yyyy-mm-dd: 21 bytes and a line break.
+            const std::ptrdiff_t lineBreak = LineBreakAt(p + 21, end);
+            if (lineBreak == 0)
+                break;
+            length = 21 + lineBreak;
+        } else {
+            const char* q = ReadWrittenDate(p, end, fields[0]);
+            if (!q || q == end || (*q != ',' && *q != '\t'))
+                break;
+            q = ReadWrittenDate(q + 1, end, fields[1]);
+            if (!q || q == end)
+                break;
+            const std::ptrdiff_t lineBreak = LineBreakAt(q, end);
+            if (lineBreak == 0)
+                break;
+            length = q + lineBreak - p;
+        }
+        if (!answer(fields[0], fields[1]))
             break;
         ++lines;
         p += length;
@@ -261,10 +315,43 @@ std::size_t TBatchCounter::IsoLines(std::string_view bytes, TAnswer&& answer, lo
     return static_cast<std::size_t>(p - begin);
 }
 
-std::size_t TBatchCounter::Lines(std::string_view bytes)
+template <class TAnswer>
+std::size_t TBatchCounter::AfterLines(std::string_view bytes, TAnswer&& answer, long long& lines)
+{
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    const char* p = begin;
+    // The shortest usual line: a date of eight digits, a separator, a digit and a break.
+    while (end - p >= 11) {
+        TField from;
+        long long n = 0;
+        const char* q = ReadWrittenDate(p, end, from);
+        if (!q || q == end || (*q != ',' && *q != '\t'))
+            break;
+        q = ReadStepCount(q + 1, end, n);
+        if (!q || q == end)
+            break;
+        const std::ptrdiff_t lineBreak = LineBreakAt(q, end);
+        if (lineBreak == 0 || !answer(from, n))
+            break;
+        ++lines;
+        p = q + lineBreak;
+    }
+    return static_cast<std::size_t>(p - begin);
+}
+
+template <class TAnswer>
+std::size_t TBatchCounter::UsualLines(std::string_view bytes, TAnswer&& answer, long long& lines) const
 {
     if (m_options.After)
-        return 0;
+        return AfterLines(
+            bytes, [&answer](const TField& from, long long n) { return answer.After(from, n); }, lines);
+    return CountLines(
+        bytes, [&answer](const TField& a, const TField& b) { return answer.Count(a, b); }, lines);
+}
+
+std::size_t TBatchCounter::Lines(std::string_view bytes)
+{
     if (m_pipeline && !m_inSection) {
         // The whole lines up to the last LF go to the workers; what follows is
         // left to the reader (a line cut off, or lines that end at a CR alone).
@@ -274,13 +361,23 @@ std::size_t TBatchCounter::Lines(std::string_view bytes)
         Submit(bytes.substr(0, lf + 1));
         return lf + 1;
     }
-    const std::size_t taken = IsoLines(
-        bytes,
-        [this](const TField& a, const TField& b) {
-            WriteCounts(a, b);
+    struct TAnswer {
+        TBatchCounter& Counter;
+        bool Count(const TField& a, const TField& b)
+        {
+            Counter.WriteCounts(a, b);
             return true;
-        },
-        m_lineNumber);
+        }
+        bool After(const TField& from, long long n)
+        {
+            const std::optional<TDate> date = AddWorkingDays(Counter.m_model, from.Date, n);
+            if (!date)
+                return false; // the general path gives the reason
+            Counter.WriteAfter(from, n, *date);
+            return true;
+        }
+    };
+    const std::size_t taken = UsualLines(bytes, TAnswer{*this}, m_lineNumber);
     if (taken != 0)
         m_headerDone = true;
     return taken;
@@ -333,37 +430,84 @@ bool TBatchCounter::TakeFront(bool wait)
 
 void TBatchCounter::AnswerJob(TBatchPipeline::TJob& job) const
 {
-    // Room for the answers of as many lines as the input can hold, each up to
-    // 128 bytes as PutCounts needs.
+    // Room for the answers of a job of usual ISO lines; grown when the lines
+    // are shorter or their answers longer.
     const std::size_t room = (job.Input.size() / 22 + 1) * 128;
     if (job.Room < room) {
         job.Output = std::make_unique_for_overwrite<char[]>(room);
         job.Room = room;
     }
-    char* const begin = job.Output.get();
-    char* p = begin;
-    job.Taken = IsoLines(
-        job.Input,
-        [this, &p](const TField& a, const TField& b) {
-            const TPeriod period = Ordered(a, b);
-            const int rest = CountRestDaysIfReady(m_model, period.From->Date, period.To->Date, m_options.CountStartDay,
-                                                  period.FirstYear, period.To->Ymd.Year);
+    struct TAnswer {
+        const TBatchCounter& Counter;
+        TBatchPipeline::TJob& Job;
+        char* P;
+        // Room for one more line.
+        char* Room()
+        {
+            const std::size_t used = static_cast<std::size_t>(P - Job.Output.get());
+            if (Job.Room - used < MaxLineBytes) {
+                const std::size_t room = Job.Room * 2 + MaxLineBytes;
+                auto output = std::make_unique_for_overwrite<char[]>(room);
+                std::memcpy(output.get(), Job.Output.get(), used);
+                Job.Output = std::move(output);
+                Job.Room = room;
+                P = Job.Output.get() + used;
+            }
+            return P;
+        }
+        bool Count(const TField& a, const TField& b)
+        {
+            const TOptions& options = Counter.m_options;
+            const TPeriod period = Counter.Ordered(a, b);
+            const int rest = CountRestDaysIfReady(Counter.m_model, period.From->Date, period.To->Date,
+                                                  options.CountStartDay, period.FirstYear, period.To->Ymd.Year);
             if (rest < 0)
                 return false;
-            p = PutCounts(p, period, rest, m_options.Json);
+            P = PutCounts(Room(), period, rest, options.Json, options.Era);
             return true;
-        },
-        job.Lines);
-    job.Written = static_cast<std::size_t>(p - begin);
+        }
+        bool After(const TField& from, long long n)
+        {
+            TDate date;
+            if (AddWorkingDaysIfReady(Counter.m_model, from.Date, n, date) != TWorkingDayStep::Answer)
+                return false; // a year to compute, or no answer: the owner's thread says why
+            P = PutAfter(Room(), from, n, date, Counter.m_options.Json, Counter.m_options.Era);
+            return true;
+        }
+    };
+    TAnswer answer{*this, job, job.Output.get()};
+    job.Lines = 0;
+    job.Taken = UsualLines(job.Input, answer, job.Lines);
+    job.Written = static_cast<std::size_t>(answer.P - job.Output.get());
 }
 
-bool TBatchCounter::IsoLine(std::string_view line)
+bool TBatchCounter::UsualLine(std::string_view line)
 {
-    TField fields[2];
-    if (line.size() != 21 || !ReadIsoLine(line.data(), fields))
+    // The shortest usual line is 10 bytes, the longest 21 (or 17 with After).
+    if (line.size() < 10 || line.size() > 21)
         return false;
-    WriteCounts(fields[0], fields[1]);
-    return true;
+    char text[24];
+    std::memcpy(text, line.data(), line.size());
+    text[line.size()] = '\n';
+    const std::string_view whole(text, line.size() + 1);
+    long long lines = 0;
+    struct TAnswer {
+        TBatchCounter& Counter;
+        bool Count(const TField& a, const TField& b)
+        {
+            Counter.WriteCounts(a, b);
+            return true;
+        }
+        bool After(const TField& from, long long n)
+        {
+            const std::optional<TDate> date = AddWorkingDays(Counter.m_model, from.Date, n);
+            if (!date)
+                return false;
+            Counter.WriteAfter(from, n, *date);
+            return true;
+        }
+    };
+    return UsualLines(whole, TAnswer{*this}, lines) == whole.size();
 }
 
 // The steps of the usual line are inlined into the loops over lines: a call
@@ -413,6 +557,52 @@ bool TBatchCounter::IsoLine(std::string_view line)
     field.Ymd = TYmd{static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)};
     field.Iso = text;
     return true;
+}
+
+[[gnu::always_inline]] inline const char* TBatchCounter::ReadWrittenDate(const char* p, const char* end, TField& field)
+{
+    if (end - p < 8)
+        return nullptr;
+    const auto digit = [](char c) { return static_cast<unsigned>(c - '0'); };
+    for (int k = 0; k < 4; ++k)
+        if (!IsDigit(p[k]))
+            return nullptr;
+    const unsigned year = digit(p[0]) * 1000 + digit(p[1]) * 100 + digit(p[2]) * 10 + digit(p[3]);
+    const char separator = p[4];
+    if (IsDigit(separator)) {
+        // yyyymmdd: eight digits and no ninth.
+        for (int k = 5; k < 8; ++k)
+            if (!IsDigit(p[k]))
+                return nullptr;
+        if (end - p > 8 && IsDigit(p[8]))
+            return nullptr;
+        if (!ReadIsoDate(year, digit(p[4]) * 10 + digit(p[5]), digit(p[6]) * 10 + digit(p[7]), nullptr, field))
+            return nullptr;
+        return p + 8;
+    }
+    if (separator != '/' && separator != '-' && separator != '.')
+        return nullptr;
+    // One or two digits, then not a digit (or the end).
+    const auto number = [end, &digit](const char*& q, unsigned& value) {
+        if (q == end || !IsDigit(*q))
+            return false;
+        value = digit(*q++);
+        if (q != end && IsDigit(*q))
+            value = value * 10 + digit(*q++);
+        return q == end || !IsDigit(*q);
+    };
+    const char* q = p + 5;
+    unsigned month = 0;
+    unsigned day = 0;
+    if (!number(q, month) || q == end || *q != separator)
+        return nullptr;
+    ++q;
+    if (!number(q, day))
+        return nullptr;
+    const bool isIso = separator == '-' && q - p == 10;
+    if (!ReadIsoDate(year, month, day, isIso ? p : nullptr, field))
+        return nullptr;
+    return q;
 }
 
 bool TBatchCounter::ParseField(std::string_view text, TField& field, QString& reason)
@@ -479,36 +669,68 @@ void TBatchCounter::WriteCounts(const TField& a, const TField& b)
     const TPeriod period = Ordered(a, b);
     const int rest = CountRestDays(m_model, period.From->Date, period.To->Date, m_options.CountStartDay,
                                    period.FirstYear, period.To->Ymd.Year);
-    if (m_options.Era) {
-        WriteEraCounts(*period.From, *period.To, period.Days, rest);
-        return;
-    }
-    m_output.Commit(PutCounts(m_output.Reserve(128), period, rest, m_options.Json));
+    m_output.Commit(PutCounts(m_output.Reserve(MaxLineBytes), period, rest, m_options.Json, m_options.Era));
     m_output.FlushIfFull();
 }
 
-[[gnu::always_inline]] inline char* TBatchCounter::PutCounts(char* p, const TPeriod& period, int rest, bool json)
+namespace {
+
+// Copies a literal with a size known at the call.
+template <std::size_t N>
+[[gnu::always_inline]] inline char* Put(char* p, const char (&text)[N])
 {
-    auto put = [&p]<std::size_t N>(const char (&text)[N]) { // a literal: copied with a size known here
-        std::memcpy(p, text, N - 1);
-        p += N - 1;
+    std::memcpy(p, text, N - 1);
+    return p + N - 1;
+}
+
+} // namespace
+
+[[gnu::always_inline]] inline char* TBatchCounter::PutCounts(char* p, const TPeriod& period, int rest, bool json,
+                                                             bool era)
+{
+    static_assert(MaxLineBytes <= TBatchOutput::Slack);
+    // An era text in JSON: the string, or null before 1873.
+    const auto putJsonEra = [](char* q, const TField& field) {
+        char* const start = q;
+        q = WrittenDate::PutEraDate(q + 1, field.Date, field.Ymd);
+        if (q == start + 1)
+            return Put(start, "null");
+        *start = '"';
+        *q++ = '"';
+        return q;
+    };
+    // A date of the CSV: the era form, or yyyy-mm-dd before 1873 or without era.
+    const auto putDate = [era](char* q, const TField& field) {
+        if (era) {
+            char* const after = WrittenDate::PutEraDate(q, field.Date, field.Ymd);
+            if (after != q)
+                return after;
+        }
+        return PutIsoDate(q, field);
     };
     if (json) {
-        put("{\"from\":\"");
+        p = Put(p, "{\"from\":\"");
         p = PutIsoDate(p, *period.From);
-        put("\",\"to\":\"");
+        p = Put(p, "\",\"to\":\"");
         p = PutIsoDate(p, *period.To);
-        put("\",\"days\":");
+        p = Put(p, "\",\"days\":");
         p = TBatchOutput::PutInt(p, period.Days);
-        put(",\"working_days\":");
+        p = Put(p, ",\"working_days\":");
         p = TBatchOutput::PutInt(p, period.Days - rest);
-        put(",\"rest_days\":");
+        p = Put(p, ",\"rest_days\":");
         p = TBatchOutput::PutInt(p, rest);
-        put("}\n");
+        if (era) {
+            p = Put(p, ",\"era\":{\"from\":");
+            p = putJsonEra(p, *period.From);
+            p = Put(p, ",\"to\":");
+            p = putJsonEra(p, *period.To);
+            *p++ = '}';
+        }
+        p = Put(p, "}\n");
     } else {
-        p = PutIsoDate(p, *period.From);
+        p = putDate(p, *period.From);
         *p++ = ',';
-        p = PutIsoDate(p, *period.To);
+        p = putDate(p, *period.To);
         *p++ = ',';
         p = TBatchOutput::PutInt(p, period.Days);
         *p++ = ',';
@@ -520,29 +742,56 @@ void TBatchCounter::WriteCounts(const TField& a, const TField& b)
     return p;
 }
 
-void TBatchCounter::WriteEraCounts(const TField& from, const TField& to, int days, int rest)
+[[gnu::always_inline]] inline char* TBatchCounter::PutAfter(char* p, const TField& from, long long n, TDate date,
+                                                            bool json, bool era)
 {
-    char iso[2][10];
-    PutIsoDate(iso[0], from);
-    PutIsoDate(iso[1], to);
-    const QString isoFrom = QString::fromLatin1(iso[0], 10);
-    const QString isoTo = QString::fromLatin1(iso[1], 10);
-    const QString eraFrom = WrittenDate::EraDateText(from.Date);
-    const QString eraTo = WrittenDate::EraDateText(to.Date);
-    const QString counts = QStringLiteral("%1,%2,%3").arg(days).arg(days - rest).arg(rest);
-    QString line;
-    if (m_options.Json) {
-        auto jsonEra = [](const QString& era) { return era.isEmpty() ? QStringLiteral("null") : u'"' + era + u'"'; };
-        line = QStringLiteral("{\"from\":\"%1\",\"to\":\"%2\",\"days\":%3,\"working_days\":%4,\"rest_days\":%5,"
-                              "\"era\":{\"from\":%6,\"to\":%7}}\n")
-                   .arg(isoFrom, isoTo, QString::number(days), QString::number(days - rest), QString::number(rest),
-                        jsonEra(eraFrom), jsonEra(eraTo));
+    TField answer;
+    answer.Date = date;
+    answer.Ymd = YmdFromSerial(date);
+    const auto putJsonEra = [](char* q, const TField& field) {
+        char* const start = q;
+        q = WrittenDate::PutEraDate(q + 1, field.Date, field.Ymd);
+        if (q == start + 1)
+            return Put(start, "null");
+        *start = '"';
+        *q++ = '"';
+        return q;
+    };
+    const auto putDate = [era](char* q, const TField& field) {
+        if (era) {
+            char* const after = WrittenDate::PutEraDate(q, field.Date, field.Ymd);
+            if (after != q)
+                return after;
+        }
+        return PutIsoDate(q, field);
+    };
+    // |n| <= 510,973 here (a larger one has no answer); 20 bytes hold any long long.
+    const auto putNumber = [n](char* q) { return std::to_chars(q, q + 20, n).ptr; };
+    if (json) {
+        p = Put(p, "{\"from\":\"");
+        p = PutIsoDate(p, from);
+        p = Put(p, "\",\"n\":");
+        p = putNumber(p);
+        p = Put(p, ",\"date\":\"");
+        p = PutIsoDate(p, answer);
+        *p++ = '"';
+        if (era) {
+            p = Put(p, ",\"era\":{\"from\":");
+            p = putJsonEra(p, from);
+            p = Put(p, ",\"date\":");
+            p = putJsonEra(p, answer);
+            *p++ = '}';
+        }
+        p = Put(p, "}\n");
     } else {
-        line = (eraFrom.isEmpty() ? isoFrom : eraFrom) + u',' + (eraTo.isEmpty() ? isoTo : eraTo) + u',' + counts + u'\n';
+        p = putDate(p, from);
+        *p++ = ',';
+        p = putNumber(p);
+        *p++ = ',';
+        p = putDate(p, answer);
+        *p++ = '\n';
     }
-    const QByteArray bytes = line.toUtf8();
-    m_output.Append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    m_output.FlushIfFull();
+    return p;
 }
 
 void TBatchCounter::AfterLine(std::string_view dateText, std::string_view countText)
@@ -553,41 +802,15 @@ void TBatchCounter::AfterLine(std::string_view dateText, std::string_view countT
     std::optional<TDate> answer;
     if (ParseField(dateText, from, reason) && (n = WorkingDayStep::ParseCount(TBatchLineReader::Text(countText), reason)) &&
         (answer = WorkingDayStep::Answer(m_model, from.Date, *n, reason))) {
-        WriteAfter(from.Date, *n, *answer);
+        WriteAfter(from, *n, *answer);
         return;
     }
     WriteBadLine(dateText, countText, reason);
 }
 
-void TBatchCounter::WriteAfter(TDate from, long long n, TDate date)
+void TBatchCounter::WriteAfter(const TField& from, long long n, TDate date)
 {
-    const auto iso = [](TDate day) {
-        char text[10];
-        TField field;
-        field.Ymd = YmdFromSerial(day);
-        PutIsoDate(text, field);
-        return QString::fromLatin1(text, 10);
-    };
-    QString line;
-    if (m_options.Json) {
-        line = QStringLiteral("{\"from\":\"%1\",\"n\":%2,\"date\":\"%3\"").arg(iso(from)).arg(n).arg(iso(date));
-        if (m_options.Era) {
-            auto jsonEra = [](TDate day) {
-                const QString era = WrittenDate::EraDateText(day);
-                return era.isEmpty() ? QStringLiteral("null") : u'"' + era + u'"';
-            };
-            line += QStringLiteral(",\"era\":{\"from\":%1,\"date\":%2}").arg(jsonEra(from), jsonEra(date));
-        }
-        line += QStringLiteral("}\n");
-    } else {
-        // With Era the era form; a date before 1873 keeps the ISO form.
-        const auto shown = [this, &iso](TDate day) {
-            return m_options.Era ? WrittenDate::EraDateTextOr(day, iso(day)) : iso(day);
-        };
-        line = shown(from) + u',' + QString::number(n) + u',' + shown(date) + u'\n';
-    }
-    const QByteArray bytes = line.toUtf8();
-    m_output.Append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    m_output.Commit(PutAfter(m_output.Reserve(MaxLineBytes), from, n, date, m_options.Json, m_options.Era));
     m_output.FlushIfFull();
 }
 
@@ -644,17 +867,5 @@ void TBatchCounter::WriteBlankLine()
         std::memcpy(p, field.Iso, 10);
         return p + 10;
     }
-    // Years of the supported range have four digits.
-    const TYmd& ymd = field.Ymd;
-    p[0] = static_cast<char>('0' + ymd.Year / 1000);
-    p[1] = static_cast<char>('0' + ymd.Year / 100 % 10);
-    p[2] = static_cast<char>('0' + ymd.Year / 10 % 10);
-    p[3] = static_cast<char>('0' + ymd.Year % 10);
-    p[4] = '-';
-    p[5] = static_cast<char>('0' + ymd.Month / 10);
-    p[6] = static_cast<char>('0' + ymd.Month % 10);
-    p[7] = '-';
-    p[8] = static_cast<char>('0' + ymd.Day / 10);
-    p[9] = static_cast<char>('0' + ymd.Day % 10);
-    return p + 10;
+    return TBatchOutput::PutIsoDate(p, field.Ymd);
 }

@@ -57,7 +57,7 @@ public:
         QString Source = QStringLiteral("-");
         // Threads that answer the usual lines beside the one that reads and
         // writes (0: that one answers every line). The output is the same
-        // however many; --era and --after lines are always answered on one.
+        // however many.
         int Workers = 0;
         // Bytes of whole lines handed to a worker at a time.
         std::size_t JobBytes = std::size_t{64} << 10;
@@ -112,17 +112,25 @@ private:
     };
 
     void Line(std::string_view line) override;
-    // The lines "yyyy-mm-dd,yyyy-mm-dd" (or with a tab) of real days in range
-    // at the start of bytes, the usual lines of a large input, counted in one
-    // loop; the first line of any other form ends it. With workers the
-    // whole lines are handed to them instead.
+    // The usual lines at the start of bytes, counted in one loop without the
+    // general path; the first line of any other form ends it. With workers
+    // the whole lines are handed to them instead. Usual lines: two dates
+    // yyyy-mm-dd, yyyy/m/d, yyyy-m-d, yyyy.m.d or yyyymmdd (ASCII, real
+    // days in range) joined by a comma or a tab, or with After a date so
+    // written and a whole number without sign or leading zeros ("-" for a
+    // negative one) of up to six digits.
     std::size_t Lines(std::string_view bytes) override;
     // The general reading of one line: fields, names, headers, bad lines.
     void GeneralLine(std::string_view line);
-    // Takes such lines from the start of bytes while answer(from, to) takes
-    // them (returns true), adding to lines; returns the bytes taken.
+    // Takes usual lines from the start of bytes while answer takes them
+    // (returns true), adding to lines; returns the bytes taken. answer gets
+    // (from, to) of a count line, (date, n) with After.
     template <class TAnswer>
-    static std::size_t IsoLines(std::string_view bytes, TAnswer&& answer, long long& lines);
+    std::size_t UsualLines(std::string_view bytes, TAnswer&& answer, long long& lines) const;
+    template <class TAnswer>
+    static std::size_t CountLines(std::string_view bytes, TAnswer&& answer, long long& lines);
+    template <class TAnswer>
+    static std::size_t AfterLines(std::string_view bytes, TAnswer&& answer, long long& lines);
     // On a worker: answers the usual lines of a job until one needs a year
     // that is not computed, or has another form.
     void AnswerJob(TBatchPipeline::TJob& job) const;
@@ -132,24 +140,32 @@ private:
     // its output, its line count, and the rest of its lines answered here.
     bool TakeFront(bool wait);
     TPeriod Ordered(const TField& a, const TField& b) const;
-    // The CSV or JSON line of a counted period (not --era) at p, which has
-    // room for 128 bytes; returns its end.
-    static char* PutCounts(char* p, const TPeriod& period, int rest, bool json);
-    // One such line that Lines left (it was cut between pieces): counted
-    // without the general path. False when the line has any other form.
-    bool IsoLine(std::string_view line);
+    // Bytes that one answered line takes at most (an era JSON line of counts: 165).
+    static constexpr std::size_t MaxLineBytes = 192;
+    // The CSV or JSON line of a counted period at p, which has room for
+    // MaxLineBytes; returns its end. era: the dates in the era form (CSV;
+    // before 1873 as yyyy-mm-dd), or the era member (JSON).
+    static char* PutCounts(char* p, const TPeriod& period, int rest, bool json, bool era);
+    // The line of batch --after: the date, n and the answer.
+    static char* PutAfter(char* p, const TField& from, long long n, TDate date, bool json, bool era);
+    // One usual line that Lines left (it was cut between pieces): answered
+    // without the general path. False when the line has any other form or
+    // has no answer (the general path says why).
+    bool UsualLine(std::string_view line);
     // The two dates of the 21 bytes at t when they are such a line.
     static bool ReadIsoLine(const char* t, TField (&fields)[2]);
-    // The date of year, month and day read from text (yyyy-mm-dd) when it is
-    // a real day of FirstYear .. LastYear.
+    // A date written yyyy-mm-dd, yyyy/m/d, yyyy-m-d, yyyy.m.d or yyyymmdd at
+    // p, a real day of the range: the end of its text, else nullptr.
+    static const char* ReadWrittenDate(const char* p, const char* end, TField& field);
+    // The date of year, month and day read from text (yyyy-mm-dd; nullptr
+    // for another form) when it is a real day of FirstYear .. LastYear.
     static bool ReadIsoDate(unsigned year, unsigned month, unsigned day, const char* text, TField& field);
     bool ParseField(std::string_view text, TField& field, QString& reason);
     bool IsHeader(std::string_view from, std::string_view to);
     void WriteCounts(const TField& a, const TField& b);
-    void WriteEraCounts(const TField& from, const TField& to, int days, int rest);
     // The rest of a line of batch --after once its fields are found and clean.
     void AfterLine(std::string_view dateText, std::string_view countText);
-    void WriteAfter(TDate from, long long n, TDate date);
+    void WriteAfter(const TField& from, long long n, TDate date);
     void WriteBadLine(std::string_view from, std::string_view to, const QString& reason);
     void WriteBlankLine(); // a bad line: it says so, and keeps its row
     static char* PutIsoDate(char* p, const TField& field);

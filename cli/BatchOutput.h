@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DaySerial.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -38,6 +40,21 @@ public:
     // Writes a number's digits at p, which needs room for 11 bytes (digits
     // are written past the end and left there); returns the end.
     static char* PutInt(char* p, int value);
+    // yyyy-mm-dd at p (10 bytes); returns the end. Years of the supported range have four digits.
+    static char* PutIsoDate(char* p, const TYmd& ymd)
+    {
+        p[0] = static_cast<char>('0' + ymd.Year / 1000);
+        p[1] = static_cast<char>('0' + ymd.Year / 100 % 10);
+        p[2] = static_cast<char>('0' + ymd.Year / 10 % 10);
+        p[3] = static_cast<char>('0' + ymd.Year % 10);
+        p[4] = '-';
+        p[5] = static_cast<char>('0' + ymd.Month / 10);
+        p[6] = static_cast<char>('0' + ymd.Month % 10);
+        p[7] = '-';
+        p[8] = static_cast<char>('0' + ymd.Day / 10);
+        p[9] = static_cast<char>('0' + ymd.Day % 10);
+        return p + 10;
+    }
     // A CSV field of the input's text: a formula made inert, quoted as RFC 4180 asks.
     void AppendCsvField(std::string_view text);
     // A JSON string of the input's text.

@@ -4,7 +4,10 @@
 #include "NamedRestDays.h"
 
 #include <QString>
+#include <QStringView>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 // What one day is, with the kinds and names the iCalendar export gives:
@@ -20,3 +23,20 @@ struct TDayKind {
 
 // Every day of from .. to (FirstDate <= from <= to <= LastDate), in date order.
 std::vector<TDayKind> DayKinds(TCalendarModel& model, const TDefinitionLines& lines, TDate from, TDate to);
+
+// The same days handed to visit one at a time, without a list of them: Kind
+// is the day's rest-day kind, nothing for an ordinary working day (平日), and
+// Name views the name as NamedRestDays gives it (empty for an ordinary
+// working day), valid while lines is.
+struct TDayKindView {
+    TDate Date;
+    bool Rest = false;
+    std::optional<TRestDayKind> Kind;
+    QStringView Name;
+};
+void VisitDayKinds(TCalendarModel& model, const TDefinitionLines& lines, TDate from, TDate to,
+                   const std::function<void(const TDayKindView& day)>& visit);
+// The kind's text: TIcsWriter::CategoryOf, "平日" for an ordinary working day.
+QString DayKindText(const std::optional<TRestDayKind>& kind);
+// The kind's stable English code: RestDayKindCode, "working" for an ordinary working day.
+QString DayKindCode(const std::optional<TRestDayKind>& kind);

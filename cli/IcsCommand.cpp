@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <unordered_map>
 #include <vector>
 
 int RunIcsCommand(TCommandContext& context, const TCommandOptions& options)
@@ -33,8 +34,6 @@ int RunIcsCommand(TCommandContext& context, const TCommandOptions& options)
     TNamedRestDayOptions dayOptions;
     dayOptions.IncludeWeekly = options.IncludeWeekly;
     dayOptions.IncludeWorking = options.WorkingDays;
-    const std::vector<TNamedRestDay> days =
-        NamedRestDays(context.Session().Model(), context.Session().Lines(), years[0], years[1], dayOptions);
     // The four rule files decide every day's kind and name (a substitute or
     // in-between day follows from the holidays of both Holiday.TXT and the
     // equinox files): the newest of them dates every event's revision.
@@ -50,14 +49,22 @@ int RunIcsCommand(TCommandContext& context, const TCommandOptions& options)
     const TIcsWriter writer(QDateTime::currentDateTimeUtc(), rulesModified, QStringLiteral(QUORVANE_VERSION));
     QByteArray text = writer.Begin();
     bool written = true;
-    for (const TNamedRestDay& day : days) {
-        text += writer.Event(day);
-        if (text.size() >= (1 << 20)) {
-            written = written && std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), context.Out()) ==
-                                     static_cast<std::size_t>(text.size());
-            text.clear();
-        }
-    }
+    // Each day's event written as it comes, a mebibyte at a time.
+    std::unordered_map<const QChar*, QByteArray> summaries;
+    VisitNamedRestDays(context.Session().Model(), context.Session().Lines(), years[0], years[1], dayOptions,
+                       [&](const TNamedRestDayView& day) {
+                           // A name's characters lie at one place for the whole run.
+                           auto [summary, isNew] = summaries.try_emplace(day.Name.data());
+                           if (isNew)
+                               summary->second = TIcsWriter::SummaryLine(day.Name);
+                           writer.AppendEvent(text, day.Date, day.Kind, summary->second);
+                           if (text.size() >= (1 << 20)) {
+                               written = written &&
+                                         std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()),
+                                                     context.Out()) == static_cast<std::size_t>(text.size());
+                               text.clear();
+                           }
+                       });
     text += writer.End();
     written = written &&
               std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), context.Out()) ==

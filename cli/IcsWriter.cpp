@@ -3,18 +3,13 @@
 #include "RestDayKindText.h"
 
 #include <algorithm>
+#include <cstring>
+#include <initializer_list>
+#include <string_view>
 #include <cstdint>
 #include <limits>
 
 namespace {
-
-// yyyymmdd of a day serial; the day after 2999-12-31 is formed as well.
-QByteArray DateValue(TDate date)
-{
-    const TYmd ymd = YmdFromSerial(date);
-    return QByteArray::number(ymd.Year).rightJustified(4, '0') +
-           QByteArray::number(ymd.Month).rightJustified(2, '0') + QByteArray::number(ymd.Day).rightJustified(2, '0');
-}
 
 // A DATE-TIME value in UTC ("20261216T050509Z").
 QByteArray UtcValue(const QDateTime& time)
@@ -34,6 +29,13 @@ TIcsWriter::TIcsWriter(const QDateTime& stamp, const QDateTime& rulesModified, c
     const QDateTime modified = rulesModified.isValid() && rulesModified < stamp ? rulesModified : stamp;
     m_lastModified = UtcValue(modified);
     m_sequence = QByteArray::number(SequenceOf(modified));
+    m_head = FoldedLine("BEGIN:VEVENT");
+    m_stampLines = FoldedLine("DTSTAMP:" + m_stamp) + FoldedLine("LAST-MODIFIED:" + m_lastModified) +
+                   FoldedLine("SEQUENCE:" + m_sequence);
+    // A rest day or a working day takes no time in the calendar.
+    m_tail = FoldedLine("TRANSP:TRANSPARENT") + FoldedLine("END:VEVENT");
+    for (std::size_t k = 0; k < m_categoryLines.size(); ++k)
+        m_categoryLines[k] = FoldedLine("CATEGORIES:" + EscapeText(CategoryOf(static_cast<TRestDayKind>(k))).toUtf8());
 }
 
 QDateTime TIcsWriter::SequenceEpoch()
@@ -104,15 +106,52 @@ QByteArray TIcsWriter::Begin() const
 
 QByteArray TIcsWriter::Event(const TNamedRestDay& day) const
 {
-    const QByteArray date = DateValue(day.Date);
-    return FoldedLine("BEGIN:VEVENT") + FoldedLine("UID:" + date + "@quorvane") + FoldedLine("DTSTAMP:" + m_stamp) +
-           FoldedLine("LAST-MODIFIED:" + m_lastModified) + FoldedLine("SEQUENCE:" + m_sequence) +
-           FoldedLine("DTSTART;VALUE=DATE:" + date) +
-           FoldedLine("DTEND;VALUE=DATE:" + DateValue(day.Date + 1)) +
-           FoldedLine("SUMMARY:" + EscapeText(day.Name).toUtf8()) +
-           FoldedLine("CATEGORIES:" + EscapeText(CategoryOf(day.Kind)).toUtf8()) +
-           // A rest day or a working day takes no time in the calendar.
-           FoldedLine("TRANSP:TRANSPARENT") + FoldedLine("END:VEVENT");
+    QByteArray event;
+    AppendEvent(event, day.Date, day.Kind, SummaryLine(day.Name));
+    return event;
+}
+
+QByteArray TIcsWriter::SummaryLine(QStringView name)
+{
+    return FoldedLine("SUMMARY:" + EscapeText(name.toString()).toUtf8());
+}
+
+void TIcsWriter::AppendEvent(QByteArray& out, TDate date, TRestDayKind kind, const QByteArray& summaryLine) const
+{
+    // yyyymmdd of the day and of the next one (the day after 2999-12-31 too);
+    // these lines are far below 75 octets and never folded.
+    char text[64];
+    const auto putDate = [](char* p, TDate day) {
+        const TYmd ymd = YmdFromSerial(day);
+        const int digits[8] = {ymd.Year / 1000, ymd.Year / 100 % 10, ymd.Year / 10 % 10, ymd.Year % 10,
+                               ymd.Month / 10,  ymd.Month % 10,      ymd.Day / 10,       ymd.Day % 10};
+        for (int k = 0; k < 8; ++k)
+            p[k] = static_cast<char>('0' + digits[k]);
+        return p + 8;
+    };
+    char date8[8];
+    putDate(date8, date);
+    const auto line = [&out, &text](std::initializer_list<std::string_view> parts) {
+        char* p = text;
+        for (const std::string_view part : parts) {
+            std::memcpy(p, part.data(), part.size());
+            p += part.size();
+        }
+        *p++ = '\r';
+        *p++ = '\n';
+        out.append(text, p - text);
+    };
+    const std::string_view day(date8, 8);
+    out += m_head;
+    line({"UID:", day, "@quorvane"});
+    out += m_stampLines;
+    line({"DTSTART;VALUE=DATE:", day});
+    char next8[8];
+    putDate(next8, date + 1);
+    line({"DTEND;VALUE=DATE:", std::string_view(next8, 8)});
+    out += summaryLine;
+    out += m_categoryLines[static_cast<std::size_t>(kind)];
+    out += m_tail;
 }
 
 QByteArray TIcsWriter::End() const

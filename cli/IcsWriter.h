@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
+
+#include <array>
 
 // Writes rest days as an iCalendar stream (RFC 5545) that calendar programs
 // import: a VCALENDAR with VERSION:2.0 and PRODID, one all-day VEVENT per day
@@ -32,6 +35,12 @@ public:
 
     QByteArray Begin() const;
     QByteArray Event(const TNamedRestDay& day) const;
+    // The same event appended to out, its SUMMARY line given made
+    // (SummaryLine), so that a stream of many days makes each name's line
+    // once.
+    void AppendEvent(QByteArray& out, TDate date, TRestDayKind kind, const QByteArray& summaryLine) const;
+    // The folded SUMMARY content line of a name, with its CR LF.
+    static QByteArray SummaryLine(QStringView name);
     QByteArray End() const;
 
     // The word of CATEGORIES for a kind: "祝日", "振替休日", "国民の休日",
@@ -52,6 +61,12 @@ public:
     static QDateTime SequenceEpoch(); // 2026-01-01T00:00:00Z
 
 private:
+    // The content lines every event shares, and the CATEGORIES line of each
+    // kind, folded once.
+    QByteArray m_head;  // BEGIN:VEVENT
+    QByteArray m_stampLines; // DTSTAMP, LAST-MODIFIED and SEQUENCE
+    QByteArray m_tail;  // TRANSP and END:VEVENT
+    std::array<QByteArray, 6> m_categoryLines;
     QByteArray m_stamp;
     QByteArray m_lastModified;
     QByteArray m_sequence;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -18,12 +19,12 @@ struct TDayNames {
     const TNamePack* Names = nullptr;
     std::vector<std::int32_t> Index;
 
-    QString Of(TDate first, TDate d) const
+    QStringView Of(TDate first, TDate d) const
     {
         if (!Names)
             return {};
         const std::int32_t line = Index[static_cast<std::size_t>(d - first)];
-        return line < 0 ? QString() : Names->At(line).toString();
+        return line < 0 ? QStringView() : Names->At(line);
     }
 };
 
@@ -37,15 +38,18 @@ THolidayEntry ParsedEntry(const QStringList& lines, qsizetype i)
     return entry.front();
 }
 
-// Lays the named lines of one list, a name at a time, into a model of their
-// own and records which days each name's lines make rest days. The lines are
-// laid by the same computation as the model's, so a name covers exactly the
-// days its lines make (over-year ranges, weeks and absolute ranges included);
-// alone in a model that ignores the national list, they mark rest days and
-// nothing else. Besides the days, only a few integers per named line are
-// kept: each line is parsed once to sort the lines by name and once more when
-// its name is laid, so that a hundred thousand names cost neither a hundred
-// thousand entries nor strings.
+// Which named line labels each day. A name labels the days that its lines
+// make rest days, laid by the model's own computation alone in a model that
+// ignores the national list (so they mark rest days and nothing else); where
+// the lines of several names lay a day, the name whose first active line comes
+// first in the file labels it.
+//
+// What a line lays depends on its text alone (marks are only ever set, and
+// no special line reads a cell), so every distinct line text is laid once,
+// for the first name that has it, however many names share it: a hundred
+// thousand names on 365 distinct dates lay 365 lines. Each is laid over its
+// own years only, and only the cells it marked are read and cleared. Besides
+// the days, a few integers per named line are kept.
 TDayNames NamesOfDays(const TCalendarModel& model, const QStringList& lines, const TNamePack& names, int firstYear,
                       int lastYear, TDate first, TDate last)
 {
@@ -54,13 +58,15 @@ TDayNames NamesOfDays(const TCalendarModel& model, const QStringList& lines, con
     if (names.IsEmpty())
         return result;
     result.Names = &names;
-    // The years laid below: an entry none of whose years is among them lays
-    // nothing there and is not laid.
+    // The years the whole model would lay for the span.
     const int fromYear = std::max(FirstYear, firstYear - 1);
     const int toYear = std::min(LastYear, lastYear + 1);
-    // The active named lines, each with whether it reaches the years laid.
-    constexpr std::uint32_t kLaid = 0x8000'0000u;
-    std::vector<std::uint32_t> named;
+    // The active named lines in file order, and whether each reaches those years.
+    struct TNamed {
+        std::uint32_t Line;
+        bool Laid;
+    };
+    std::vector<TNamed> named;
     const qsizetype count = std::min(lines.size(), names.Size());
     for (qsizetype i = 0; i < count; ++i) {
         if (names.At(i).isEmpty())
@@ -68,49 +74,86 @@ TDayNames NamesOfDays(const TCalendarModel& model, const QStringList& lines, con
         const THolidayEntry e = ParsedEntry(lines, i);
         if (!e.IsSpecAvail)
             continue;
-        const bool laid = e.SYear <= toYear && e.EYear + 1 >= fromYear;
-        named.push_back(static_cast<std::uint32_t>(i) | (laid ? kLaid : 0));
+        named.push_back({static_cast<std::uint32_t>(i), e.SYear <= toYear && e.EYear + 1 >= fromYear});
     }
-    // Grouped by name, each name's lines in file order; the names are laid in
-    // the order of their first active line, and where several lay a day the
-    // first of them names it.
-    const auto lineOf = [](std::uint32_t v) { return static_cast<qsizetype>(v & ~kLaid); };
-    std::stable_sort(named.begin(), named.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return names.At(lineOf(a)) < names.At(lineOf(b));
-    });
-    std::vector<std::uint32_t> groupStarts; // where each name's lines begin in named
+    // Each name's rank: its first active line. Grouped by name with each
+    // group in file order, the first of a group is that line.
+    std::vector<std::uint32_t> byName(named.size());
     for (std::size_t j = 0; j < named.size(); ++j)
-        if (j == 0 || names.At(lineOf(named[j])) != names.At(lineOf(named[j - 1])))
-            groupStarts.push_back(static_cast<std::uint32_t>(j));
-    std::sort(groupStarts.begin(), groupStarts.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return lineOf(named[a]) < lineOf(named[b]); });
-    // One scratch model for every name: only the cells a name marked are
+        byName[j] = static_cast<std::uint32_t>(j);
+    std::stable_sort(byName.begin(), byName.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return names.At(named[a].Line) < names.At(named[b].Line);
+    });
+    std::vector<std::uint32_t> rankOf(named.size()); // per named line: the first active line of its name
+    for (std::size_t k = 0; k < byName.size(); ++k) {
+        const bool isFirst = k == 0 || names.At(named[byName[k]].Line) != names.At(named[byName[k - 1]].Line);
+        rankOf[byName[k]] = isFirst ? named[byName[k]].Line : rankOf[byName[k - 1]];
+    }
+    // Each distinct text of a line that is laid, with the best rank among the
+    // names that have it.
+    std::unordered_map<QStringView, std::uint32_t> bestRank;
+    for (std::size_t j = 0; j < named.size(); ++j) {
+        if (!named[j].Laid)
+            continue;
+        const auto [it, isNew] = bestRank.try_emplace(QStringView(lines.at(named[j].Line)), rankOf[j]);
+        if (!isNew)
+            it->second = std::min(it->second, rankOf[j]);
+    }
+    // Laid best rank first: a day takes the label of the first text that marks it.
+    struct TText {
+        std::uint32_t Rank;
+        QStringView Text;
+    };
+    std::vector<TText> texts;
+    texts.reserve(bestRank.size());
+    for (const auto& [text, rank] : bestRank)
+        texts.push_back({rank, text});
+    std::sort(texts.begin(), texts.end(), [](const TText& a, const TText& b) {
+        return a.Rank != b.Rank ? a.Rank < b.Rank : a.Text < b.Text;
+    });
+    // One scratch model for every text: only the cells a text marked are
     // cleared after it, and only the years laid are marked not computed.
     auto scratch = std::make_unique<TCalendarModel>();
     scratch->ResetForLoad();
     scratch->VernalDay = model.VernalDay;
     scratch->AutumnalDay = model.AutumnalDay;
     scratch->IgnoreNational = true;
-    for (const std::uint32_t start : groupStarts) {
-        const qsizetype nameLine = lineOf(named[start]);
+    const int firstIndex = TCalendarModel::DayIndex(first);
+    const int lastIndex = TCalendarModel::DayIndex(last);
+    for (const TText& text : texts) {
         scratch->SpecialEntries.clear();
-        for (std::size_t j = start; j < named.size() && names.At(lineOf(named[j])) == names.At(nameLine); ++j)
-            if (named[j] & kLaid)
-                scratch->SpecialEntries.push_back(ParsedEntry(lines, lineOf(named[j])));
-        if (scratch->SpecialEntries.empty())
+        std::vector<THolidayEntry> entry(1);
+        TDiscardedDiagnostics unreported;
+        ParseHolidayLines(QStringList{text.Text.toString()}, entry, unreported);
+        const THolidayEntry& e = entry.front();
+        // An entry lays its days in the years an occurrence starts and the
+        // year after (a range over the year end); computing the others lays
+        // nothing of it, and an earlier year computed first lays no tail.
+        const int lo = std::max<int>(fromYear, e.SYear);
+        const int hi = std::min<int>(toYear, e.EYear + 1);
+        if (lo > hi)
             continue;
-        ComputeYears(*scratch, fromYear, toYear);
-        for (TDate d = first; d <= last; ++d) {
-            std::int32_t& index = result.Index[static_cast<std::size_t>(d - first)];
-            if (index < 0 && scratch->CellOf(d).IsHoliday)
-                index = static_cast<std::int32_t>(nameLine);
+        scratch->SpecialEntries = std::move(entry);
+        ComputeYears(*scratch, lo, hi);
+        const int from = std::max(firstIndex, scratch->FirstMarked());
+        const int to = std::min(lastIndex, scratch->LastMarked());
+        for (int i = from; i <= to; ++i) {
+            std::int32_t& index = result.Index[static_cast<std::size_t>(i - firstIndex)];
+            if (index < 0 && scratch->Cell(i).IsHoliday)
+                index = static_cast<std::int32_t>(text.Rank);
         }
         scratch->ResetDayTable();
-        for (int y = fromYear; y <= toYear; ++y)
+        for (int y = lo; y <= hi; ++y)
             scratch->YearComputed[y] = false;
     }
     return result;
 }
+
+// The names of the built-in rules and of days no named line names.
+constexpr QStringView SubstituteName = u"振替休日";
+constexpr QStringView InBetweenName = u"国民の休日";
+constexpr QStringView RestName = u"休日";
+constexpr QStringView WorkingName = u"出勤日";
 
 } // namespace
 
@@ -140,16 +183,15 @@ bool IsInBetweenDay(const TCalendarModel& model, TDate date)
     return ymd.Month == 5 && ymd.Day == 4 && ymd.Year <= 2006 && WeekdayOf(date) != TWeekday::Sunday;
 }
 
-std::vector<TNamedRestDay> NamedRestDays(TCalendarModel& model, const TDefinitionLines& lines, int firstYear,
-                                         int lastYear, const TNamedRestDayOptions& options)
+void VisitNamedRestDays(TCalendarModel& model, const TDefinitionLines& lines, int firstYear, int lastYear,
+                        const TNamedRestDayOptions& options,
+                        const std::function<void(const TNamedRestDayView& day)>& visit)
 {
     const TDate first = SerialFromYmd(firstYear, 1, 1);
     const TDate last = SerialFromYmd(lastYear, 12, 31);
     // The years on either side hold the national holidays that the substitute
     // and in-between tests look at, and lay ranges that reach into the span.
-    for (int y = std::max(FirstYear, firstYear - 1); y <= std::min(LastYear, lastYear + 1); ++y)
-        if (!model.YearComputed[y])
-            ComputeYear(model, y);
+    ComputeYears(model, std::max(FirstYear, firstYear - 1), std::min(LastYear, lastYear + 1));
 
     const bool builtInRules = !model.IgnoreNational;
     const TDayNames national =
@@ -157,22 +199,20 @@ std::vector<TNamedRestDay> NamedRestDays(TCalendarModel& model, const TDefinitio
                      : TDayNames{};
     const TDayNames special =
         NamesOfDays(model, lines.SpecialHolidayLines, lines.SpecialHolidayNames, firstYear, lastYear, first, last);
-    auto nameOf = [first](const TDayNames& names, TDate d) { return names.Of(first, d); };
 
-    std::vector<TNamedRestDay> days;
     for (TDate d = first; d <= last; ++d) {
         const TDayCell& cell = model.CellOf(d);
         if (cell.IsWorkday) {
             if (options.IncludeWorking)
-                days.push_back({d, TRestDayKind::Working, QStringLiteral("出勤日")});
+                visit({d, TRestDayKind::Working, WorkingName});
             continue;
         }
         if (!cell.IsHoliday) {
             if (options.IncludeWeekly && IsWeeklyRestDay(model, d))
-                days.push_back({d, TRestDayKind::Weekly, QStringLiteral("休日")});
+                visit({d, TRestDayKind::Weekly, RestName});
             continue;
         }
-        TNamedRestDay day{d, TRestDayKind::Rest, nameOf(national, d)};
+        TNamedRestDayView day{d, TRestDayKind::Rest, national.Of(first, d)};
         if (cell.IsNational)
             day.Kind = TRestDayKind::National;
         else if (builtInRules && IsSubstituteDay(model, d))
@@ -181,15 +221,24 @@ std::vector<TNamedRestDay> NamedRestDays(TCalendarModel& model, const TDefinitio
             day.Kind = TRestDayKind::InBetween;
         if (day.Name.isEmpty()) {
             if (day.Kind == TRestDayKind::Substitute)
-                day.Name = QStringLiteral("振替休日");
+                day.Name = SubstituteName;
             else if (day.Kind == TRestDayKind::InBetween)
-                day.Name = QStringLiteral("国民の休日");
+                day.Name = InBetweenName;
             else
-                day.Name = nameOf(special, d);
+                day.Name = special.Of(first, d);
         }
         if (day.Name.isEmpty())
-            day.Name = QStringLiteral("休日");
-        days.push_back(std::move(day));
+            day.Name = RestName;
+        visit(day);
     }
+}
+
+std::vector<TNamedRestDay> NamedRestDays(TCalendarModel& model, const TDefinitionLines& lines, int firstYear,
+                                         int lastYear, const TNamedRestDayOptions& options)
+{
+    std::vector<TNamedRestDay> days;
+    VisitNamedRestDays(model, lines, firstYear, lastYear, options, [&days](const TNamedRestDayView& day) {
+        days.push_back({day.Date, day.Kind, day.Name.toString()});
+    });
     return days;
 }

@@ -5,7 +5,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
+#include <functional>
 #include <vector>
 
 // The days of a span of years that a calendar shows, each with its kind and
@@ -49,6 +51,18 @@ struct TNamedRestDayOptions {
 // the name that comes first in the file wins.
 std::vector<TNamedRestDay> NamedRestDays(TCalendarModel& model, const TDefinitionLines& lines, int firstYear,
                                          int lastYear, const TNamedRestDayOptions& options);
+
+// The same days handed to visit one at a time, in date order, without a list
+// of them: Name views the name's characters, valid while lines is (a name of
+// a rule line) or for the whole run (the names of the built-in rules).
+struct TNamedRestDayView {
+    TDate Date;
+    TRestDayKind Kind = TRestDayKind::Rest;
+    QStringView Name;
+};
+void VisitNamedRestDays(TCalendarModel& model, const TDefinitionLines& lines, int firstYear, int lastYear,
+                        const TNamedRestDayOptions& options,
+                        const std::function<void(const TNamedRestDayView& day)>& visit);
 
 // Whether date is a day of the built-in rules, read from the national-holiday
 // flags of the computed cells around it (the years on either side computed):

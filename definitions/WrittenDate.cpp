@@ -1,8 +1,11 @@
 #include "WrittenDate.h"
 
 #include <QRegularExpression>
+#include <QByteArray>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace WrittenDate {
 
@@ -38,6 +41,16 @@ TDate FirstDayOf(const TEra& era)
     return firstDays[static_cast<std::size_t>(&era - kEras.data())];
 }
 
+// The era of a date; null before 1873/1/1.
+const TEra* EraOf(TDate date)
+{
+    const TEra* found = nullptr;
+    for (const TEra& era : kEras)
+        if (date >= FirstDayOf(era))
+            found = &era;
+    return found;
+}
+
 QString NameOf(const TEra& era)
 {
     return QString::fromUtf16(era.Name, 2);
@@ -52,16 +65,6 @@ QString EraYearNumber(int n)
 QString MonthDay(int month, int day)
 {
     return QString::number(month) + u'月' + QString::number(day) + u'日';
-}
-
-// The era that names a date from 1873/1/1 on; null before.
-const TEra* EraOf(TDate date)
-{
-    const TEra* found = nullptr;
-    for (const TEra& era : kEras)
-        if (date >= FirstDayOf(era))
-            found = &era;
-    return found;
 }
 
 bool NeedsNormalizing(QStringView text)
@@ -383,13 +386,76 @@ TMonthResult ParseMonth(QStringView text)
     return {TStatus::Date, year, month, {}};
 }
 
+namespace {
+
+// A text of at most eight bytes, kept as one word and its length, so that
+// it is written with one 8-byte store (the bytes past its end are garbage
+// that the next store or the end of the room covers).
+struct TShortText {
+    std::uint64_t Bytes = 0;
+    std::uint8_t Length = 0;
+
+    static TShortText Of(const QByteArray& text)
+    {
+        TShortText t;
+        std::memcpy(&t.Bytes, text.constData(), static_cast<std::size_t>(text.size()));
+        t.Length = static_cast<std::uint8_t>(text.size());
+        return t;
+    }
+    char* PutAt(char* p) const
+    {
+        std::memcpy(p, &Bytes, 8);
+        return p + Length;
+    }
+};
+
+// The pieces of every era text, made once: the eras' first days and names,
+// "元年", "2年" .. "999年", "1月" .. "12月" and "1日" .. "31日" in UTF-8.
+struct TEraPieces {
+    std::array<TDate, kEras.size()> FirstDays{};
+    std::array<TShortText, kEras.size()> Names{};
+    std::array<TShortText, 1000> Years{}; // [n]: the era year n, n in [1, 999]
+    std::array<TShortText, 13> Months{};
+    std::array<TShortText, 32> Days{};
+
+    TEraPieces()
+    {
+        for (std::size_t i = 0; i < kEras.size(); ++i) {
+            FirstDays[i] = FirstDayOf(kEras[i]);
+            Names[i] = TShortText::Of(NameOf(kEras[i]).toUtf8());
+        }
+        for (int n = 1; n < 1000; ++n)
+            Years[static_cast<std::size_t>(n)] = TShortText::Of((EraYearNumber(n) + u'年').toUtf8());
+        for (int m = 1; m <= 12; ++m)
+            Months[static_cast<std::size_t>(m)] = TShortText::Of((QString::number(m) + u'月').toUtf8());
+        for (int d = 1; d <= 31; ++d)
+            Days[static_cast<std::size_t>(d)] = TShortText::Of((QString::number(d) + u'日').toUtf8());
+    }
+};
+
+} // namespace
+
+char* PutEraDate(char* p, TDate date, const TYmd& ymd)
+{
+    static const TEraPieces pieces;
+    std::size_t era = kEras.size();
+    while (era > 0 && date < pieces.FirstDays[era - 1])
+        --era;
+    if (era == 0)
+        return p; // before 1873/1/1
+    --era;
+    // Era years run to 981 (令和 in 2999): within the table.
+    p = pieces.Names[era].PutAt(p);
+    p = pieces.Years[static_cast<std::size_t>(ymd.Year - kEras[era].FirstYear + 1)].PutAt(p);
+    p = pieces.Months[static_cast<std::size_t>(ymd.Month)].PutAt(p);
+    return pieces.Days[static_cast<std::size_t>(ymd.Day)].PutAt(p);
+}
+
 QString EraDateText(TDate date)
 {
-    const TEra* era = EraOf(date);
-    if (!era)
-        return {};
-    const TYmd ymd = YmdFromSerial(date);
-    return NameOf(*era) + EraYearNumber(ymd.Year - era->FirstYear + 1) + u'年' + MonthDay(ymd.Month, ymd.Day);
+    char text[MaxEraDateBytes];
+    const char* end = PutEraDate(text, date, YmdFromSerial(date));
+    return QString::fromUtf8(text, end - text);
 }
 
 QString EraShortDateText(TDate date)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstddef>
+
 // Dates and years as people write them, read and written in one place for
 // the command-line tool and the window.
 //
@@ -71,6 +73,12 @@ QString EraDateText(TDate date);
 // The short era form that Parse reads back: "R8/12/16", "R1/5/1" (元年);
 // "1872/12/31" before 1873/1/1.
 QString EraShortDateText(TDate date);
+// EraDateText as UTF-8 bytes written at p, which has room for
+// MaxEraDateBytes (the text is at most 22 bytes; up to eight bytes past its
+// end may be written as well); returns the end of the text, p itself
+// (nothing written) before 1873/1/1. ymd is the date's year, month and day.
+constexpr std::size_t MaxEraDateBytes = 32;
+char* PutEraDate(char* p, TDate date, const TYmd& ymd);
 // EraDateText, or western when the date lies before 1873/1/1.
 QString EraDateTextOr(TDate date, const QString& western);
 

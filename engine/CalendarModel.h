@@ -55,6 +55,11 @@ public:
     void SetWorkday(int dayIndex);
     void SetHoliday(int dayIndex, bool asNational);
 
+    // Day indices of the first and last cell marked since the last reset;
+    // first > last when none was.
+    int FirstMarked() const { return m_touchedFirst; }
+    int LastMarked() const { return m_touchedLast; }
+
     TRestDayTotals& Totals() { return m_totals; }
     const TRestDayTotals& Totals() const { return m_totals; }
 

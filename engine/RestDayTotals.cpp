@@ -155,6 +155,44 @@ QUORVANE_POPCNT_CLONES int TRestDayTotals::CountBuilt(int firstIndex, int lastIn
     return SetBitsBefore(lastIndex + 1) - SetBitsBefore(firstIndex);
 }
 
+QUORVANE_POPCNT_CLONES int TRestDayTotals::WorkingDaysBefore(int index) const
+{
+    return index - SetBitsBefore(index);
+}
+
+QUORVANE_POPCNT_CLONES int TRestDayTotals::IndexOfWorkingDay(long long rank) const
+{
+    if (rank < 1 || rank > WorkingDaysBefore(DayCount))
+        return -1;
+    // The last word w whose working days before it, 64 w - m_sums[w], fall
+    // short of rank: the rank-th lies in w. The last word's two bits past the
+    // table count as working days, but rank stops before them.
+    int lo = 0;            // 64 lo - m_sums[lo] < rank always (0 at lo = 0)
+    int hi = WordCount;    // 64 hi - m_sums[hi] >= rank
+    while (hi - lo > 1) {
+        const int mid = (lo + hi) / 2;
+        if (64LL * mid - m_sums[mid] < rank)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    std::uint64_t zeros = ~m_bits[lo];
+    int r = static_cast<int>(rank - (64LL * lo - m_sums[lo])); // [1, 64]
+    int position = 0;
+    // Halves, then quarters, then bytes, then bit by bit in one byte.
+    for (const int width : {32, 16, 8}) {
+        const int low = std::popcount(zeros & ((std::uint64_t{1} << width) - 1));
+        if (r > low) {
+            r -= low;
+            zeros >>= width;
+            position += width;
+        }
+    }
+    for (; r > 1; --r)
+        zeros &= zeros - 1;
+    return lo * 64 + position + std::countr_zero(zeros);
+}
+
 int TRestDayTotals::Count(int firstIndex, int lastIndex)
 {
     if (firstIndex > lastIndex)

@@ -65,6 +65,17 @@ public:
     int CountBuilt(int firstIndex, int lastIndex) const;
     // Builds the running sums over the whole table (about 8,000 words).
     void BuildSums();
+
+    // Days that are no rest day by the bits among the day indices [0, index),
+    // index in [0, DayCount]: the sums must be built. Over a span of valid
+    // years the difference of two is the span's working days; the bits of other
+    // years may be stale, but every such value agrees with the same bits.
+    int WorkingDaysBefore(int index) const;
+    // Day index of the rank-th day (rank >= 1) of the table that is no rest
+    // day by the bits, the first such day of the table being rank 1; -1 when
+    // the table holds fewer. The sums must be built. A binary search over the
+    // sums (13 steps) and a select within one word.
+    int IndexOfWorkingDay(long long rank) const;
     bool AreSumsBuilt() const { return m_sumsBuilt == WordCount; }
     // Changes whenever the bits of a valid year may have changed (a year
     // stored or made invalid): a count of valid years answers the same while

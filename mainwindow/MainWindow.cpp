@@ -265,12 +265,26 @@ void TMainWindow::RefreshPeriod(QObject* sender)
             THintSwitch::SetShowAlways(label, true);
         }
     }
+    emit PeriodShown(FromDate(), ToDate());
 }
 
 void TMainWindow::SetEraShown(bool on)
 {
+    const bool changed = on != m_eraShown;
     ApplyEraShown(on);
     RefreshPeriod(this);
+    if (changed)
+        emit EraShownChanged(on);
+}
+
+TDate TMainWindow::FromDate() const
+{
+    return SerialFromQDate(m_ui->FromDatePicker->date());
+}
+
+TDate TMainWindow::ToDate() const
+{
+    return SerialFromQDate(m_ui->ToDatePicker->date());
 }
 
 void TMainWindow::ApplyEraShown(bool on)
@@ -360,6 +374,9 @@ void TMainWindow::SystemCommand(int value)
         break;
     case TSystemMenu::VerifyHolidays:
         emit HolidayListCheckRequested();
+        break;
+    case TSystemMenu::YearCalendar:
+        emit YearCalendarRequested(m_ui->FromDatePicker->date().year());
         break;
     case TSystemMenu::Close:
         close();

@@ -70,6 +70,10 @@ public:
     void FitNamedDateButtons(const QStringList& oldList);
 
     const QString& FromPhrase() const { return m_fromPhrase; }
+    // The pickers' dates.
+    TDate FromDate() const;
+    TDate ToDate() const;
+    const QString& ToPhrase() const { return m_toPhrase; }
 
     // "和暦で表示": the pickers show 令和8年12月16日, the period line names the
     // ends that a picker gives by their written dates, and the year listing
@@ -87,7 +91,7 @@ public:
     // A command of the window's menu, by its whole value: 50-53 edit a rule
     // file, 54 options, 55 toggles the hints, 56 about, 57 the check against
     // the published holiday list, the window command
-    // close closes; other values do nothing.
+    // close closes, 58 the year window; other values do nothing.
     void SystemCommand(int value);
     // A double click on the window's own background: the listing of the year
     // of FromDatePicker is written and opened (a failure to write is shown).
@@ -114,6 +118,13 @@ signals:
     void AboutRequested();
     // Menu command 57: the rules are to be checked against the published holiday list.
     void HolidayListCheckRequested();
+    // Menu command 58: the year window is to open (or come forward), on the
+    // year of the from-date picker.
+    void YearCalendarRequested(int year);
+    // The period display was refreshed for the pickers' two dates (in either order).
+    void PeriodShown(TDate from, TDate to);
+    // "和暦で表示" was switched.
+    void EraShownChanged(bool on);
     // The window is closing (each time it is closed).
     void Closing();
 

@@ -40,6 +40,7 @@ TSystemMenu::TSystemMenu(QWidget* window, bool hintsOn)
         if (file.MenuCommand != 0)
             AddItem(QString::fromUtf16(file.MenuCaption), file.MenuCommand);
     AddItem(QStringLiteral("祝日一覧と照合...(&V)"), VerifyHolidays);
+    AddItem(QStringLiteral("年間カレンダー...(&Y)"), YearCalendar);
     m_menu->addSeparator();
     AddItem(QStringLiteral("オプション...(&O)"), Options);
     QAction* hint = AddItem(QStringLiteral("ヒント表示(&T)"), ShowHint);

@@ -10,7 +10,7 @@ class QWidget;
 
 // The window's own menu, in place of the title-bar menu that a Linux window
 // manager keeps to itself. It holds the window command a window can honour
-// from inside (close) and the program's commands 50 to 57, and emits the
+// from inside (close) and the program's commands 50 to 58, and emits the
 // command value of the item chosen; the window decides what each value does.
 //
 // It opens on its button "メニュー" at the window's top-left corner (a button
@@ -28,6 +28,7 @@ public:
         ShowHint = 55,
         About = 56,
         VerifyHolidays = 57, // the rules against the published holiday list
+        YearCalendar = 58,   // the year window
         Close = 0xF060, // the window command "close", as window systems number it
     };
 

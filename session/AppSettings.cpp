@@ -18,7 +18,17 @@ struct TGroupIndex { // the selected button of a group, validated against its it
 struct TGroupItems { // the buttons of a group, as comma text
     TGroupSettings TAppSettings::*Group;
 };
-using TMember = std::variant<int TAppSettings::*, TWindowSide, bool TAppSettings::*, TGroupIndex, TGroupItems>;
+struct TMonthNumber { // a month 1..12 of the year calendar's settings
+    int TYearCalendarSettings::*Member;
+};
+struct TWorkMinutes { // minutes of the year calendar's settings, written H:MM (empty: not set)
+    int TYearCalendarSettings::*Member;
+};
+struct TYearText { // a text of the year calendar's settings
+    QString TYearCalendarSettings::*Member;
+};
+using TMember = std::variant<int TAppSettings::*, TWindowSide, bool TAppSettings::*, TGroupIndex, TGroupItems,
+                             TMonthNumber, TWorkMinutes, TYearText>;
 
 // Every key the program owns but the paths (DefinitionFileInfo::SettingsKey,
 // section File, after these), in the order of a new file.
@@ -41,9 +51,11 @@ const TSettingsKey kKeys[] = {
     {u"Option", u"IgnoreHoliday", &TAppSettings::IgnoreHoliday},
     {u"Option", u"ShowHint", &TAppSettings::ShowHint},
     {u"Option", u"ShowEra", &TAppSettings::ShowEra},
+    {u"YearCalendar", u"StartMonth", TMonthNumber{&TYearCalendarSettings::FiscalStartMonth}},
+    {u"YearCalendar", u"WorkHours", TWorkMinutes{&TYearCalendarSettings::WorkdayMinutes}},
+    {u"YearCalendar", u"Workplace", TYearText{&TYearCalendarSettings::WorkplaceName}},
 };
 const QString kFile = QStringLiteral("File");
-const QString kYear = QStringLiteral("YearCalendar");
 
 template <class... F>
 struct TOverloaded : F... {
@@ -78,6 +90,16 @@ TAppSettings TAppSettings::Read(const TIniFile& ini, const TAppSettings& default
                            (s.*v.Group).Items =
                                ListFromCommaText(ini.ReadString(section, key, CommaTextFromList((defaults.*v.Group).Items)));
                        },
+                       [&](TMonthNumber v) {
+                           const int month = ini.ReadInteger(section, key, defaults.Year.*v.Member);
+                           s.Year.*v.Member = month >= 1 && month <= 12 ? month : defaults.Year.*v.Member;
+                       },
+                       [&](TWorkMinutes v) {
+                           const QString text = ini.ReadString(section, key, WorkdayHoursText(defaults.Year.*v.Member));
+                           if (!ParseWorkdayHours(text, s.Year.*v.Member))
+                               s.Year.*v.Member = defaults.Year.*v.Member;
+                       },
+                       [&](TYearText v) { s.Year.*v.Member = ini.ReadString(section, key, defaults.Year.*v.Member); },
                    },
                    k.Member);
     }
@@ -85,11 +107,6 @@ TAppSettings TAppSettings::Read(const TIniFile& ini, const TAppSettings& default
         group->Index = ValidatedIndex(group->Items, group->Index);
     for (const DefinitionFileInfo& file : DefinitionFiles())
         s.Paths[file.File] = ini.ReadString(kFile, QString::fromUtf16(file.SettingsKey), defaults.Paths[file.File]);
-    const int startMonth = ini.ReadInteger(kYear, QStringLiteral("StartMonth"), defaults.Year.FiscalStartMonth);
-    s.Year.FiscalStartMonth = startMonth >= 1 && startMonth <= 12 ? startMonth : defaults.Year.FiscalStartMonth;
-    if (!ParseWorkdayHours(ini.ReadString(kYear, QStringLiteral("WorkHours"), WorkdayHoursText(defaults.Year.WorkdayMinutes)), s.Year.WorkdayMinutes))
-        s.Year.WorkdayMinutes = defaults.Year.WorkdayMinutes;
-    s.Year.WorkplaceName = ini.ReadString(kYear, QStringLiteral("Workplace"), defaults.Year.WorkplaceName);
     return s;
 }
 
@@ -104,15 +121,15 @@ std::vector<TAppSettings::TText> TAppSettings::Texts() const
                 [this](bool TAppSettings::*m) { return this->*m ? QStringLiteral("1") : QStringLiteral("0"); },
                 [this](TGroupIndex v) { return QString::number((this->*v.Group).Index); },
                 [this](TGroupItems v) { return CommaTextFromList((this->*v.Group).Items); },
+                [this](TMonthNumber v) { return QString::number(Year.*v.Member); },
+                [this](TWorkMinutes v) { return WorkdayHoursText(Year.*v.Member); },
+                [this](TYearText v) { return Year.*v.Member; },
             },
             k.Member);
         texts.push_back({QString::fromUtf16(k.Section), QString::fromUtf16(k.Key), text});
     }
     for (const DefinitionFileInfo& file : DefinitionFiles())
         texts.push_back({kFile, QString::fromUtf16(file.SettingsKey), Paths[file.File]});
-    texts.push_back({kYear, QStringLiteral("StartMonth"), QString::number(Year.FiscalStartMonth)});
-    texts.push_back({kYear, QStringLiteral("WorkHours"), WorkdayHoursText(Year.WorkdayMinutes)});
-    texts.push_back({kYear, QStringLiteral("Workplace"), Year.WorkplaceName});
     return texts;
 }
 

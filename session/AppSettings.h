@@ -44,8 +44,7 @@ struct TAppSettings {
         QString Text;
     };
     // Every key the program owns with the text it is written as, in the order
-    // of a new file: sections Form, RGFrom, RGTo, Option, File,
-    // YearCalendar.
+    // of a new file: sections Form, RGFrom, RGTo, Option, YearCalendar, File.
     std::vector<TText> Texts() const;
 
     // Writes the keys the program owns and changed into ini, the file as it is

@@ -68,13 +68,11 @@ bool TSession::WriteSettings(const TAppSettings& now, QString& problem, QStringL
         return false;
     // The file as it is now, with whatever was edited in it by hand meanwhile;
     // only what changed since the start goes into it.
-    // Locked from the reading to the writing, so that a second window
-    // writing its settings at the same moment loses nothing either.
     TIniFile onDisk;
     try {
-        onDisk = TIniFile::Update(m_folders.SettingsPath, [&](TIniFile& ini) {
-            refused = now.WriteChanges(ini, m_settingsFile, m_folders.SettingsPath);
-        });
+        onDisk.Load(m_folders.SettingsPath);
+        refused = now.WriteChanges(onDisk, m_settingsFile, m_folders.SettingsPath);
+        onDisk.Save(m_folders.SettingsPath);
     } catch (const TFileError& e) {
         problem = e.Message();
         return false;

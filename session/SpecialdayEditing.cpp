@@ -4,6 +4,7 @@
 #include "CleanLineRuns.h"
 #include "DefinitionLoader.h"
 #include "DiscardedDiagnostics.h"
+#include "FileRewrite.h"
 #include "HolidayLineParser.h"
 #include "NamedRestDays.h"
 #include "NumberedBackup.h"
@@ -247,10 +248,12 @@ TSpecialdayChange TSpecialdayEditing::Rewrite(const TChange& change, QByteArray*
     if (!outcome.Problem.isEmpty())
         return outcome;
     const QString path = Path();
-    // Read, change, check, write: one place, so that the writers' lock wraps
-    // all of it.
+    // Read, change, check, write under the writers' lock: another writer
+    // (a second window, quorvane-count) waits, and a file changed by one that
+    // takes no lock (an editor saving it meanwhile) is not overwritten.
     try {
-        const QByteArray now = ReadAllBytes(path);
+        TFileRewrite rewrite(path);
+        const QByteArray now = rewrite.Bytes(); // a copy: Replace moves on to the bytes written
         QByteArray next;
         if (!change(now, next, outcome) || next == now)
             return outcome;
@@ -258,18 +261,12 @@ TSpecialdayChange TSpecialdayEditing::Rewrite(const TChange& change, QByteArray*
             outcome.BackupPath = TNumberedBackup::Write(path);
             m_backedUp = true;
         }
-        // Changed on disk meanwhile (an editor saved it while this ran): not overwritten.
-        if (ReadAllBytes(path) != now) {
-            outcome.Problem = Quoted(path) +
-                              QStringLiteral(" は読み込んだ後にほかで変更されたため、書き込みませんでした。");
-            return outcome;
-        }
-        WriteFileAtomically(path, next);
+        rewrite.Replace(next);
         if (before)
             *before = now;
         if (after)
             *after = next;
-    } catch (const TFileError& e) {
+    } catch (const TFileError& e) { // TFileChangedError included: path and reason
         outcome.Problem = e.Message();
         outcome.Notes.clear();
         return outcome;
@@ -284,6 +281,13 @@ bool TSpecialdayEditing::Plan(const QByteArray& now, const std::vector<TDaySpanM
     const TDefinitionPaths paths = m_session.Paths();
     const bool ignoreNational = m_session.Model().IgnoreNational;
     const QString path = Path();
+    for (const TDaySpanMark& mark : marks) {
+        if (mark.First > mark.Last || mark.First < FirstDate || mark.Last > LastDate) {
+            plan.Problem = QStringLiteral("%1 から %2 は 1601/1/1 から 2999/12/31 の中の期間ではありません。")
+                               .arg(DateText(mark.First), DateText(mark.Last));
+            return false;
+        }
+    }
     TSpecialdayDocument doc = TSpecialdayDocument::FromBytes(now);
     // First every day of every span out of the editing's own lines of the
     // opposite section, then one look at what the rules make of the days.

@@ -80,10 +80,10 @@ struct TSpecialdayPlan {
 // with a note. Before anything is written the result is checked on the new
 // rules: every day of the range has become what was asked or is in the notes.
 //
-// Every change is one read-change-write of the file (Rewrite): read, change,
-// check that the file still holds what was read, a numbered backup
-// (Specialday_1.TXT ...) before the first change of the run, an atomic
-// replace in the file's own encoding and line breaks.
+// Every change is one read-change-write of the file under the writers' lock
+// (Rewrite, TFileRewrite): read, change, a numbered backup (Specialday_1.TXT
+// ...) before the first change of the run, an atomic replace in the file's
+// own encoding and line breaks only while the file is still what was read.
 class TSpecialdayEditing : public QObject {
     Q_OBJECT
 public:
@@ -136,7 +136,7 @@ private:
         QByteArray After;
         QString Text;
     };
-    // The one read-change-write of Specialday.TXT. change gets the bytes read
+    // The one read-change-write of Specialday.TXT (TFileRewrite). change gets the bytes read
     // and gives the new ones (the same bytes: nothing to write), or false with
     // a problem. On success the rules reload.
     using TChange = std::function<bool(const QByteArray& now, QByteArray& next, TSpecialdayChange& outcome)>;

@@ -3,16 +3,7 @@
 #include "Session.h"
 #include "WrittenDate.h"
 #include "YearCalendarSettings.h"
-
-namespace {
-
-QString SlashDate(TDate date)
-{
-    const TYmd ymd = YmdFromSerial(date);
-    return QStringLiteral("%1/%2/%3").arg(ymd.Year).arg(ymd.Month).arg(ymd.Day);
-}
-
-} // namespace
+#include "YearFigureTexts.h"
 
 QString YearPageTitle(int year, bool fiscal, int startMonth)
 {
@@ -67,16 +58,6 @@ bool BuildYearPageContent(TSession& session, const TYearPageRequest& request, TY
             month.Days.push_back(*next);
     }
 
-    content.Figures << QStringLiteral("年間休日 %1日").arg(figures.RestDays)
-                    << QStringLiteral("所定労働日数 %1日").arg(figures.WorkingDays);
-    if (figures.LongestRun.Days > 0)
-        content.Figures << QStringLiteral("連続勤務 最長%1日（%2～%3）")
-                               .arg(figures.LongestRun.Days)
-                               .arg(SlashDate(figures.LongestRun.First), SlashDate(figures.LongestRun.Last));
-    else
-        content.Figures << QStringLiteral("連続勤務 なし");
-    if (figures.HasWorkingTime())
-        content.Figures << QStringLiteral("年間所定労働時間 %1").arg(WorkdayHoursText(figures.YearMinutes))
-                        << QStringLiteral("1か月平均所定労働時間 %1").arg(WorkdayHoursText(figures.MonthlyAverageMinutes));
+    content.Figures = YearFigureTexts(figures);
     return true;
 }

@@ -91,6 +91,12 @@ QString UserGuidePath()
     return QString();
 }
 
+QString DocumentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
 } // namespace AppFolders
 
 QString AppFolders::DownloadFolder()

@@ -47,4 +47,8 @@ QString UserGuidePath();
 // browser puts a downloaded holiday list); the home folder when none is set.
 QString DownloadFolder();
 
+// The user's documents folder, where a file dialog for a page or a calendar
+// file opens first (the home folder where the desktop names none).
+QString DocumentsFolder();
+
 } // namespace AppFolders

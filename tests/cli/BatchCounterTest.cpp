@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -478,6 +479,66 @@ TEST_F(BatchCounterTest, TheUsualIsoLinesAnswerAsTheGeneralReadingDoes)
             }
         }
     }
+}
+
+TEST_F(BatchCounterTest, OtherUsualFormsAndAfterLinesAnswerAsTheGeneralReadingDoes)
+{
+    // yyyy/m/d and the other ASCII written forms, and the lines of --after,
+    // are read on the usual path; a blank before the line break sends the
+    // same line through the general reading. Both give the same output and
+    // messages, in CSV and JSON, with and without --era, on one thread and
+    // with workers.
+    const char* const kCountLines[] = {
+        "2026/1/1,2026/12/31", "2026/12/31\t2026/1/1", "2026/4/1,2026-04-30", "2026.4.1,2026.4.30",
+        "20260401,20260430", "2026-4-1,2026-4-30", "2019/4/30,2019/5/1", "1873/1/1,1872/12/31",
+        "1601/1/1,2999/12/31", "2999/12/31,2999/12/31", "2026/2/29,2026/3/1", "2026/13/1,2026/3/1",
+        "2026/4/31,2026/5/1", "2026/0/1,2026/5/1", "2026/4/0,2026/5/1", "1600/12/31,2026/5/1",
+        "3000/1/1,2026/5/1", "2026/4/1-2026/5/1", "2026/4-1,2026/5/1", "2026/04/001,2026/5/1",
+        "2026/123/1,2026/5/1", "202604011,2026/5/1", "2026040,2026/5/1", "20261301,2026/5/1",
+        "2026/4/1,2026/5/1x", "2026/4/1,,2026/5/1", "2026/4/1,2026/５/1",
+    };
+    const char* const kAfterLines[] = {
+        "2026/12/25,10", "2026-12-25,-10", "2026.12.25\t0", "20261225,1", "2027/1/1,0",
+        "2026/12/25,999999", "2026/12/25,-999999", "2026/12/25,510973", "1601/1/1,-1",
+        "2999/12/31,1", "2999/12/30,1", "1601/1/2,-1", "2026/12/25,+5", "2026/12/25,05",
+        "2026/12/25,-0", "2026/12/25,00", "2026/12/25,1234567", "2026/12/25,1x", "2026/12/25,-",
+        "2026/12/25,", "2026/2/30,1", "2019/4/26,1", "1872/12/30,1", "1873/1/1,-1",
+    };
+    for (const bool after : {false, true}) {
+        for (const bool json : {false, true}) {
+            for (const bool era : {false, true}) {
+                TBatchCounter::TOptions options;
+                options.After = after;
+                options.Json = json;
+                options.Era = era;
+                const auto& lines = after ? std::vector<const char*>(std::begin(kAfterLines), std::end(kAfterLines))
+                                          : std::vector<const char*>(std::begin(kCountLines), std::end(kCountLines));
+                for (const char* line : lines) {
+                    SCOPED_TRACE(std::string(line) + (after ? " after" : "") + (json ? " JSON" : "") + (era ? " era" : ""));
+                    std::string outputs[2], errors[2];
+                    for (const int general : {0, 1}) {
+                        std::freopen(nullptr, "w+b", m_out);
+                        std::freopen(nullptr, "w+b", m_err);
+                        const std::string first = after ? "2026-01-05,1\n" : "2026-01-05,2026-01-06\n";
+                        const std::string input = first + line + (general ? " " : "") + "\r\n" + first;
+                        options.Workers = general ? 0 : 2;
+                        options.JobBytes = general ? options.JobBytes : 8;
+                        outputs[general] = Run(input, general ? 64 : 5, options);
+                        errors[general] = ReadAll(m_err);
+                    }
+                    EXPECT_EQ(outputs[0], outputs[1]);
+                    EXPECT_EQ(errors[0], errors[1]);
+                }
+            }
+        }
+    }
+    // The answers themselves, as the after command gives them.
+    TBatchCounter::TOptions options;
+    options.After = true;
+    options.Era = true;
+    std::freopen(nullptr, "w+b", m_out);
+    EXPECT_EQ(Run("2019/4/26,1\n2027/1/12\t-1\n1872/12/30,1\n", 100, options),
+              "from,n,date\n平成31年4月26日,1,令和元年5月7日\n令和9年1月12日,-1,令和9年1月8日\n1872-12-30,1,明治6年1月6日\n");
 }
 
 TEST_F(BatchCounterTest, EveryDayOfTheRangeIsReadOnTheIsoPath)

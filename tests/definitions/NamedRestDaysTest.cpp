@@ -188,3 +188,37 @@ TEST_F(NamedRestDaysTest, ManyNamedLinesCostTimeInProportionToTheirNumber)
     EXPECT_EQ(Find(days, 2027, 12, 31)->Name, QStringLiteral("名前364"));
     EXPECT_EQ(Find(days, 2027, 12, 31)->Kind, TRestDayKind::National);
 }
+
+TEST_F(NamedRestDaysTest, NamesSharingALineTextAndLinesReachingOverTheYearEnd)
+{
+    // The same text under several names is laid once, for the name whose
+    // first line comes first: "甲" (line 1) over "乙" for 1/6, "乙" (line 2)
+    // over "丙" for 1/5. Ranges over the year end, absolute ones and weeks
+    // name the days they lay in the years asked for, the tail of an
+    // occurrence that began the year before included.
+    Load("1/6 # 甲\n1/5 # 乙\n1/6 # 乙\n1/5 # 丙\n"
+         "2024-2025/12/30-1/2 # 年越し\n2025/12/31-2026/1/3 # 一度\n12/4Week # 週\n",
+         "");
+    const std::vector<TNamedRestDay> days = NamedRestDays(*m_model, m_lines, 2026, 2026, {});
+    const struct {
+        int Month, Day;
+        const char16_t* Name;
+    } kCases[] = {
+        {1, 5, u"乙"},     {1, 6, u"甲"},     {1, 1, u"年越し"}, {1, 2, u"年越し"}, {1, 3, u"一度"},
+        {12, 27, u"週"}, {12, 31, u"週"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.Month << "/" << c.Day);
+        const std::optional<TNamedRestDay> day = Find(days, 2026, c.Month, c.Day);
+        ASSERT_TRUE(day);
+        EXPECT_EQ(day->Name, QString::fromUtf16(c.Name));
+    }
+    // 2026/12/30 .. 2027/1/2 is no occurrence of "年越し" (2025 was the last
+    // year to start one): the week names 12/30.
+    ASSERT_TRUE(Find(days, 2026, 12, 30));
+    EXPECT_EQ(Find(days, 2026, 12, 30)->Name, QStringLiteral("週"));
+    // Asked for 2027, the week of 12/4Week 2026 still names its days of January.
+    const std::vector<TNamedRestDay> next = NamedRestDays(*m_model, m_lines, 2027, 2027, {});
+    ASSERT_TRUE(Find(next, 2027, 1, 2));
+    EXPECT_EQ(Find(next, 2027, 1, 2)->Name, QStringLiteral("週"));
+}

@@ -2,6 +2,8 @@
 
 #include "QtPrinters.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -200,6 +202,8 @@ TEST(WrittenDate, EveryDayReadsBackFromItsWrittenForms)
         if (era.isEmpty())
             continue;
         ++eraDays;
+        // Numbers without leading zeros, as people write them.
+        ASSERT_FALSE(era.contains(QRegularExpression(QStringLiteral("(^|[^0-9])0")))) << era.toStdString();
         const auto e = WrittenDate::Parse(era);
         ASSERT_EQ(e.Status, TStatus::Date) << era.toStdString();
         ASSERT_EQ(e.Date, date) << era.toStdString();

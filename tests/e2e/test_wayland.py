@@ -375,6 +375,40 @@ class WaylandSmoke(unittest.TestCase):
         wait_for(lambda: len(desktop.windows()) == 1, what="the other window to go")
         self.assertEqual(self.close(app), 0)
 
+    def test_year_calendar_opens_and_a_day_pressed_is_counted(self):
+        """The year window as a second window of the program under Wayland, a day chosen through
+        its accessible action and counted by the main window."""
+        desktop = self.desktop
+        desktop.new_home()
+        desktop.write_file("Day.TXT", "今日,Today\r\n八月初,2027/8/1\r\n八月末,2027/8/31\r\n")
+        desktop.write_file("Quorvane.INI", "[RGFrom]\r\nIndex=1\r\nItems=今日,八月初\r\n"
+                                           "[RGTo]\r\nIndex=1\r\nItems=今日,八月末\r\n[Option]\r\nCountDayFrom=1\r\n")
+        app = desktop.start_app()
+        desktop.window()
+        app.wait_for_label(lambda t: t == "八月初から八月末まで 31日", what="the period of August 2027")
+        rest = app.wait_for_label(lambda t: t.startswith("休日： "), what="the rest days")
+
+        press(app.find(role="push button", name="メニュー"))
+        press(app.find(role="menu item", name="年間カレンダー...(Y)"))
+        year = wait_for(lambda: next((w for w in desktop.windows() if w.get("name") == "Quorvane - 年間カレンダー"),
+                                     None), what="the year window in sway's tree")
+        self.assertEqual(year["pid"], app.process.pid)
+        days = app.find(role="table", name="年間カレンダーの日")
+        wait_for(lambda: len(days.children()) == 365, what="the days of 2027")
+        cell = next(c for c in days.children() if c.name == "2027年8月13日（金） 平日")
+        press(cell)
+        dialog = app.find(role="dialog", name="Quorvane - 休日の名前")
+        press(dialog.find(role="push button", name="休日にする"))
+        more = f"休日： {int(rest[len('休日： '):].split('日')[0]) + 1}日"
+        app.wait_for_label(lambda t: t == more, what="one rest day more in the main window")
+        wait_for(lambda: any(c.name == "2027年8月13日（金） 休日" for c in days.children()),
+                 what="the day named a rest day")
+        folder = os.environ.get("QUORVANE_E2E_ARTIFACTS")
+        if folder:
+            os.makedirs(folder, exist_ok=True)
+            desktop.screenshot(os.path.join(folder, "wayland-year-calendar.png"))
+        self.assertEqual(self.close(app), 0)
+
 
 def run_as_unprivileged_user():
     """sway refuses root: creates the user when missing and runs this flow again as that user."""

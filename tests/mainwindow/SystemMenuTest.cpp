@@ -100,6 +100,7 @@ TEST_F(SystemMenuTest, ItemsInOrderWithTheirAccessKeysAndValues)
         {"春分の日の編集...(&N)", 52},
         {"秋分の日の編集...(&U)", 53},
         {"祝日一覧と照合...(&V)", 57},
+        {"年間カレンダー...(&Y)", TSystemMenu::YearCalendar},
         {"", 0},
         {"オプション...(&O)", 54},
         {"ヒント表示(&T)", 55},

@@ -133,6 +133,17 @@ TEST_F(SpecialdayEditingTest, AHandWrittenWorkingDayCannotRestAndSaysWhy)
     EXPECT_FALSE(Rests(D(2027, 3, 31)));
 }
 
+TEST_F(SpecialdayEditingTest, AnEmptyOrOutOfRangeSpanIsRefused)
+{
+    for (const auto& [first, last] : {std::pair{D(2027, 8, 16), D(2027, 8, 13)}, std::pair{FirstDate - 1, FirstDate},
+                                      std::pair{LastDate, LastDate + 1}}) {
+        const TSpecialdayChange c = m_session.MarkDays(first, last, true);
+        EXPECT_FALSE(c.Written);
+        EXPECT_TRUE(c.Problem.contains(QStringLiteral("の中の期間ではありません"))) << c.Problem.toStdString();
+    }
+    EXPECT_EQ(File(), kSpecialday);
+}
+
 TEST_F(SpecialdayEditingTest, NothingToChangeWritesNothing)
 {
     QSignalSpy history(&Editing(), &TSpecialdayEditing::HistoryChanged);
