@@ -58,7 +58,7 @@ std::map<TDate, TLineOfDay> LinesOfDays(const std::vector<THolidayEntry>& entrie
         if (unnamedDays == 0 || (static_cast<qsizetype>(i) > lastNamed && linelessDays == 0))
             break;
         const THolidayEntry& entry = entries[i];
-        if (!entry.IsSpecAvail)
+        if (!entry.IsActive)
             continue;
         // An occurrence starts in SYear .. EYear; one over the year end reaches into EYear + 1.
         const int from = std::max(firstYear, static_cast<int>(entry.SYear));

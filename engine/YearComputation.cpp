@@ -91,14 +91,14 @@ void ApplyWorkPatternWithin(TCalendarModel& model, const THolidayEntry& entry, T
 // An occurrence that began in the year before reaches into this one.
 bool IsOverYearLastYearTail(const THolidayEntry& e, int year)
 {
-    return e.IsSpecOverYear && e.SYear < year && year <= e.EYear + 1;
+    return e.CrossesYearEnd && e.SYear < year && year <= e.EYear + 1;
 }
 
 // A month/day range (with or without pattern) repeated every year.
 void ApplyYearlyRange(TCalendarModel& model, int year, const THolidayEntry& e, const TEntryDays& days,
                       bool asWorkingDay, const TYearWindow& window)
 {
-    const bool isPattern = e.IsSpecPattern;
+    const bool isPattern = e.Kind == TRuleKind::YearlyPattern;
     // Tail of the occurrence that started in the previous year.
     if (IsOverYearLastYearTail(e, year)) {
         TDate start;
@@ -114,7 +114,7 @@ void ApplyYearlyRange(TCalendarModel& model, int year, const THolidayEntry& e, c
         return; // no occurrence starts after EYear
     TDate start;
     TDate end;
-    if (!SameDayInYear(days.Start, year, start) || !SameDayInYear(days.End, e.IsSpecOverYear ? year + 1 : year, end))
+    if (!SameDayInYear(days.Start, year, start) || !SameDayInYear(days.End, e.CrossesYearEnd ? year + 1 : year, end))
         return;
     if (isPattern)
         ApplyWorkPatternWithin(model, e, start, end, window.First, window.Last);
@@ -186,38 +186,47 @@ void ApplySubstituteHolidays(TCalendarModel& model, int year)
 }
 
 // Lays one entry for one year (the entry is skipped when inactive or outside
-// its years). Absolute entries lose IsSpecAvail once laid.
+// its years). Absolute entries become inactive once laid.
 void ApplyHolidayEntry(TCalendarModel& model, int year, THolidayEntry& e, const TEntryDays& days, bool asWorkingDay,
                        bool asNational, const TYearWindow& window)
 {
-    if (!e.IsSpecAvail || year < e.SYear)
+    if (!e.IsActive || year < e.SYear)
         return;
-    if (year > e.EYear + (e.IsSpecOverYear ? 1 : 0))
+    if (year > e.EYear + (e.CrossesYearEnd ? 1 : 0))
         return;
-    if (e.IsSpecADay) {
+    switch (e.Kind) {
+    case TRuleKind::YearlyDay:
         MarkIfValid(model, asWorkingDay, asNational, year, days.Start.Month, days.Start.Day);
-    } else if (e.IsSpecDayOfWeek) {
+        break;
+    case TRuleKind::NthWeekday: {
         const int month = days.Start.Month;
         MarkDay(model, asWorkingDay, asNational,
-                SerialFromYmd(year, month, NthWeekdayOfMonth(year, month, e.NinMonth, WeekdayFromNumber(e.DayWeek))));
-    } else if (e.IsSpecSyunbun) {
+                SerialFromYmd(year, month, NthWeekdayOfMonth(year, month, e.NinMonth, e.DayWeek)));
+        break;
+    }
+    case TRuleKind::VernalEquinox:
         MarkIfValid(model, asWorkingDay, asNational, year, 3, model.VernalDay[year]);
-    } else if (e.IsSpecSyuubun) {
+        break;
+    case TRuleKind::AutumnalEquinox:
         MarkIfValid(model, asWorkingDay, asNational, year, 9, model.AutumnalDay[year]);
-    } else if (e.IsSpecFromTo && e.IsSpecAbsolute) {
+        break;
+    case TRuleKind::AbsoluteRange:
         // Laid whole, once, by whichever of its years is computed first: its
         // days are the same whatever else a year lays (marks are only ever set).
         MarkRange(model, asWorkingDay, false, e.SDate, e.EDate, TYearWindow(FirstYear, LastYear));
-        e.IsSpecAvail = false;
-    } else if (e.IsSpecFromTo) {
+        e.IsActive = false;
+        break;
+    case TRuleKind::YearlyRange:
+    case TRuleKind::YearlyPattern:
         ApplyYearlyRange(model, year, e, days, asWorkingDay, window);
-    } else if (e.IsSpecFillWeek) {
+        break;
+    case TRuleKind::NthWeek:
         ApplyFillWeek(model, year, e, days, asWorkingDay, asNational, window);
-    } else if (e.IsSpecPattern && e.IsSpecAbsolute) {
+        break;
+    case TRuleKind::AbsolutePattern:
         ApplyWorkPattern(model, e, e.SDate, e.EDate);
-        e.IsSpecAvail = false;
-    } else if (e.IsSpecPattern) {
-        ApplyYearlyRange(model, year, e, days, asWorkingDay, window);
+        e.IsActive = false;
+        break;
     }
 }
 
@@ -241,15 +250,11 @@ public:
             }
         };
         auto keyOf = [](const THolidayEntry& e) {
-            const std::uint64_t kinds = (std::uint64_t{e.IsSpecAbsolute} << 0) | (std::uint64_t{e.IsSpecOverYear} << 1) |
-                                        (std::uint64_t{e.IsSpecADay} << 2) | (std::uint64_t{e.IsSpecFromTo} << 3) |
-                                        (std::uint64_t{e.IsSpecDayOfWeek} << 4) | (std::uint64_t{e.IsSpecFillWeek} << 5) |
-                                        (std::uint64_t{e.IsSpecPattern} << 6) | (std::uint64_t{e.IsSpecSyunbun} << 7) |
-                                        (std::uint64_t{e.IsSpecSyuubun} << 8);
+            const std::uint64_t kinds = static_cast<std::uint64_t>(e.Kind) | std::uint64_t{e.CrossesYearEnd} << 4;
             std::uint64_t pattern[2] = {0, 0};
             std::memcpy(pattern, e.Pattern.data(), e.Pattern.size()); // 10 bytes
             return TKey{std::uint64_t{e.SYear} | std::uint64_t{e.EYear} << 16 | std::uint64_t{e.NinMonth} << 32 |
-                            std::uint64_t{e.DayWeek} << 40 | kinds << 48,
+                            std::uint64_t{static_cast<std::uint8_t>(e.DayWeek)} << 40 | kinds << 48,
                         static_cast<std::uint64_t>(static_cast<std::uint32_t>(e.SDate.Serial())) |
                             static_cast<std::uint64_t>(static_cast<std::uint32_t>(e.EDate.Serial())) << 32,
                         pattern[0], pattern[1]};
@@ -258,7 +263,7 @@ public:
         std::vector<std::int32_t> lastOfGroup; // per distinct entry, the last member of its group
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const THolidayEntry& e = entries[i];
-            if (!e.IsSpecAvail)
+            if (!e.IsActive)
                 continue;
             const auto [it, isNew] = firstOf.try_emplace(keyOf(e), static_cast<std::uint32_t>(m_distinct.size()));
             if (isNew) {
@@ -287,12 +292,12 @@ public:
         const auto apply = [&](std::uint32_t n) {
             const std::uint32_t first = m_distinct[n];
             THolidayEntry& e = m_entries[first];
-            const bool wasAvail = e.IsSpecAvail;
+            const bool wasActive = e.IsActive;
             ApplyHolidayEntry(model, year, e, m_days[n], asWorkingDay, asNational, window);
             // An absolute entry laid now was laid for every equal entry too.
-            if (wasAvail && !e.IsSpecAvail && !m_nextSame.empty())
+            if (wasActive && !e.IsActive && !m_nextSame.empty())
                 for (std::int32_t k = m_nextSame[first]; k != -1; k = m_nextSame[static_cast<std::size_t>(k)])
-                    m_entries[static_cast<std::size_t>(k)].IsSpecAvail = false;
+                    m_entries[static_cast<std::size_t>(k)].IsActive = false;
         };
         if (m_nodeStart.empty()) {
             for (std::uint32_t n = 0; n < m_distinct.size(); ++n)
@@ -331,7 +336,7 @@ private:
         for (std::uint32_t n = 0; n < m_distinct.size(); ++n) {
             const THolidayEntry& e = m_entries[m_distinct[n]];
             const int from = std::max(static_cast<int>(e.SYear), FirstYear);
-            const int to = std::min(static_cast<int>(e.EYear) + (e.IsSpecOverYear ? 1 : 0), LastYear);
+            const int to = std::min(static_cast<int>(e.EYear) + (e.CrossesYearEnd ? 1 : 0), LastYear);
             if (from > to)
                 continue; // never lays a day
             std::size_t lo = static_cast<std::size_t>(from - FirstYear) + kLeaves;

@@ -226,7 +226,7 @@ TEST_F(YearComputationTest, AbsoluteRangeIsLaidOnceByTheFirstComputedYear)
 {
     Model().SpecialEntries = {Absolute(2017, 12, 29, 2018, 1, 3)};
     ComputeYear(Model(), 2018);
-    EXPECT_FALSE(Model().SpecialEntries[0].IsSpecAvail);
+    EXPECT_FALSE(Model().SpecialEntries[0].IsActive);
     EXPECT_EQ(Holidays(2017, 2018), (Days{"2017/12/29", "2017/12/30", "2017/12/31", "2018/1/1", "2018/1/2",
                                           "2018/1/3"}));
     ComputeYear(Model(), 2017);
@@ -236,7 +236,7 @@ TEST_F(YearComputationTest, AbsoluteRangeIsLaidOnceByTheFirstComputedYear)
 TEST_F(YearComputationTest, EqualEntriesLayOnceAndEqualAbsoluteEntriesAllCountAsLaid)
 {
     // A list of many equal lines is laid as one entry; every copy of an
-    // absolute range still loses IsSpecAvail when the range is laid, while an
+    // absolute range still loses IsActive when the range is laid, while an
     // absolute range that differs in one day waits for its own year.
     Model().SpecialEntries = {Absolute(2017, 12, 30, 2018, 1, 2), Range(5, 1, 5, 2),
                               Absolute(2017, 12, 30, 2018, 1, 2), Range(5, 1, 5, 2),
@@ -244,12 +244,12 @@ TEST_F(YearComputationTest, EqualEntriesLayOnceAndEqualAbsoluteEntriesAllCountAs
     Model().WorkingEntries = {Day(5, 2), Day(5, 2)};
     ComputeYears(Model(), 2017, 2017);
     for (const std::size_t i : {0u, 2u, 5u})
-        EXPECT_FALSE(Model().SpecialEntries[i].IsSpecAvail) << i;
-    EXPECT_TRUE(Model().SpecialEntries[4].IsSpecAvail);
+        EXPECT_FALSE(Model().SpecialEntries[i].IsActive) << i;
+    EXPECT_TRUE(Model().SpecialEntries[4].IsActive);
     EXPECT_EQ(Holidays(2017, 2018), (Days{"2017/5/1", "2017/5/2", "2017/12/30", "2017/12/31", "2018/1/1", "2018/1/2"}));
     EXPECT_EQ(Holidays(2017, 2017, true), (Days{"2017/5/2"}));
     ComputeYears(Model(), 2018, 2019);
-    EXPECT_FALSE(Model().SpecialEntries[4].IsSpecAvail);
+    EXPECT_FALSE(Model().SpecialEntries[4].IsActive);
     EXPECT_EQ(Holidays(2018, 2019), (Days{"2018/1/1", "2018/1/2", "2018/5/1", "2018/5/2", "2018/12/30",
                                           "2018/12/31", "2019/1/1", "2019/1/2", "2019/5/1", "2019/5/2"}));
 }
@@ -330,7 +330,7 @@ TEST_F(YearComputationTest, WorkingEntriesComeLastAndKeepOtherFlags)
 TEST_F(YearComputationTest, InactiveEntriesAreSkipped)
 {
     THolidayEntry e = Day(6, 6);
-    e.IsSpecAvail = false;
+    e.IsActive = false;
     Model().SpecialEntries = {e};
     ComputeYear(Model(), 2020);
     EXPECT_TRUE(Holidays(2020, 2020).empty());
