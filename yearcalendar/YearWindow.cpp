@@ -10,7 +10,7 @@
 #include "SpecialdayEditing.h"
 #include "WrittenDate.h"
 #include "YearFigureTexts.h"
-#include "YearGridBuilder.h"
+#include "YearMonths.h"
 #include "YearGridView.h"
 #include "YearSelector.h"
 
@@ -281,7 +281,7 @@ void TYearWindow::Refresh()
     const TYearFigures figures = m_session.YearFigures(span);
     m_view->SetToday(SerialFromQDate(m_clock.Today()));
     m_view->SetPeriod(m_period);
-    m_view->SetContent(BuildYearGridContent(m_session, figures));
+    m_view->SetContent(TYearGridContent{BuildYearMonths(m_session, figures)});
     if (m_session.RulesProblem().isEmpty()) {
         m_figureTexts = YearFigureTexts(figures);
         m_figures->setText(m_figureTexts.join(QStringLiteral("　　")));
