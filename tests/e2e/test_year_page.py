@@ -170,7 +170,8 @@ class YearPage(QuorvaneTestCase):
         specialday = os.path.join(self.desktop.data_folder, "Specialday.TXT")
         with open(specialday, "wb") as f:
             f.write(SPECIALDAY.encode("cp932"))
-        calendar = os.path.join(self.desktop.home, "会社カレンダー.ics")
+        # A name xdotool types reliably (it remaps a spare key for each character beyond the keymap).
+        calendar = os.path.join(self.desktop.home, "company-2027.ics")
         shutil.copyfile(COMPANY_CALENDAR, calendar)
         app, window, wid = self.start_with_year_window()
         rest_before = self.rest_days(app)
@@ -184,7 +185,7 @@ class YearPage(QuorvaneTestCase):
         # What would be added, and what not with the reason.
         dialog = app.find(role="dialog", name="Quorvane - 取り込み")
         self.framed(app, "Quorvane - 取り込み")
-        app.wait_for_label(lambda t: t == "会社カレンダー.ics から Specialday.TXT に次の 2 行を加えます。",
+        app.wait_for_label(lambda t: t == "company-2027.ics から Specialday.TXT に次の 2 行を加えます。",
                            what="the summary of the lines")
         shown = dialog.find(name="加える行").text().splitlines()
         self.assertEqual(shown[:2], ["[Special Holiday] 2027/8/13-2027/8/16 # 夏季休暇",
