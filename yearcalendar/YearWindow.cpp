@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QToolButton>
@@ -121,11 +122,19 @@ void TYearWindow::BuildControls()
     top->addWidget(m_hoursEdit);
     top->addSpacing(8);
     m_commands = new QMenu(this);
-    m_commandsButton = new QToolButton(this);
+    m_commands->setObjectName(QStringLiteral("YearCommandsMenu"));
+    // The menu opens below a plain push button, without a nested event loop:
+    // Qt's accessible tool button of InstantPopup offers only its show-menu
+    // action and does nothing on it, and a button's own menu (setMenu) runs
+    // its loop inside the accessible press, whose caller then waits for a
+    // reply until the menu closes; a screen reader could open neither.
+    m_commandsButton = new QPushButton(QStringLiteral("印刷・取り込み(&M) ▾"), this);
     m_commandsButton->setObjectName(QStringLiteral("YearCommandsButton"));
-    m_commandsButton->setText(QStringLiteral("印刷・取り込み(&M)"));
-    m_commandsButton->setMenu(m_commands);
-    m_commandsButton->setPopupMode(QToolButton::InstantPopup);
+    m_commandsButton->setAccessibleName(QStringLiteral("印刷・取り込み(M)"));
+    m_commandsButton->setAutoDefault(false);
+    connect(m_commandsButton, &QPushButton::clicked, this, [this] {
+        m_commands->popup(m_commandsButton->mapToGlobal(QPoint(0, m_commandsButton->height())));
+    });
     m_commandsButton->hide();
     top->addWidget(m_commandsButton);
     top->addWidget(m_undoButton);
