@@ -212,6 +212,18 @@ TSpecialdayEditing::TSpecialdayEditing(TSession& session, QObject* parent)
     : QObject(parent)
     , m_session(session)
 {
+    connect(&m_session, &TSession::RulesReloaded, this, &TSpecialdayEditing::FollowPath);
+}
+
+void TSpecialdayEditing::FollowPath()
+{
+    // Steps of another file would put that file's bytes into this one, or be
+    // refused naming this one: they are no longer this file's history.
+    if (m_history.empty() || m_historyPath == Path())
+        return;
+    m_history.clear();
+    m_done = 0;
+    emit HistoryChanged();
 }
 
 QString TSpecialdayEditing::Path() const
@@ -261,9 +273,9 @@ TSpecialdayChange TSpecialdayEditing::Rewrite(const TChange& change, QByteArray*
         QByteArray next;
         if (!change(now, next, outcome) || next == now)
             return outcome;
-        if (!m_backedUp) {
+        if (!m_backedUp.contains(path)) {
             outcome.BackupPath = TNumberedBackup::Write(path);
-            m_backedUp = true;
+            m_backedUp.append(path);
         }
         rewrite.Replace(next);
         if (before)
@@ -416,6 +428,7 @@ TSpecialdayChange TSpecialdayEditing::MarkDays(TDate first, TDate last, bool toR
 TSpecialdayChange TSpecialdayEditing::MarkSpans(const std::vector<TDaySpanMark>& marks, const QString& text,
                                                 TSpecialdayPlan* done)
 {
+    FollowPath();
     TSpecialdayPlan plan;
     const auto change = [&](const QByteArray& now, QByteArray& next, TSpecialdayChange& outcome) {
         const bool planned = Plan(now, marks, plan);
@@ -430,6 +443,7 @@ TSpecialdayChange TSpecialdayEditing::MarkSpans(const std::vector<TDaySpanMark>&
         step.Text = text;
         m_history.resize(static_cast<std::size_t>(m_done));
         m_history.push_back(std::move(step));
+        m_historyPath = Path();
         ++m_done;
         emit HistoryChanged();
     }
@@ -463,6 +477,7 @@ TSpecialdayChange TSpecialdayEditing::Redo()
 
 TSpecialdayChange TSpecialdayEditing::Step(bool undo)
 {
+    FollowPath(); // the paths may have changed without a reload yet
     if (undo ? !CanUndo() : !CanRedo())
         return {};
     const TStep& step = m_history[static_cast<std::size_t>(undo ? m_done - 1 : m_done)];

@@ -67,7 +67,9 @@ struct TSpecialdayPlan {
 // Changes the rest days of Specialday.TXT a day or a range at a time, as the
 // year calendar's clicks ask, with an undo and redo history of this run's
 // changes. Owned by the session; it reads the session's paths and rules and,
-// after every change written, asks for the session's one reload.
+// after every change written, asks for the session's one reload. The history
+// belongs to one Specialday.TXT: a reload that finds another path (the options
+// dialog chose another file) clears it.
 //
 // Making days rest days takes them out of the day lines of [Working Holiday]
 // that the editing writes (TDayLine), then adds one [Special Holiday] line
@@ -147,9 +149,12 @@ private:
     // The change marks make of the bytes now: false with plan.Problem when it cannot be made.
     bool Plan(const QByteArray& now, const std::vector<TDaySpanMark>& marks, TSpecialdayPlan& plan);
     QString Path() const;
+    // After a reload: a history of another file than the current one is cleared.
+    void FollowPath();
 
     TSession& m_session;
     std::vector<TStep> m_history;
     int m_done = 0;          // steps of m_history in force; those after it can be redone
-    bool m_backedUp = false; // the numbered backup of this run is made
+    QString m_historyPath;   // the Specialday.TXT m_history changed
+    QStringList m_backedUp;  // the files whose numbered backup of this run is made
 };

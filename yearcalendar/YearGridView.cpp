@@ -93,6 +93,8 @@ void TYearGridView::ChooseDay(TDate date)
     MoveFocus(date, false);
     if (m_editable)
         emit DaysChosen({date, date}, date);
+    else
+        emit ChoiceRefused();
 }
 
 void TYearGridView::ApplyMarks()
@@ -191,6 +193,8 @@ void TYearGridView::mousePressEvent(QMouseEvent* event)
     }
     ApplyMarks();
     TellFocus();
+    if (!m_editable)
+        emit ChoiceRefused();
 }
 
 void TYearGridView::mouseMoveEvent(QMouseEvent* event)
@@ -276,6 +280,8 @@ void TYearGridView::keyPressEvent(QKeyEvent* event)
         if (m_editable) {
             const TDayRange days = m_selection ? *m_selection : TDayRange{m_focus, m_focus};
             emit DaysChosen(days, m_selection ? m_anchor : m_focus);
+        } else {
+            emit ChoiceRefused();
         }
         return;
     case Qt::Key_Escape:

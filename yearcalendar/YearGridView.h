@@ -58,6 +58,9 @@ signals:
     // choice started from (the clicked or focused day), whose kind decides
     // what the change is.
     void DaysChosen(TDayRange days, TDate anchor);
+    // A click, Space or Enter chose a day while editing is not offered: the
+    // window says why instead of doing nothing without a word.
+    void ChoiceRefused();
     // PageUp (-1) or PageDown (+1).
     void YearStepRequested(int step);
     // Home while today lies in another year: the window is to show today's.

@@ -10,6 +10,8 @@ class TYearSelector : public QSpinBox {
     Q_OBJECT
 public:
     explicit TYearSelector(QWidget* parent = nullptr);
+    // A text typed and not yet taken (Enter or leaving the box takes it).
+    bool HasTypedText() const { return text() != textFromValue(value()); }
 
 signals:
     // Enter or leaving the box found a text that is no year (or none in the

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -176,6 +177,7 @@ void TYearWindow::BuildControls()
     connect(m_undo, &QAction::triggered, this, &TYearWindow::Undo);
     connect(m_redo, &QAction::triggered, this, &TYearWindow::Redo);
     connect(m_view, &TYearGridView::DaysChosen, this, &TYearWindow::ChooseDays);
+    connect(m_view, &TYearGridView::ChoiceRefused, this, [this] { SetNotice(EditingRefusal()); });
     connect(m_view, &TYearGridView::YearStepRequested, this, [this](int step) { ShowYear(m_year + step); });
     connect(m_view, &TYearGridView::TodayRequested, this, [this] {
         const TDate today = SerialFromQDate(m_clock.Today());
@@ -184,6 +186,11 @@ void TYearWindow::BuildControls()
                      : m_clock.Today().year());
         m_view->SetFocusDay(today);
     });
+    // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z step the calendar's changes from
+    // anywhere in the window; a field with a text typed and not yet taken
+    // keeps them for its own text.
+    m_yearBox->installEventFilter(this);
+    m_hoursEdit->installEventFilter(this);
     setTabOrder(m_previous, m_yearBox);
     setTabOrder(m_yearBox, m_next);
     setTabOrder(m_next, m_fiscalBox);
@@ -317,11 +324,19 @@ void TYearWindow::AddCommandMenu(QMenu* menu)
     m_commandsButton->show();
 }
 
+QString TYearWindow::EditingRefusal() const
+{
+    return m_session.RulesProblem().isEmpty() ? m_session.SpecialdayEditing().Refusal() : m_session.RulesProblem();
+}
+
 void TYearWindow::UpdateEditing()
 {
     TSpecialdayEditing& editing = m_session.SpecialdayEditing();
-    const QString refusal = m_session.RulesProblem().isEmpty() ? editing.Refusal() : m_session.RulesProblem();
+    const QString refusal = EditingRefusal();
     const bool editable = refusal.isEmpty();
+    // A change that failed on another file than the current one is no longer news.
+    if (m_problemPath != m_session.Paths()[DefinitionFile::Specialday])
+        m_problem.clear();
     m_view->SetEditable(editable);
     m_undo->setEnabled(editable && editing.CanUndo());
     m_redo->setEnabled(editable && editing.CanRedo());
@@ -334,7 +349,8 @@ void TYearWindow::UpdateEditing()
     m_redoButton->setToolTip(m_redo->toolTip());
     m_undoButton->setAccessibleDescription(m_undo->toolTip());
     m_redoButton->setAccessibleDescription(m_redo->toolTip());
-    SetNotice(!m_problem.isEmpty() ? m_problem : refusal);
+    // What keeps the days from changing now comes before what failed before.
+    SetNotice(!refusal.isEmpty() ? refusal : m_problem);
 }
 
 void TYearWindow::ChooseDays(TDayRange days, TDate anchor)
@@ -344,6 +360,13 @@ void TYearWindow::ChooseDays(TDayRange days, TDate anchor)
     // The first day decides: a rest day becomes a working day, a working day a rest day.
     if (m_view->IsRestDay(anchor)) {
         MarkDays(days, false, QString());
+        return;
+    }
+    // Days that go back to what the rules make them by taking away only
+    // lines this window wrote (its 出勤日 lines) get no new line to name.
+    const TSpecialdayPlan plan = m_session.SpecialdayEditing().PlanMarks({{days.First, days.Last, true, QString()}});
+    if (plan.Problem.isEmpty() && plan.Changes && plan.Added.isEmpty()) {
+        MarkDays(days, true, QString());
         return;
     }
     if (!m_namePopup) {
@@ -387,6 +410,7 @@ void TYearWindow::Redo()
 void TYearWindow::Report(const TSpecialdayChange& change)
 {
     m_problem = change.Problem;
+    m_problemPath = m_session.Paths()[DefinitionFile::Specialday];
     if (!change.Problem.isEmpty())
         m_messages.Error(change.Problem);
     UpdateEditing();
@@ -406,6 +430,7 @@ void TYearWindow::WorkHoursEdited()
     TYearCalendarSettings settings = m_session.YearSettings();
     settings.WorkdayMinutes = minutes;
     m_session.SetYearSettings(settings);
+    m_hoursEdit->setModified(false); // taken: Ctrl+Z is the calendar's again
     Refresh();
 }
 
@@ -414,6 +439,21 @@ void TYearWindow::StartMonthEdited(int month)
     TYearCalendarSettings settings = m_session.YearSettings();
     settings.FiscalStartMonth = month;
     m_session.SetYearSettings(settings);
+}
+
+bool TYearWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool typing = watched == m_yearBox ? m_yearBox->HasTypedText() : m_hoursEdit->isModified();
+        if (!typing && (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+                        (key->modifiers() == Qt::ControlModifier && key->key() == Qt::Key_Y))) {
+            // Not taken by the field: the window's shortcut runs.
+            event->ignore();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TYearWindow::changeEvent(QEvent* event)

@@ -75,6 +75,7 @@ public slots:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
@@ -83,6 +84,8 @@ private:
     void Undo();
     void Redo();
     void UpdateEditing();
+    // Why the days cannot be changed now; empty when they can.
+    QString EditingRefusal() const;
     void SetNotice(const QString& text);
     void WorkHoursEdited();
     void StartMonthEdited(int month);
@@ -98,6 +101,7 @@ private:
     std::optional<TDayRange> m_period;
     QStringList m_figureTexts;
     QString m_problem; // the last change that could not be written
+    QString m_problemPath; // the Specialday.TXT it was about
     std::optional<TDayRange> m_pendingDays; // chosen to become rest days while their name is asked
 
     TYearSelector* m_yearBox = nullptr;

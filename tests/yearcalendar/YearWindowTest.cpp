@@ -34,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
 #include <functional>
 #include <memory>
 
@@ -116,6 +118,17 @@ protected:
     }
 
     QString NameOf(TDate d) const { return Grid().DescriptionOf(d); }
+
+    // The session's files copied into folder (its Specialday.TXT as specialday), taken as its paths.
+    void SwitchTo(const QString& folder, const QByteArray& specialday)
+    {
+        const TDefinitionPaths paths = DefinitionPathsIn(folder);
+        for (const DefinitionFile file : {DefinitionFile::Holiday, DefinitionFile::Syunbun, DefinitionFile::Syuubun})
+            WriteBytes(paths[file], ReadBytes(m_session.Paths()[file]));
+        WriteBytes(paths[DefinitionFile::Specialday], specialday);
+        m_session.SetPaths(paths);
+    }
+    QAction* UndoAction() const { return m_window->findChild<QAction*>(QStringLiteral("UndoAction")); }
 
     int RestDaysOfYear() { return CountRestDays(m_session.Model(), D(2027, 1, 1), D(2027, 12, 31), true); }
 };
@@ -473,4 +486,119 @@ TEST_F(YearWindowTest, ADayThatCannotChangeIsSaidNotDropped)
     EXPECT_EQ(File(), With({}, "8/13\r\n"));
     EXPECT_TRUE(m_window->Notice().contains(QStringLiteral("2027/8/13"))) << m_window->Notice().toStdString();
     EXPECT_TRUE(m_window->Notice().contains(QStringLiteral("[Working Holiday]"))) << m_window->Notice().toStdString();
+}
+
+TEST_F(YearWindowTest, AnUnwritableFileChosenAfterARefusedUndoIsSaidAndAClickSaysWhy)
+{
+    TSmallTmpfs disk;
+    if (!disk.IsMounted())
+        GTEST_SKIP() << disk.Why();
+    Click(D(2027, 8, 13));
+    AnswerName(QStringLiteral("夏季休暇"));
+    // Changed elsewhere meanwhile: the undo is refused, in a box and the banner.
+    WriteBytes(Path(), File() + "# 手で\r\n");
+    QTest::mouseClick(m_window->findChild<QAbstractButton*>(QStringLiteral("UndoButton")), Qt::LeftButton);
+    ASSERT_EQ(m_boxes.Shown.size(), 1);
+    EXPECT_EQ(m_window->Notice(), m_boxes.Shown[0].Text);
+    m_boxes.Shown.clear();
+
+    // The options dialog points Specialday.TXT at a file nobody may write.
+    SwitchTo(disk.Path(), kSpecialday);
+    ASSERT_EQ(::mount(nullptr, QFile::encodeName(disk.Path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
+              0);
+    m_session.RequestReload();
+    const QString refusal = u'"' + Path() + QStringLiteral("\" は書き込みが禁止されているため、変更できません。");
+    EXPECT_EQ(m_window->Notice(), refusal);
+    EXPECT_FALSE(Grid().IsEditable());
+    EXPECT_FALSE(UndoAction()->isEnabled());
+
+    // Closed and opened again it still says so; a click on a day says why again.
+    m_window->close();
+    m_window->BringToFront();
+    EXPECT_EQ(m_window->Notice(), refusal);
+    m_window->SetFiscal(true); // a notice of another kind in the banner meanwhile
+    Click(D(2027, 8, 16));
+    EXPECT_FALSE(Popup() && Popup()->isVisible());
+    EXPECT_EQ(m_window->Notice(), refusal);
+    EXPECT_EQ(File(), kSpecialday);
+}
+
+TEST_F(YearWindowTest, AnotherSpecialdayPathStartsAHistoryOfItsOwn)
+{
+    Click(D(2027, 8, 13));
+    AnswerName(QStringLiteral("夏季休暇"));
+    const QByteArray first = File();
+    const QString firstPath = Path();
+    ASSERT_TRUE(UndoAction()->isEnabled());
+
+    QTemporaryDir other;
+    SwitchTo(other.path(), kSpecialday);
+    m_session.RequestReload();
+    EXPECT_FALSE(m_session.SpecialdayEditing().CanUndo());
+    EXPECT_FALSE(UndoAction()->isEnabled());
+    QTest::keyClick(&Grid(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(File(), kSpecialday);
+    EXPECT_EQ(ReadBytes(firstPath), first);
+    EXPECT_TRUE(m_boxes.Shown.isEmpty());
+
+    // The new file's changes are its own history, with a backup of its own.
+    Click(D(2027, 8, 16));
+    AnswerName(QStringLiteral("夏季休暇"));
+    EXPECT_EQ(File(), With("2027/8/16 # 夏季休暇\r\n"));
+    EXPECT_TRUE(QFileInfo::exists(other.filePath(QStringLiteral("Specialday_1.TXT"))));
+    QTest::keyClick(&Grid(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(File(), kSpecialday);
+    EXPECT_EQ(ReadBytes(firstPath), first);
+}
+
+TEST_F(YearWindowTest, UndoAndRedoWorkFromTheFieldsUnlessTheyHoldTextTyped)
+{
+    Click(D(2027, 8, 13));
+    AnswerName(QStringLiteral("夏季休暇"));
+    const QByteArray marked = With("2027/8/13 # 夏季休暇\r\n");
+    ASSERT_EQ(File(), marked);
+    auto* hours = m_window->findChild<QLineEdit*>(QStringLiteral("WorkHoursEdit"));
+    auto* year = m_window->findChild<TYearSelector*>();
+    ASSERT_TRUE(hours && year);
+
+    hours->setFocus();
+    QTest::keyClick(hours, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(File(), kSpecialday);
+    year->setFocus();
+    QTest::keyClick(year, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(File(), marked);
+    QTest::keyClick(year, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(File(), kSpecialday);
+    QTest::keyClick(year, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(File(), marked);
+
+    // Text typed and not yet taken: the field's own undo takes it back first.
+    QTest::keyClick(year, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(year, QStringLiteral("20"));
+    QTest::keyClick(year, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(File(), marked);
+    EXPECT_EQ(year->text(), QStringLiteral("2027")); // the typing taken back
+    QTest::keyClick(year, Qt::Key_Escape);
+    hours->setFocus();
+    QTest::keyClicks(hours, QStringLiteral("7:"));
+    QTest::keyClick(hours, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(File(), marked);
+    EXPECT_TRUE(hours->text().isEmpty()) << hours->text().toStdString();
+    // Taken (Enter): the calendar's again.
+    QTest::keyClicks(hours, QStringLiteral("7:45"));
+    QTest::keyClick(hours, Qt::Key_Return);
+    QTest::keyClick(hours, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(File(), kSpecialday);
+    EXPECT_EQ(hours->text(), QStringLiteral("7:45"));
+}
+
+TEST_F(YearWindowTest, TakingBackItsOwnWorkingDayLineAsksNoName)
+{
+    Click(D(2027, 11, 3)); // 文化の日
+    ASSERT_FALSE(Popup() && Popup()->isVisible());
+    EXPECT_EQ(File(), With({}, "2027/11/3 # 出勤日\r\n"));
+    Click(D(2027, 11, 3));
+    EXPECT_FALSE(Popup() && Popup()->isVisible());
+    EXPECT_EQ(File(), kSpecialday);
+    EXPECT_EQ(Grid().Grid().LookOfDay(D(2027, 11, 3)), TYearGrid::TLook::National);
 }
