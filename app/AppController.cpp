@@ -122,9 +122,11 @@ void TAppController::ShowYearCalendar(int year)
         m_calendarImport = std::make_unique<TCalendarFileImport>(m_program.Session());
         const QString documents = AppFolders::DocumentsFolder();
         auto* page = new TYearPageExport(m_program.Session(),
-                                         TYearPageExportServices{*m_pageDialogs, *m_pagePrinting, m_messages, documents},
+                                         TYearPageExportServices{*m_pageDialogs, *m_pagePrinting,
+                                                                 m_yearWindow->Messages(), documents},
                                          m_yearWindow);
-        auto* import = new TCalendarImportStep(*m_calendarImport, *m_pageDialogs, m_messages, documents, m_yearWindow);
+        auto* import = new TCalendarImportStep(*m_calendarImport, *m_pageDialogs, m_yearWindow->Messages(), documents,
+                                               m_yearWindow);
         m_yearWindow->AddCommand(page->PrintAction());
         m_yearWindow->AddCommand(page->PdfAction());
         m_yearWindow->AddCommand(page->PngAction());

@@ -41,7 +41,7 @@ TYearWindow::TYearWindow(TSession& session, const TClock& clock, TMessageBoxes& 
     : QWidget(parent, Qt::Window)
     , m_session(session)
     , m_clock(clock)
-    , m_messages(messages)
+    , m_messages(messages.ForWindow(this))
     , m_year(clock.Today().year())
 {
     setObjectName(QStringLiteral("YearWindow"));
@@ -92,6 +92,14 @@ void TYearWindow::BuildControls()
     m_hoursEdit->setAccessibleName(QStringLiteral("1日の所定労働時間"));
     m_hoursEdit->setMaximumWidth(m_hoursEdit->fontMetrics().horizontalAdvance(QStringLiteral("00:00")) * 2);
     hoursLabel->setBuddy(m_hoursEdit);
+    // The name printed on the page and the exports above the months.
+    auto* workplaceLabel = new QLabel(QStringLiteral("事業所名(&W):"), this);
+    m_workplaceEdit = new QLineEdit(this);
+    m_workplaceEdit->setObjectName(QStringLiteral("WorkplaceEdit"));
+    m_workplaceEdit->setAccessibleName(QStringLiteral("事業所名"));
+    m_workplaceEdit->setToolTip(QStringLiteral("印刷するページと PDF・PNG に載せる名前（省略できます）"));
+    m_workplaceEdit->setMaximumWidth(m_workplaceEdit->fontMetrics().horizontalAdvance(u'日') * 12);
+    workplaceLabel->setBuddy(m_workplaceEdit);
     m_undo = new QAction(QStringLiteral("元に戻す"), this);
     m_undo->setObjectName(QStringLiteral("UndoAction"));
     m_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -121,6 +129,9 @@ void TYearWindow::BuildControls()
     top->addWidget(m_heading, 1);
     top->addWidget(hoursLabel);
     top->addWidget(m_hoursEdit);
+    top->addSpacing(8);
+    top->addWidget(workplaceLabel);
+    top->addWidget(m_workplaceEdit);
     top->addSpacing(8);
     m_commands = new QMenu(this);
     m_commands->setObjectName(QStringLiteral("YearCommandsMenu"));
@@ -174,6 +185,7 @@ void TYearWindow::BuildControls()
     connect(m_fiscalBox, &QCheckBox::toggled, this, [this] { Refresh(); });
     connect(m_startMonthBox, &QSpinBox::valueChanged, this, &TYearWindow::StartMonthEdited);
     connect(m_hoursEdit, &QLineEdit::editingFinished, this, &TYearWindow::WorkHoursEdited);
+    connect(m_workplaceEdit, &QLineEdit::editingFinished, this, &TYearWindow::WorkplaceEdited);
     connect(m_undo, &QAction::triggered, this, &TYearWindow::Undo);
     connect(m_redo, &QAction::triggered, this, &TYearWindow::Redo);
     connect(m_view, &TYearGridView::DaysChosen, this, &TYearWindow::ChooseDays);
@@ -191,12 +203,14 @@ void TYearWindow::BuildControls()
     // keeps them for its own text.
     m_yearBox->installEventFilter(this);
     m_hoursEdit->installEventFilter(this);
+    m_workplaceEdit->installEventFilter(this);
     setTabOrder(m_previous, m_yearBox);
     setTabOrder(m_yearBox, m_next);
     setTabOrder(m_next, m_fiscalBox);
     setTabOrder(m_fiscalBox, m_startMonthBox);
     setTabOrder(m_startMonthBox, m_hoursEdit);
-    setTabOrder(m_hoursEdit, m_view);
+    setTabOrder(m_hoursEdit, m_workplaceEdit);
+    setTabOrder(m_workplaceEdit, m_view);
 }
 
 void TYearWindow::ShowYear(int year)
@@ -289,6 +303,8 @@ void TYearWindow::Refresh()
     m_startMonthBox->setEnabled(IsFiscal());
     if (!m_hoursEdit->hasFocus())
         m_hoursEdit->setText(WorkdayHoursText(settings.WorkdayMinutes));
+    if (!m_workplaceEdit->hasFocus())
+        m_workplaceEdit->setText(settings.WorkplaceName);
     m_heading->setText(Heading());
     m_previous->setEnabled(m_year > FirstYear);
     m_next->setEnabled(m_year < last);
@@ -412,7 +428,7 @@ void TYearWindow::Report(const TSpecialdayChange& change)
     m_problem = change.Problem;
     m_problemPath = m_session.Paths()[DefinitionFile::Specialday];
     if (!change.Problem.isEmpty())
-        m_messages.Error(change.Problem);
+        m_messages->Error(change.Problem);
     UpdateEditing();
     // Days left as they were are said, not dropped without a word.
     if (change.Problem.isEmpty() && !change.Notes.isEmpty())
@@ -434,6 +450,17 @@ void TYearWindow::WorkHoursEdited()
     Refresh();
 }
 
+void TYearWindow::WorkplaceEdited()
+{
+    TYearCalendarSettings settings = m_session.YearSettings();
+    // One line on the page: line breaks and runs of blanks pasted in become one blank.
+    settings.WorkplaceName = m_workplaceEdit->text().simplified();
+    m_session.SetYearSettings(settings);
+    m_workplaceEdit->setModified(false);
+    if (m_workplaceEdit->text() != settings.WorkplaceName)
+        m_workplaceEdit->setText(settings.WorkplaceName);
+}
+
 void TYearWindow::StartMonthEdited(int month)
 {
     TYearCalendarSettings settings = m_session.YearSettings();
@@ -445,7 +472,8 @@ bool TYearWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        const bool typing = watched == m_yearBox ? m_yearBox->HasTypedText() : m_hoursEdit->isModified();
+        const bool typing = watched == m_yearBox ? m_yearBox->HasTypedText()
+                                                 : static_cast<QLineEdit*>(watched)->isModified();
         if (!typing && (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
                         (key->modifiers() == Qt::ControlModifier && key->key() == Qt::Key_Y))) {
             // Not taken by the field: the window's shortcut runs.

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -57,6 +58,9 @@ public:
     // failed; empty while nothing is said.
     QString Notice() const;
     TYearGridView* Grid() const { return m_view; }
+    // The message boxes of this window (the program's, over this window):
+    // for the flows that give it commands, too.
+    TMessageBoxes& Messages() { return *m_messages; }
 
     // Commands other flows give the window (印刷..., PDF..., PNG..., 用紙,
     // 取り込み...): items of its 印刷・取り込み button, in the order added. The
@@ -88,13 +92,14 @@ private:
     QString EditingRefusal() const;
     void SetNotice(const QString& text);
     void WorkHoursEdited();
+    void WorkplaceEdited();
     void StartMonthEdited(int month);
     // What a change did: its problem shown and said, its notes said.
     void Report(const TSpecialdayChange& change);
 
     TSession& m_session;
     const TClock& m_clock;
-    TMessageBoxes& m_messages;
+    std::unique_ptr<TMessageBoxes> m_messages; // the program's boxes over this window
     int m_year = 0;
     bool m_eraShown = false;
     bool m_placed = false; // sized to the screen at the first showing
@@ -110,6 +115,7 @@ private:
     QCheckBox* m_fiscalBox = nullptr;
     QSpinBox* m_startMonthBox = nullptr;
     QLineEdit* m_hoursEdit = nullptr;
+    QLineEdit* m_workplaceEdit = nullptr;
     QLabel* m_heading = nullptr;
     QLabel* m_notice = nullptr;
     QLabel* m_figures = nullptr;

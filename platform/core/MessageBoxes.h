@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class QWidget;
+
 enum class TMessageKind { Error, Warning, Information, Confirmation };
 enum class TMessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class TMessageAnswer { Ok, Cancel, Yes, No };
@@ -16,6 +20,12 @@ public:
     virtual ~TMessageBoxes() = default;
     virtual TMessageAnswer Show(TMessageKind kind, const QString& text,
                                 TMessageButtons buttons = TMessageButtons::Ok) = 0;
+
+    // The boxes of another window of the program (the year calendar): shown
+    // over window, centred on it, leaving it in front. These boxes show them:
+    // the result forwards to them and must not outlive them. Real boxes
+    // (TQtMessageBoxes) take window as their parent.
+    virtual std::unique_ptr<TMessageBoxes> ForWindow(QWidget* window);
 
     TMessageAnswer Error(const QString& text) { return Show(TMessageKind::Error, text); }
     TMessageAnswer Warning(const QString& text) { return Show(TMessageKind::Warning, text); }

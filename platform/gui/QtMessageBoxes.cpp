@@ -8,6 +8,11 @@ TQtMessageBoxes::TQtMessageBoxes(QWidget* parent)
 {
 }
 
+std::unique_ptr<TMessageBoxes> TQtMessageBoxes::ForWindow(QWidget* window)
+{
+    return std::make_unique<TQtMessageBoxes>(window);
+}
+
 TMessageAnswer TQtMessageBoxes::Show(TMessageKind kind, const QString& text, TMessageButtons buttons)
 {
     // Over the dialog that is open, if any, so that the box is not hidden

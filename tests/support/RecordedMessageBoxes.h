@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <utility>
 
 // Records every message box with its kind and returns scripted answers (Ok
@@ -17,13 +18,21 @@ public:
     struct TShown {
         TMessageKind Kind;
         QString Text;
-        bool operator==(const TShown&) const = default;
+        const QWidget* Over = nullptr; // the window the box was asked over (ForWindow); null: the program's
+        // What the box said; where it stood is asked apart.
+        bool operator==(const TShown& other) const { return Kind == other.Kind && Text == other.Text; }
     };
 
     TMessageAnswer Show(TMessageKind kind, const QString& text, TMessageButtons) override
     {
-        Shown.append({kind, text});
+        Shown.append({kind, text, m_over});
         return Answers.isEmpty() ? TMessageAnswer::Ok : Answers.takeFirst();
+    }
+
+    // Boxes asked for over window: recorded here with the window (TShown::Over).
+    std::unique_ptr<TMessageBoxes> ForWindow(QWidget* window) override
+    {
+        return std::make_unique<TOver>(*this, window);
     }
 
     void Report(const TDiagnostic& diagnostic) override
@@ -42,4 +51,26 @@ public:
 
     QList<TShown> Shown;
     QList<TMessageAnswer> Answers;
+
+private:
+    class TOver : public TMessageBoxes {
+    public:
+        TOver(TRecordedMessageBoxes& to, QWidget* window)
+            : m_to(to)
+            , m_window(window)
+        {
+        }
+        TMessageAnswer Show(TMessageKind kind, const QString& text, TMessageButtons buttons) override
+        {
+            m_to.m_over = m_window;
+            const TMessageAnswer answer = m_to.Show(kind, text, buttons);
+            m_to.m_over = nullptr;
+            return answer;
+        }
+
+    private:
+        TRecordedMessageBoxes& m_to;
+        QWidget* m_window;
+    };
+    const QWidget* m_over = nullptr;
 };

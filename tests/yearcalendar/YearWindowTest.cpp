@@ -500,6 +500,7 @@ TEST_F(YearWindowTest, AnUnwritableFileChosenAfterARefusedUndoIsSaidAndAClickSay
     QTest::mouseClick(m_window->findChild<QAbstractButton*>(QStringLiteral("UndoButton")), Qt::LeftButton);
     ASSERT_EQ(m_boxes.Shown.size(), 1);
     EXPECT_EQ(m_window->Notice(), m_boxes.Shown[0].Text);
+    EXPECT_EQ(m_boxes.Shown[0].Over, m_window.get()); // over the year window, not the main window
     m_boxes.Shown.clear();
 
     // The options dialog points Specialday.TXT at a file nobody may write.
@@ -601,4 +602,30 @@ TEST_F(YearWindowTest, TakingBackItsOwnWorkingDayLineAsksNoName)
     EXPECT_FALSE(Popup() && Popup()->isVisible());
     EXPECT_EQ(File(), kSpecialday);
     EXPECT_EQ(Grid().Grid().LookOfDay(D(2027, 11, 3)), TYearGrid::TLook::National);
+}
+
+TEST_F(YearWindowTest, TheWorkplaceNameIsASettingTypedInTheWindow)
+{
+    auto* workplace = m_window->findChild<QLineEdit*>(QStringLiteral("WorkplaceEdit"));
+    ASSERT_TRUE(workplace);
+    EXPECT_TRUE(workplace->text().isEmpty());
+    // Alt+W, as its label says, then the name and Enter.
+    QTest::keyClick(m_window.get(), Qt::Key_W, Qt::AltModifier);
+    ASSERT_TRUE(workplace->hasFocus());
+    TypeText(workplace, QStringLiteral("  株式会社クオルヴェイン　本社  "));
+    QTest::keyClick(workplace, Qt::Key_Return);
+    EXPECT_EQ(m_session.YearSettings().WorkplaceName, QStringLiteral("株式会社クオルヴェイン 本社"));
+    EXPECT_EQ(workplace->text(), QStringLiteral("株式会社クオルヴェイン 本社"));
+    // A setting changed elsewhere shows here.
+    TYearCalendarSettings settings = m_session.YearSettings();
+    settings.WorkplaceName = QStringLiteral("大阪支店");
+    Grid().setFocus();
+    m_session.SetYearSettings(settings);
+    EXPECT_EQ(workplace->text(), QStringLiteral("大阪支店"));
+    // Emptied: no name.
+    workplace->setFocus();
+    workplace->selectAll();
+    QTest::keyClick(workplace, Qt::Key_Delete);
+    QTest::keyClick(workplace, Qt::Key_Return);
+    EXPECT_TRUE(m_session.YearSettings().WorkplaceName.isEmpty());
 }
