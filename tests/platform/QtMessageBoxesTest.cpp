@@ -60,3 +60,29 @@ TEST(QtMessageBoxes, ABoxIsCentredOnTheActiveWindow)
     EXPECT_EQ(parentSeen, &window);
     EXPECT_LE((centreSeen - window.frameGeometry().center()).manhattanLength(), 40);
 }
+
+TEST(QtMessageBoxes, TheBoxesOfAnotherWindowStandOverItNotOverTheMainWindow)
+{
+    // The year calendar's boxes came up over the main window and raised it above the calendar.
+    QWidget main;
+    main.setGeometry(20, 20, 300, 200);
+    QWidget year;
+    year.setGeometry(340, 200, 440, 360);
+    year.show();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&year));
+    QWidget* parentSeen = nullptr;
+    QPoint centreSeen;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        parentSeen = box->parentWidget();
+        centreSeen = box->frameGeometry().center();
+        box->button(QMessageBox::Ok)->click();
+    });
+    TQtMessageBoxes messages(&main);
+    const std::unique_ptr<TMessageBoxes> overYear = messages.ForWindow(&year);
+    overYear->Error(QStringLiteral("\"Specialday.TXT\" はこの変更の後にほかで変更されたため、元に戻せません。"));
+    EXPECT_EQ(parentSeen, &year);
+    EXPECT_LE((centreSeen - year.frameGeometry().center()).manhattanLength(), 4);
+}
