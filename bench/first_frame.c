@@ -1,6 +1,7 @@
 /* first_frame TITLE CMD [ARG...]: starts CMD as startwait does and prints three figures: the milliseconds from
    fork to the MapNotify of the top-level window titled exactly TITLE, from fork to its first painted frame (the
-   first time its pixels differ from those it was mapped with), and how many times its pixels changed again in
+   first time its pixels differ from those of the screen beneath it before the start; without a window manager
+   an unpainted window shows them), and how many times its pixels changed again in
    the 400 ms after that first frame (0: the first frame was complete, no control drawn late). The window is
    read back with XGetImage about every 0.3 ms. Run on a plain Xvfb display without a window manager.
    Build: gcc -O2 -o first_frame first_frame.c -lX11 */
@@ -50,6 +51,9 @@ int main(int argc, char** argv) {
     XSetErrorHandler(quiet_errors);
     Window root = DefaultRootWindow(d);
     XSelectInput(d, root, SubstructureNotifyMask);
+    XWindowAttributes ra;
+    XGetWindowAttributes(d, root, &ra);
+    XImage* screen = XGetImage(d, root, 0, 0, ra.width, ra.height, AllPlanes, ZPixmap);
     XSync(d, False);
     double t0 = now_ms();
     pid_t pid = fork();
@@ -68,6 +72,15 @@ int main(int argc, char** argv) {
     if (!w) { kill(pid, SIGKILL); waitpid(pid, NULL, 0); fprintf(stderr, "no window titled %s within 20 s\n", argv[1]); return 1; }
     unsigned width, height;
     XImage* blank = pixels(d, w, &width, &height);
+    /* What the window shows before it is painted: the screen beneath it. */
+    XWindowAttributes wa;
+    if (blank && screen && XGetWindowAttributes(d, w, &wa) && wa.x >= 0 && wa.y >= 0 &&
+        wa.x + blank->width <= screen->width && wa.y + blank->height <= screen->height &&
+        blank->bits_per_pixel == screen->bits_per_pixel)
+        for (int y = 0; y < blank->height; ++y)
+            memcpy(blank->data + (size_t)y * blank->bytes_per_line,
+                   screen->data + (size_t)(wa.y + y) * screen->bytes_per_line + (size_t)wa.x * (screen->bits_per_pixel / 8),
+                   (size_t)blank->width * (blank->bits_per_pixel / 8));
     XImage* first = NULL; double painted = 0; int changes = 0;
     while (now_ms() - t0 < 20000) {
         XImage* now = pixels(d, w, &width, &height);
