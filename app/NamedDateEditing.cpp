@@ -42,7 +42,8 @@ void TNamedDateEditing::EditNamedDates()
                                    TMessageButtons::YesNo) == TMessageAnswer::Yes;
         };
         try {
-            const std::optional<QStringList> saved = NamedDateFile::Save(path, m_editor.EntryLines(), confirmRewrite, editedFrom);
+            const std::optional<QStringList> saved =
+                NamedDateFile::Save(path, m_editor.EntryLines(), confirmRewrite, editedFrom);
             if (!saved)
                 continue; // back to the editor, nothing written
             written = *saved;

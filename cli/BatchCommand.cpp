@@ -67,6 +67,14 @@ int RunBatchCommand(TCommandContext& context, const TCommandOptions& options)
         [&context](const QString& text) { return context.Session().IsKnownName(text); }, context.Out(), context.Err());
     while (true) {
         counter.Feed(std::string_view(block.data(), n));
+        if (counter.InputStopped()) {
+            counter.Finish();
+            return context.Fail(QStringLiteral("%1:%2: 改行がないまま %3 MB を超えました。"
+                                               "行ごとの入力ではないため、読むのをやめます。")
+                                    .arg(batchOptions.Source)
+                                    .arg(counter.LineCount())
+                                    .arg(TBatchLineReader::MaxUnendedBytes >> 20));
+        }
         if (n < block.size())
             break;
         n = std::fread(block.data(), 1, block.size(), input);

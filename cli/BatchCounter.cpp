@@ -175,7 +175,13 @@ void TBatchCounter::GeneralLine(std::string_view line)
         line.remove_prefix(3);
     m_lineText = line.substr(0, MaxLineLength);
     if (line.size() > MaxLineLength) {
-        WriteBadLine(line.substr(0, MaxLineLength), {},
+        // Its fields as far as the first MaxLineLength bytes hold them, so
+        // that a long `to` field still stands in its own column.
+        const std::string_view kept = line.substr(0, MaxLineLength);
+        const char separator = kept.find('\t') != std::string_view::npos ? '\t' : ',';
+        const std::size_t split = kept.find(separator);
+        WriteBadLine(split == std::string_view::npos ? kept : Trimmed(kept.substr(0, split)),
+                     split == std::string_view::npos ? std::string_view() : Trimmed(kept.substr(split + 1)),
                      QStringLiteral("行が長すぎます（%1 バイトまで）。").arg(MaxLineLength));
         return;
     }

@@ -86,6 +86,11 @@ public:
     long long BadLineCount() const { return m_badLines; }
     // The output could not be written (the stream reports the cause in errno).
     bool WriteFailed() const { return m_output.WriteFailed(); }
+    // The input held a line of more than TBatchLineReader::MaxUnendedBytes
+    // without a line break: its rest is ignored; stop feeding it.
+    bool InputStopped() const { return m_reader.Stopped(); }
+    // The lines read so far, the one being read included.
+    long long LineCount() const { return m_lineNumber; }
 
 private:
     struct TField {

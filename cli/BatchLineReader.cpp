@@ -60,7 +60,7 @@ void TBatchLineReader::FeedUtf16(std::string_view piece)
 
 void TBatchLineReader::FeedBytes(std::string_view piece)
 {
-    while (!piece.empty()) {
+    while (!piece.empty() && !m_stopped) {
         if (m_afterCr) {
             m_afterCr = false;
             if (piece.front() == '\n') {
@@ -84,14 +84,23 @@ void TBatchLineReader::FeedBytes(std::string_view piece)
             // Part of a line that began in an earlier piece or goes on in a later one.
             const std::size_t room = MaxLineLength + 1 - m_carry.size(); // one more byte shows "too long"
             m_carry.append(piece.substr(0, std::min(end, room)));
-            m_carryTooLong = m_carryTooLong || m_carry.size() > MaxLineLength;
-            if (m_carry.size() > MaxLineLength)
+            m_unendedBytes += end;
+            if (m_carry.size() > MaxLineLength && !m_carryTooLong) {
+                // Longer than any line can be: an error at once, not when
+                // (or whether) its end comes.
+                m_carryTooLong = true;
                 m_carry.resize(MaxLineLength + 1);
-            if (!found)
+                m_sink.Line(m_carry);
+            }
+            if (!found) {
+                m_stopped = m_unendedBytes > MaxUnendedBytes;
                 return;
-            m_sink.Line(m_carry);
+            }
+            if (!m_carryTooLong)
+                m_sink.Line(m_carry);
             m_carry.clear();
             m_carryTooLong = false;
+            m_unendedBytes = 0;
         } else {
             m_sink.Line(piece.substr(0, end));
         }
@@ -108,9 +117,8 @@ void TBatchLineReader::Finish()
         m_head.clear();
         FeedBytes(head);
     }
-    if (!m_carry.empty() || m_carryTooLong) {
+    if (!m_carry.empty() && !m_carryTooLong && !m_stopped)
         m_sink.Line(m_carry);
-        m_carry.clear();
-        m_carryTooLong = false;
-    }
+    m_carry.clear();
+    m_carryTooLong = false;
 }

@@ -13,7 +13,9 @@ class TBatchLineSink {
 public:
     virtual ~TBatchLineSink() = default;
     // One line without its line break, as UTF-8 or CP932 bytes; a line
-    // longer than TBatchLineReader::MaxLineLength is cut to one byte more.
+    // longer than TBatchLineReader::MaxLineLength is cut to one byte more
+    // and handed on as soon as it passes that length (the rest of it, up to
+    // its line break, is dropped).
     virtual void Line(std::string_view line) = 0;
     // Takes whole lines from the start of bytes at once, where the sink can
     // answer them faster than one by one: returns how many bytes it took
@@ -32,6 +34,9 @@ class TBatchLineReader {
 public:
     // Lines longer than this many bytes are cut (their sink sees one byte more).
     static constexpr std::size_t MaxLineLength = 4096;
+    // After this many bytes of one line without a line break (/dev/zero, a
+    // binary file) the input is no batch input: reading stops (Stopped()).
+    static constexpr std::size_t MaxUnendedBytes = std::size_t{1} << 20;
 
     explicit TBatchLineReader(TBatchLineSink& sink);
     ~TBatchLineReader();
@@ -49,6 +54,9 @@ public:
     bool IsUtf16() const { return m_utf16 != nullptr; }
     // Feed after the input's encoding is known: UTF-8 or CP932 bytes.
     void FeedBytes(std::string_view piece);
+    // A line went on for more than MaxUnendedBytes without a line break: the
+    // rest of the input is ignored, and the caller stops reading it.
+    bool Stopped() const { return m_stopped; }
 
 private:
     // Feeds text decoded from UTF-16 as UTF-8 bytes.
@@ -61,5 +69,7 @@ private:
     std::unique_ptr<QStringDecoder> m_utf16; // carries a unit or a surrogate cut between pieces
     bool m_afterCr = false;         // the last line ended at a CR: an LF right after it belongs to it
     std::string m_carry;            // the unfinished line, at most MaxLineLength + 1 bytes
-    bool m_carryTooLong = false;    // the unfinished line passed MaxLineLength
+    bool m_carryTooLong = false;    // the unfinished line passed MaxLineLength (and was handed on)
+    std::size_t m_unendedBytes = 0; // bytes of the unfinished line so far
+    bool m_stopped = false;         // see Stopped()
 };

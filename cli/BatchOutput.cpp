@@ -57,12 +57,18 @@ TBatchOutput::TBatchOutput(std::FILE* out)
 // Text from the input as it may be shown or written out: bytes that are not
 // UTF-8 become U+FFFD, and so does every control character (U+0000-U+001F,
 // U+007F-U+009F: a NUL, a line break, a tab, the escape of a terminal
-// sequence), so that no input can garble a terminal or split a record.
+// sequence), the line and paragraph separators (U+2028, U+2029) and every
+// bidirectional control (U+061C, U+200E, U+200F, U+202A-U+202E,
+// U+2066-U+2069), so that no input can garble a terminal, split a record or
+// show a field's text in another order than it holds.
 QString TBatchOutput::Shown(QString text)
 {
-    for (QChar& c : text)
-        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x061C || u == 0x200E || u == 0x200F ||
+            (u >= 0x2028 && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069))
             c = QChar::ReplacementCharacter;
+    }
     return text;
 }
 

@@ -71,8 +71,9 @@ public:
 
     // Text from the input as it may be shown or written out: bytes that are
     // not UTF-8 become U+FFFD, and so does every control character
-    // (U+0000-U+001F, U+007F-U+009F), so that no input can garble a terminal
-    // or split a record.
+    // (U+0000-U+001F, U+007F-U+009F), line and paragraph separator and
+    // bidirectional control (U+202E and its kin), so that no input can garble
+    // a terminal, split a record or reorder what a field shows.
     static QString Shown(QString text);
     static QByteArray ShownUtf8(std::string_view text);
 

@@ -16,6 +16,12 @@ QStringView Trimmed(QStringView text)
     return text.sliced(begin, end - begin);
 }
 
+bool IsNameEdge(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u <= 0x20 || (u >= 0x7F && u <= 0x9F) || c.isSpace();
+}
+
 class TRunCollector : public TTextLineSink {
 public:
     TRunCollector(TCleanLineRuns& runs, bool withNames)
@@ -52,7 +58,7 @@ bool CleanRuleLine(QStringView line, QStringView& rule, QStringView& name)
 {
     const qsizetype hash = line.indexOf(u'#');
     rule = Trimmed(line.first(hash >= 0 ? hash : line.size()));
-    name = hash >= 0 ? Trimmed(line.sliced(hash + 1)) : QStringView();
+    name = hash >= 0 ? CleanedName(line.sliced(hash + 1)) : QStringView();
     return !rule.isEmpty();
 }
 
@@ -82,6 +88,17 @@ TCleanLineRuns ReadCleanLineRuns(const QString& path, bool withNames)
     TRunCollector collector(runs, withNames);
     ReadTextFileLines(path, collector);
     return runs;
+}
+
+QStringView CleanedName(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && IsNameEdge(text[begin]))
+        ++begin;
+    while (end > begin && IsNameEdge(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
 }
 
 void CleanLines(QStringList& lines)

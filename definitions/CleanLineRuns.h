@@ -41,10 +41,18 @@ private:
     QHash<QStringView, qsizetype> m_firstLineOf;
 };
 
+// A day's name as a rule line's comment or the published holiday list gives
+// it, cleaned the one way both are: without blanks (U+0020, U+3000 and every
+// other Unicode space) and control characters (U+0000..U+001F,
+// U+007F..U+009F; a byte CP932 cannot read comes in as U+001A) at either end.
+// So a name taken from the list and written into Holiday.TXT reads back as
+// the same name.
+QStringView CleanedName(QStringView text);
+
 // Cleans one line as CleanLines does: rule is the text before the first "#"
-// without the characters up to U+0020 at either end, name the same of the
-// text after it (empty without a comment). False when rule is empty, so that
-// the line is dropped.
+// without the characters up to U+0020 at either end, name the text after it
+// as CleanedName leaves it (empty without a comment). False when rule is
+// empty, so that the line is dropped.
 bool CleanRuleLine(QStringView line, QStringView& rule, QStringView& name);
 
 // Reads path (ReadTextFileLines) into runs; withNames also keeps the names

@@ -14,7 +14,33 @@ namespace {
 // Rule lines of the standard Holiday.TXT have their "#" in this column (0-based).
 constexpr qsizetype kCommentColumn = 19;
 
+// A character that may not stand raw in a line of a rule file: a control
+// character (a line break among them: the reader ends a line at CR and LF,
+// editors also at U+0085, U+2028 and U+2029) or a bidirectional control, which
+// would show the line's text in another order than it is read.
+bool MustEscape(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0x061C ||
+           c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
 } // namespace
+
+QString THolidayFileAppender::EscapedText(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        if (c == u'\\')
+            escaped += QStringLiteral("\\\\");
+        else if (MustEscape(c))
+            escaped += (c < 0x100 ? QStringLiteral("\\x") : QStringLiteral("\\u")) +
+                       QString::number(static_cast<uint>(c), 16).toUpper().rightJustified(c < 0x100 ? 2 : 4, u'0');
+        else
+            escaped += QString::fromUcs4(&c, 1);
+    }
+    return escaped;
+}
 
 QString THolidayFileAppender::RuleLine(const THolidayListDay& day)
 {
@@ -31,7 +57,7 @@ QString THolidayFileAppender::CommentLine(QDate today, const QString& listPath)
         .arg(today.year())
         .arg(today.month())
         .arg(today.day())
-        .arg(QDir::toNativeSeparators(listPath));
+        .arg(EscapedText(QDir::toNativeSeparators(listPath)));
 }
 
 THolidayFileAddition THolidayFileAppender::Append(const QString& holidayPath,
@@ -53,7 +79,8 @@ THolidayFileAddition THolidayFileAppender::Append(const QString& holidayPath,
     content.Lines.append(CommentLine(today, listPath));
     for (const THolidayListDay& day : days)
         content.Lines.append(RuleLine(day));
-    const QByteArray bytes = EncodeTextLines(content.Lines, content.Encoding);
+    // The file's own lines keep their bytes (a stray byte of a CP932 file included).
+    const QByteArray bytes = EncodeTextLinesKeeping(rewrite.Bytes(), content.Lines).Bytes;
     // The file is replaced only once its backup is safely written.
     addition.BackupPath = TNumberedBackup::Write(holidayPath);
     rewrite.Replace(bytes);

@@ -29,13 +29,22 @@ public:
     //   "2019/4/30-4/30     # 休日"
     static QString RuleLine(const THolidayListDay& day);
 
-    // "# yyyy/m/d 祝日一覧 "listPath" から追加"
+    // "# yyyy/m/d 祝日一覧 "listPath" から追加", listPath as EscapedText
+    // leaves it: a path with a line break can never start a rule line.
     static QString CommentLine(QDate today, const QString& listPath);
+
+    // text with every character that may not stand raw in a rule file's line
+    // written as an escape: control characters (line breaks among them) as
+    // "\xHH", line and paragraph separators and bidirectional controls as
+    // "\uHHHH", and the backslash itself as "\\", so that the escapes are
+    // unambiguous. Other text stays as it is.
+    static QString EscapedText(const QString& text);
 
     // Backs holidayPath up under the first free numbered name
     // (TNumberedBackup), then rewrites it atomically in the encoding it was
     // read in (CP932 gives way to UTF-8 with a byte-order mark for a name it
-    // cannot hold), every line ended by CR LF: its lines, a blank line when
+    // cannot hold), every line ended by CR LF: its lines (each with the bytes
+    // it had, EncodeTextLinesKeeping), a blank line when
     // the last one is not blank, the comment line and one rule line per day in
     // the order given. Nothing is written for no days. Throws TFileError
     // (path and reason) when the file cannot be read, backed up or written;

@@ -250,16 +250,9 @@ bool IsYearInRange(int year)
 
 void ClearKind(THolidayEntry& e)
 {
-    e.IsSpecAvail = false;
-    e.IsSpecAbsolute = false;
-    e.IsSpecOverYear = false;
-    e.IsSpecADay = false;
-    e.IsSpecFromTo = false;
-    e.IsSpecDayOfWeek = false;
-    e.IsSpecFillWeek = false;
-    e.IsSpecPattern = false;
-    e.IsSpecSyunbun = false;
-    e.IsSpecSyuubun = false;
+    e.Kind = TRuleKind::YearlyDay;
+    e.IsActive = false;
+    e.CrossesYearEnd = false;
 }
 
 // The day form is read: without a pattern part the entry becomes active; with
@@ -268,13 +261,12 @@ void ClearKind(THolidayEntry& e)
 void FinishWithOptionalPattern(QStringView patternPart, const QString& line, THolidayEntry& e, TDiagnosticSink& messages)
 {
     if (patternPart.isEmpty()) {
-        e.IsSpecAvail = true;
+        e.IsActive = true;
         return;
     }
-    e.IsSpecFromTo = false;
-    e.IsSpecPattern = true;
+    e.Kind = e.Kind == TRuleKind::AbsoluteRange ? TRuleKind::AbsolutePattern : TRuleKind::YearlyPattern;
     if (ParseWorkPattern(patternPart.mid(2), line, e, messages))
-        e.IsSpecAvail = true;
+        e.IsActive = true;
 }
 
 // Step B: month and day, optionally a range and a pattern, from the line
@@ -287,7 +279,7 @@ void ParseMonthDay(const TGroups& m, const QString& line, THolidayEntry& e, TDia
         Fault(messages, QStringLiteral("開始日"), line, QStringLiteral("が無効です。"));
         return;
     }
-    e.IsSpecADay = true;
+    e.Kind = TRuleKind::YearlyDay;
     const bool hasEnd = !m[4].isEmpty();
     if (hasEnd) {
         const int endMonth = m[4].toInt();
@@ -300,15 +292,14 @@ void ParseMonthDay(const TGroups& m, const QString& line, THolidayEntry& e, TDia
             e.EDate = same;
         } else if (nextValid && endMonth * 100 + endDay < startMonth * 100 + startDay) {
             e.EDate = next;
-            e.IsSpecOverYear = true;
+            e.CrossesYearEnd = true;
         } else if (sameValid) {
             e.EDate = same; // only an end of 29 February before a later start in a leap year
         } else {
             Fault(messages, QStringLiteral("終了日"), line, QStringLiteral("が無効です。"));
             return;
         }
-        e.IsSpecADay = false;
-        e.IsSpecFromTo = true;
+        e.Kind = TRuleKind::YearlyRange;
     }
     const QStringView pattern = m[6];
     if (!pattern.isEmpty() && !hasEnd) {
@@ -333,14 +324,14 @@ void ParseNth(const TGroups& m, const QString& line, THolidayEntry& e, TDiagnost
         return;
     }
     e.NinMonth = static_cast<std::uint8_t>(n);
-    e.IsSpecAvail = true;
+    e.IsActive = true;
     const QStringView what = m[3];
     if (what == u"Week") {
-        e.IsSpecFillWeek = true;
-        e.IsSpecOverYear = month == 12 && n == 4;
+        e.Kind = TRuleKind::NthWeek;
+        e.CrossesYearEnd = month == 12 && n == 4;
     } else {
-        e.IsSpecDayOfWeek = true;
-        e.DayWeek = static_cast<std::uint8_t>(WeekdayNames().indexOf(what) + 1);
+        e.Kind = TRuleKind::NthWeekday;
+        e.DayWeek = WeekdayFromNumber(static_cast<int>(WeekdayNames().indexOf(what)) + 1);
     }
 }
 
@@ -375,8 +366,7 @@ void ParseAbsolute(const TGroups& m, const QString& line, THolidayEntry& e, TDia
     e.EYear = static_cast<std::uint16_t>(endYear);
     e.SDate = start;
     e.EDate = end;
-    e.IsSpecAbsolute = true;
-    e.IsSpecFromTo = true;
+    e.Kind = TRuleKind::AbsoluteRange;
     FinishWithOptionalPattern(m[3], line, e, messages);
 }
 
@@ -420,9 +410,8 @@ void ParseLine(const QString& line, THolidayEntry& e, TDiagnosticSink& messages)
     } else if (MatchNth(rest, m)) {
         ParseNth(m, line, e, messages);
     } else if (MatchEquinox(rest, m)) {
-        e.IsSpecAvail = true;
-        e.IsSpecSyunbun = m[1] == u"Syunbun";
-        e.IsSpecSyuubun = m[1] == u"Syuubun";
+        e.IsActive = true;
+        e.Kind = m[1] == u"Syunbun" ? TRuleKind::VernalEquinox : TRuleKind::AutumnalEquinox;
     } else if (MatchAbsolute(line, m)) {
         ParseAbsolute(m, line, e, messages);
     } else {
@@ -471,7 +460,7 @@ void ParseHolidayLines(const QStringList& lines, std::vector<THolidayEntry>& ent
         // A line equal to the one before it, which was read without a fault,
         // gives the same entry: a file of many equal lines is read at the
         // cost of comparing them. A faulty line is read again for its message.
-        if (i > 0 && entries[index - 1].IsSpecAvail && lines[i] == lines[i - 1]) {
+        if (i > 0 && entries[index - 1].IsActive && lines[i] == lines[i - 1]) {
             entries[index] = entries[index - 1];
             continue;
         }

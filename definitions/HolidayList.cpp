@@ -1,4 +1,5 @@
 #include "HolidayList.h"
+#include "CleanLineRuns.h"
 #include "QuotedMessage.h"
 
 #include "TextFile.h"
@@ -60,8 +61,15 @@ THolidayList THolidayList::FromLines(const QStringList& lines)
         if (AllEmpty(fields.cbegin(), fields.cend()))
             continue; // a spreadsheet's empty row
         const bool two = fields.size() >= 2 && AllEmpty(fields.cbegin() + 2, fields.cend());
-        if (std::exchange(first, false) && two && fields[0] + u',' + fields[1] == Header())
+        // A file saved twice with a byte-order mark holds a second one, read
+        // as a U+FEFF before the header: the header all the same.
+        QStringView head = fields.isEmpty() ? QStringView() : QStringView(fields[0]);
+        while (head.startsWith(QChar(0xFEFF)))
+            head = head.sliced(1).trimmed();
+        if (std::exchange(first, false) && two && head.toString() + u',' + fields[1] == Header())
             continue;
+        if (two)
+            fields[1] = CleanedName(fields[1]).toString(); // as the rule lines' names are read
         const QRegularExpressionMatch m = two ? date.match(fields[0]) : QRegularExpressionMatch();
         if (!m.hasMatch()) {
             Skip(lineNumber, line, QStringLiteral("は祝日一覧の行ではありません。"));

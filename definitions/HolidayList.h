@@ -37,9 +37,11 @@ struct THolidayListProblem {
 // zero; empty fields after the name (a spreadsheet's trailing commas) are
 // allowed; a row of empty fields (",", ",,", a spreadsheet's empty row) is
 // passed over as a blank line is; a day without a name ("2021/6/1,") is read
-// as the list's own word for a day off, "休日". The header is recognised as
-// the first line that is not blank and may be missing. Every other line is a
-// problem: it is skipped, and the message names its line number and quotes it.
+// as the list's own word for a day off, "休日". A name is cleaned as the
+// names of rule lines are (CleanedName): what the list names a day reads back
+// as the same name from Holiday.TXT. The header is recognised as the first
+// line that is not blank and may be missing. Every other line is a problem:
+// it is skipped, and the message names its line number and quotes it.
 class THolidayList {
 public:
     // "国民の祝日・休日月日,国民の祝日・休日名称"

@@ -50,6 +50,7 @@ std::map<TDate, TLineOfDay> LinesOfDays(const std::vector<THolidayEntry>& entrie
     }
     std::size_t unnamedDays = days.size();
     std::size_t linelessDays = days.size();
+    std::vector<int> computed; // the years the last laid line computed in scratch
     // A line after the last named one can only give a day without a line its first line.
     const qsizetype lastNamed = lines.HolidayNames.Size() - 1;
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -57,7 +58,7 @@ std::map<TDate, TLineOfDay> LinesOfDays(const std::vector<THolidayEntry>& entrie
         if (unnamedDays == 0 || (static_cast<qsizetype>(i) > lastNamed && linelessDays == 0))
             break;
         const THolidayEntry& entry = entries[i];
-        if (!entry.IsSpecAvail)
+        if (!entry.IsActive)
             continue;
         // An occurrence starts in SYear .. EYear; one over the year end reaches into EYear + 1.
         const int from = std::max(firstYear, static_cast<int>(entry.SYear));
@@ -68,30 +69,41 @@ std::map<TDate, TLineOfDay> LinesOfDays(const std::vector<THolidayEntry>& entrie
             if (open[static_cast<std::size_t>(y - firstYear)] == 0)
                 continue;
             if (!laid) {
+                // Only the years the line before computed are undone, so
+                // that a line costs its own years, not the list's.
                 scratch->ResetDayTable();
-                for (int z = std::max(FirstYear, firstYear - 1); z <= lastYear; ++z)
+                for (const int z : computed)
                     scratch->YearComputed[z] = false;
+                computed.clear();
                 scratch->SpecialEntries.assign(1, entry);
                 laid = true;
             }
-            if (!scratch->YearComputed[y])
-                ComputeYear(*scratch, y);
+            ComputeYear(*scratch, y);
+            computed.push_back(y);
         }
         if (!laid)
             continue;
-        for (auto& [date, line] : found) {
-            if (line.Named || !scratch->CellOf(date).IsHoliday || (line.Line >= 0 && !named))
-                continue;
-            const std::size_t year = static_cast<std::size_t>(YearOf(date) - firstYear);
-            if (line.Line < 0) {
-                --lineless[year];
-                --linelessDays;
-            }
-            line.Line = static_cast<int>(i);
-            line.Named = named;
-            if (named) {
-                --unnamed[year];
-                --unnamedDays;
+        // The days still to find in the years computed for this line: a year
+        // without one was not computed, and an absolute range laid whole
+        // marks none of its other years' days that a line could still take.
+        for (const int y : computed) {
+            const auto last = found.upper_bound(SerialFromYmd(y, 12, 31));
+            for (auto it = found.lower_bound(SerialFromYmd(y, 1, 1)); it != last; ++it) {
+                const TDate date = it->first;
+                TLineOfDay& line = it->second;
+                if (line.Named || !scratch->CellOf(date).IsHoliday || (line.Line >= 0 && !named))
+                    continue;
+                const std::size_t year = static_cast<std::size_t>(YearOf(date) - firstYear);
+                if (line.Line < 0) {
+                    --lineless[year];
+                    --linelessDays;
+                }
+                line.Line = static_cast<int>(i);
+                line.Named = named;
+                if (named) {
+                    --unnamed[year];
+                    --unnamedDays;
+                }
             }
         }
     }

@@ -72,7 +72,7 @@ TDayNames NamesOfDays(const TCalendarModel& model, const QStringList& lines, con
         if (names.At(i).isEmpty())
             continue;
         const THolidayEntry e = ParsedEntry(lines, i);
-        if (!e.IsSpecAvail)
+        if (!e.IsActive)
             continue;
         named.push_back({static_cast<std::uint32_t>(i), e.SYear <= toYear && e.EYear + 1 >= fromYear});
     }

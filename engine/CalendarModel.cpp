@@ -25,6 +25,7 @@ void TCalendarModel::ResetDayTable()
     m_touchedFirst = DayCount;
     m_touchedLast = -1;
     m_totals.InvalidateAll();
+    m_yearPlan.reset();
 }
 
 void TCalendarModel::ResetForLoad()

@@ -22,6 +22,13 @@
 // zero-filled memory from the system that is never written before a mark, so
 // a process pays in page faults only for the pages of the years it computes
 // (a one-year count: a few kilobytes), not for the whole table.
+// The yearly computation's preparation of the three rule lists
+// (YearComputation.cpp), kept from one computed year to the next.
+class TYearPlan;
+struct TYearPlanRelease {
+    void operator()(TYearPlan* plan) const;
+};
+
 class TCalendarModel {
 public:
     static constexpr int DayCount = LastDate - FirstDate + 1; // 510,974 cells
@@ -77,6 +84,14 @@ public:
     // left out of every year computed while it is on. Changing it requires a reload.
     bool IgnoreNational = false;
 
+    // The rule lists as the yearly computation prepared them, or null: it
+    // prepares them at its first year and keeps them here for the next ones.
+    // Dropped by ResetDayTable and ResetForLoad (the rules may change after
+    // either); the computation also prepares them anew when a list's storage
+    // or length has changed since.
+    TYearPlan* YearPlan() const { return m_yearPlan.get(); }
+    void KeepYearPlan(std::unique_ptr<TYearPlan, TYearPlanRelease> plan) { m_yearPlan = std::move(plan); }
+
     // floor(date - FirstDate); the date must lie in the supported range.
     static int DayIndex(TDate date) { return date - FirstDate; }
 
@@ -93,6 +108,7 @@ private:
         void operator()(void* p) const { std::free(p); }
     };
     std::unique_ptr<TDayCell[], TFree> m_dayTable; // DayCount cells
+    std::unique_ptr<TYearPlan, TYearPlanRelease> m_yearPlan;
     TRestDayTotals m_totals;
     // Day indices of the first and last cell marked since the last reset;
     // first > last when none was (as in a new table, all zero).

@@ -67,8 +67,11 @@ void TDefinitionEditing::Edit(int command)
     if (id == 0) {
         if (!reason.isEmpty())
             qWarning().noquote() << "Cannot start" << argv.front() << "for" << path << ":" << reason;
-        m_messages.Error(
-            OpenFailedMessage(path, argv.isEmpty() ? m_associations.TerminalProgramWithoutTerminal(path) : QString()));
+        const QString refusal = argv.isEmpty() ? m_associations.CommandRefusal(path) : QString();
+        m_messages.Error(!refusal.isEmpty() ? refusal
+                                            : OpenFailedMessage(path, argv.isEmpty()
+                                                                          ? m_associations.TerminalProgramWithoutTerminal(path)
+                                                                          : QString()));
         // Nothing ran; only a missing file reads as changed (its markers differ).
         if (StampAfter(ReadFileStamp(path)) != before)
             m_session.RequestReload();

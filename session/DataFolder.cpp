@@ -6,9 +6,19 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 void ProvisionDataFolder(const QString& dataFolder, const QString& programFolder, const TDefinitionPaths& current)
 {
     PrivateFolders::CreatePath(dataFolder); // only the user: the folder holds the settings
+    // A folder of this user's that others may write (made by hand with mode
+    // 0777) is closed to them: they could replace the files or plant links.
+    struct stat folder {};
+    const QByteArray native = QFile::encodeName(dataFolder);
+    if (::lstat(native.constData(), &folder) == 0 && S_ISDIR(folder.st_mode) && folder.st_uid == ::geteuid() &&
+        (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        ::chmod(native.constData(), folder.st_mode & 07700);
     if (programFolder.isEmpty())
         return; // no standard files were found: never copy from the working directory
     for (const DefinitionFileInfo& file : DefinitionFiles()) {

@@ -79,7 +79,7 @@ public:
         std::vector<THolidayEntry> entry(1);
         TDiscardedDiagnostics unreported;
         ParseHolidayLines(QStringList{rule}, entry, unreported);
-        if (!entry.front().IsSpecAvail)
+        if (!entry.front().IsActive)
             return false;
         Reset();
         m_scratch->IgnoreNational = !asNational;

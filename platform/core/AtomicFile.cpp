@@ -67,6 +67,8 @@ void RemoveLeftovers(const QDir& dir, const QString& fileName)
     }
 }
 
+} // namespace
+
 // Why the link at path may have been put there by another user, so that
 // writing through it would overwrite a file of that user's choosing: the link
 // is not this user's, or its folder lets others add and replace entries (group
@@ -86,8 +88,6 @@ QString PlantedLinkReason(const QString& path)
         return QStringLiteral("ほかのユーザーも書き込めるフォルダーにあるリンクです。");
     return {};
 }
-
-} // namespace
 
 void WriteFileAtomically(const QString& path, const QByteArray& bytes)
 {

@@ -14,3 +14,10 @@
 // the user's alone (0600), whatever the umask. Throws TFileError naming the
 // path and the reason when the new bytes did not reach the disk.
 void WriteFileAtomically(const QString& path, const QByteArray& bytes);
+
+// Why the link at path may have been put there by another user, so that
+// reading or writing through it would reach a file of that user's choosing:
+// the link is not this user's, or its folder lets others add and replace
+// entries (group or others may write, and no sticky bit keeps them to their
+// own). Empty when path is no link or the link is safe to follow.
+QString PlantedLinkReason(const QString& path);

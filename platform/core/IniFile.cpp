@@ -21,12 +21,15 @@ bool TIniFile::Load(const QString& path)
     m_leading.clear();
     m_sections.clear();
     m_encoding = TTextEncoding::System;
+    m_read.clear();
     const QFileInfo info(path);
     if (!info.exists())
         return false;
-    const TTextFileContent content = ReadTextFile(path);
+    QByteArray bytes = ReadAllBytes(path);
+    const TTextFileContent content = DecodeTextFile(bytes);
     Parse(content.Lines);
     m_encoding = content.Encoding;
+    m_read = std::move(bytes);
     return true;
 }
 
@@ -133,6 +136,10 @@ QByteArray TIniFile::ToBytes() const
         lines.append(u'[' + s.Name + u']');
         lines += s.Lines;
     }
+    // Lines read from the file keep their bytes: a byte it held that its
+    // encoding cannot read (read as U+001A) is written back as it was.
+    if (!m_read.isEmpty() && DecodeTextFile(m_read).Encoding == m_encoding)
+        return EncodeTextLinesKeeping(m_read, lines).Bytes;
     return EncodeTextLines(lines, m_encoding);
 }
 
@@ -149,6 +156,7 @@ TIniFile TIniFile::Update(const QString& path, const std::function<void(TIniFile
         const TTextFileContent content = DecodeTextFile(rewrite.Bytes());
         ini.Parse(content.Lines);
         ini.m_encoding = content.Encoding;
+        ini.m_read = rewrite.Bytes();
     }
     const TIniFile before = ini;
     change(ini);

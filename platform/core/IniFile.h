@@ -14,7 +14,8 @@
 // 1 and 0 (as the settings write them); any non-zero integer reads as true.
 // Sections the program does not know are kept as they are. Read as every text file is
 // (byte-order mark, else UTF-8, else CP932) and written back in the encoding
-// it was read in; a new file is UTF-8.
+// it was read in, every line it read with the bytes it had; a new file is
+// UTF-8.
 class TIniFile {
 public:
     // An empty object; Load fills it from a file.
@@ -68,6 +69,7 @@ private:
     const QString* FindValueLine(const TSection& s, const QString& key, qsizetype* index = nullptr) const;
 
     TTextEncoding m_encoding = TTextEncoding::System;
+    QByteArray m_read; // the bytes the lines were read from; empty for a new file
     QStringList m_leading; // lines before the first section
     std::vector<TSection> m_sections;
 };

@@ -1,5 +1,7 @@
 #include "TextFile.h"
 
+#include "AtomicFile.h"
+
 #include "FileDescriptor.h"
 #include "SystemErrorText.h"
 #include "EncodedLineSplitter.h"
@@ -36,6 +38,10 @@ TFd OpenTextFile(const QString& path, qint64& size)
         return TFileError(QStringLiteral("ファイル \"%1\" を開けません。%2").arg(path, reason));
     };
     const QByteArray native = QFile::encodeName(path);
+    // A link that another user may have planted is not followed, as writes
+    // do not follow it (WriteFileAtomically).
+    if (const QString reason = PlantedLinkReason(path); !reason.isEmpty())
+        throw cantOpen(reason);
     // O_NONBLOCK: opening a FIFO must not wait for a writer; the type is
     // checked before anything is read.
     TFd fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));

@@ -103,3 +103,18 @@ QStringList SplitTextLines(const QString& text);
 // that begins with U+FEFF is never written without a mark (System gives way
 // to UTF-8 with one): the character reads back as a character, not as a mark.
 QByteArray EncodeTextLines(const QStringList& lines, TTextEncoding encoding);
+
+// The bytes of a file holding lines, when it was read from oldBytes (as
+// DecodeTextFile reads them): every line that is also a line of the old file
+// is written with that line's own bytes, so that a byte that is not valid in
+// the file's encoding (a stray byte of a CP932 file, read as U+001A), or a
+// character that has more than one encoding, stays as it was; a new line is
+// encoded in the file's encoding; every line is ended by CR LF. When a new
+// line cannot be written in that encoding (a character CP932 lacks), the
+// whole file gives way to UTF-8 with a byte-order mark (EncodeTextLines);
+// KeepsOldLines then says whether every old line kept its bytes all the same.
+struct TKeptLineBytes {
+    QByteArray Bytes;
+    bool KeepsOldLines = true;
+};
+TKeptLineBytes EncodeTextLinesKeeping(const QByteArray& oldBytes, const QStringList& lines);

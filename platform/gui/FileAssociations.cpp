@@ -88,6 +88,18 @@ QString TGioFileAssociations::TerminalProgramWithoutTerminal(const QString& file
 
 QStringList TGioFileAssociations::DefaultCommandFor(const QString& filePath) const
 {
+    return CommandFor(filePath, nullptr);
+}
+
+QString TGioFileAssociations::CommandRefusal(const QString& filePath) const
+{
+    QString refusal;
+    CommandFor(filePath, &refusal);
+    return refusal;
+}
+
+QStringList TGioFileAssociations::CommandFor(const QString& filePath, QString* refusal) const
+{
     const TGioFunctions* gio = m_gio->Functions();
     if (!gio)
         return {};
@@ -109,7 +121,7 @@ QStringList TGioFileAssociations::DefaultCommandFor(const QString& filePath) con
             entryPath = QString::fromUtf8(f);
         inTerminal = gio->DesktopAppInfoGetBoolean(desktop, "Terminal");
     }
-    QStringList command = ExpandExecLine(QString::fromUtf8(commandLine), filePath, name, entryPath);
+    QStringList command = ExpandExecLine(QString::fromUtf8(commandLine), filePath, name, entryPath, refusal);
     if (command.isEmpty())
         return {};
     // Without a terminal the program would end at once, unseen: no command.
@@ -128,9 +140,49 @@ QString ShellQuoted(const QString& text)
 
 } // namespace
 
-QStringList ExpandExecLine(const QString& exec, const QString& filePath, const QString& name,
-                           const QString& entryPath)
+namespace {
+
+// The index of the word that a shell runs as its script in argv ("sh -c
+// SCRIPT", also after "env VAR=value", with -c in a cluster such as -ec), or
+// -1 when argv runs no shell so.
+qsizetype ShellScriptIndex(const QStringList& argv)
 {
+    static const QStringList kShells = {QStringLiteral("sh"),   QStringLiteral("bash"), QStringLiteral("dash"),
+                                        QStringLiteral("zsh"),  QStringLiteral("ksh"),  QStringLiteral("mksh"),
+                                        QStringLiteral("ash"),  QStringLiteral("yash"), QStringLiteral("fish"),
+                                        QStringLiteral("csh"),  QStringLiteral("tcsh"), QStringLiteral("busybox")};
+    qsizetype i = 0;
+    if (i < argv.size() && QFileInfo(argv[i]).fileName() == QStringLiteral("env")) {
+        ++i;
+        while (i < argv.size() && (argv[i].startsWith(u'-') || argv[i].contains(u'=')))
+            ++i;
+    }
+    if (i >= argv.size() || !kShells.contains(QFileInfo(argv[i]).fileName()))
+        return -1;
+    for (++i; i < argv.size() && argv[i].startsWith(u'-') && argv[i] != QStringLiteral("--"); ++i)
+        if (!argv[i].startsWith(QStringLiteral("--")) && argv[i].contains(u'c'))
+            return i + 1 < argv.size() ? i + 1 : -1;
+    return -1;
+}
+
+// The characters of path that a shell reads as syntax, once each, in order.
+QString ShellSyntaxIn(const QString& path)
+{
+    static const QString kSyntax = QStringLiteral(" \t\n'\"`$\\;&|<>()*?[]{}!#~");
+    QString found;
+    for (const QChar c : path)
+        if (kSyntax.contains(c) && !found.contains(c))
+            found.append(c);
+    return found;
+}
+
+} // namespace
+
+QStringList ExpandExecLine(const QString& exec, const QString& filePath, const QString& name,
+                           const QString& entryPath, QString* refusal)
+{
+    if (refusal)
+        refusal->clear();
     const QString path = QFileInfo(filePath).absoluteFilePath();
     const QString url = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
     QString line;
@@ -178,5 +230,24 @@ QStringList ExpandExecLine(const QString& exec, const QString& filePath, const Q
     g_strfreev(argv);
     if (words.size() == 1 && !placed && words.front() == path)
         return {}; // an empty line: no program
+    // An entry that quotes the field code inside the shell's own quotes
+    // (sh -c 'vim %f') undoes the quoting: the path would run as shell code.
+    // GLib's launcher runs it so; such an entry breaks the desktop-entry
+    // rules, and a path with shell syntax is not given to it.
+    // Where the path lands is seen with a probe path without shell syntax:
+    // quoted ('/probe') in the script of a sound entry, bare in one that
+    // undoes the quoting.
+    const QString syntax = ShellSyntaxIn(path);
+    const QString probe = QStringLiteral("/QuorvaneProbe0");
+    const QStringList probed = syntax.isEmpty() ? QStringList() : ExpandExecLine(exec, probe, name, entryPath);
+    const qsizetype script = ShellScriptIndex(probed);
+    if (script >= 0 && probed[script].count(probe) > probed[script].count(ShellQuoted(probe))) {
+        if (refusal)
+            *refusal = QStringLiteral("ファイル \"%1\" を開くエディターはシェルを通して起動され (Exec=%2)、"
+                                      "ファイル名の %3 がシェルの命令として読まれてしまいます。"
+                                      "エディターは起動しません。ファイル名を変えるか、別のエディターを既定にして下さい。")
+                           .arg(path, exec, syntax);
+        return {};
+    }
     return words;
 }

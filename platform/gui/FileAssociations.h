@@ -23,6 +23,10 @@ public:
     // and no terminal emulator was found, the reason DefaultCommandFor is
     // empty then; empty otherwise. This default: empty.
     virtual QString TerminalProgramWithoutTerminal(const QString& filePath) const;
+    // Why DefaultCommandFor gives nothing although there is a program (its
+    // desktop entry would run the path as shell code: ExpandExecLine), as a
+    // message for the user; empty otherwise.
+    virtual QString CommandRefusal(const QString&) const { return {}; }
 };
 
 // Asks GIO (the desktop's MIME database and default applications), loaded
@@ -39,8 +43,10 @@ public:
     // (InTerminal); empty when there is none.
     QStringList DefaultCommandFor(const QString& filePath) const override;
     QString TerminalProgramWithoutTerminal(const QString& filePath) const override;
+    QString CommandRefusal(const QString& filePath) const override;
 
 private:
+    QStringList CommandFor(const QString& filePath, QString* refusal) const;
     std::unique_ptr<TGioLibrary> m_gio;
 };
 
@@ -51,6 +57,10 @@ private:
 // "%", the other codes by nothing; the path is appended when the line names
 // no place for it; then the line is split into words (g_shell_parse_argv).
 // So a path inside a word such as sh -c "vim %f" reaches the shell quoted,
-// and never runs as commands. Empty when the line cannot be split.
+// and never runs as commands. Empty when the line cannot be split, and when
+// the line runs a shell (sh -c, bash -c, ...) whose script would hold the
+// path unquoted (the entry put the field code inside the shell's own single
+// quotes, against the desktop-entry rules) while the path holds shell
+// syntax: refusal then says why, naming the path, the line and the characters.
 QStringList ExpandExecLine(const QString& exec, const QString& filePath, const QString& name = QString(),
-                           const QString& entryPath = QString());
+                           const QString& entryPath = QString(), QString* refusal = nullptr);

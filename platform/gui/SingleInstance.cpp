@@ -22,6 +22,7 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -147,6 +148,45 @@ int TSingleInstance::OpenLockFile()
     return -1;
 }
 
+namespace {
+
+// The process that holds the flock of the file open as fd (from /proc/locks),
+// when it is stopped (SIGSTOP, a debugger): its id, else 0. With fd -1,
+// whether the process pid is (still) stopped: pid, else 0.
+qint64 StoppedLockHolder(int fd, qint64 pid = 0)
+{
+    if (fd >= 0) {
+        struct stat st {};
+        QFile locks(QStringLiteral("/proc/locks"));
+        if (::fstat(fd, &st) != 0 || !locks.open(QIODevice::ReadOnly))
+            return 0;
+        // "1: FLOCK  ADVISORY  WRITE 4242 08:01:131090 0 EOF": the holder and
+        // the file as major:minor:inode.
+        const QByteArray file = QByteArray::number(static_cast<qulonglong>(::major(st.st_dev)), 16).rightJustified(2, '0') +
+                                ':' + QByteArray::number(static_cast<qulonglong>(::minor(st.st_dev)), 16).rightJustified(2, '0') +
+                                ':' + QByteArray::number(static_cast<qulonglong>(st.st_ino));
+        for (const QByteArray& line : locks.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() >= 6 && fields[1] == "FLOCK" && fields[5] == file) {
+                pid = fields[4].toLongLong();
+                break;
+            }
+        }
+        if (pid <= 0)
+            return 0;
+    }
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    // "4242 (name) T ...": the state follows the name, which may hold blanks and parentheses.
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    const char state = close >= 0 && close + 2 < text.size() ? text[close + 2] : '?';
+    return state == 'T' || state == 't' ? pid : 0;
+}
+
+} // namespace
+
 TSingleInstance::TClaim TSingleInstance::Claim(const QString& activationToken)
 {
     m_problem.clear();
@@ -164,9 +204,20 @@ TSingleInstance::TClaim TSingleInstance::Claim(const QString& activationToken)
         // Another process holds the lock: the running copy.
         char text[kMaxLockText];
         const ssize_t n = ::pread(fd, text, sizeof text, 0);
+        const qint64 holder = StoppedLockHolder(fd);
         ::close(fd);
         const QString socketPath = n > 0 ? QString::fromUtf8(text, n).section(u'\n', 0, 0) : QString();
-        if (AskRunningCopyToRaise(socketPath, activationToken))
+        const bool asked = AskRunningCopyToRaise(socketPath, activationToken);
+        // A stopped copy takes the request into its queue and never answers:
+        // without a word this start would end with no window at all.
+        if (holder > 0 && StoppedLockHolder(-1, holder) > 0) {
+            m_problem = QStringLiteral("Quorvane はすでに実行中ですが、応答しません（プロセス %1 が停止しています）。\n"
+                                       "そのプロセスを再開する (kill -CONT %1) か終了して (kill %1) から、"
+                                       "もう一度起動して下さい。")
+                            .arg(holder);
+            return TClaim::Unreachable;
+        }
+        if (asked)
             return TClaim::RunningCopy;
         m_problem = QStringLiteral("Quorvane はすでに実行中です。ファイル \"%1\" をほかのプロセスが使っています。")
                         .arg(LockPath());

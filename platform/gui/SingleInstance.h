@@ -32,7 +32,8 @@ public:
     enum class TClaim {
         Claimed,      // this process is the one running copy until the object is destroyed
         RunningCopy,  // another copy runs and was asked to come to the front: end now
-        Unreachable,  // another process holds the lock but could not be asked (another host): say so, end
+        Unreachable,  // another process holds the lock but could not be asked (another host) or is stopped
+                      // and cannot answer: say so (Problem()), end
         Unguarded,    // no guard can be had (Problem() says why): run anyway, and say so once
     };
 

@@ -611,13 +611,13 @@ TEST_F(BatchCounterTest, WorkersGiveTheOutputOfOneThread)
 TEST_F(BatchCounterTest, WorkersAnswerAgainWhatAYearComputedLaterChanged)
 {
     // A national holiday on 31 December: on a Sunday (2017) it makes
-    // 1 January 2018 a substitute holiday, but only once 2017 is computed.
-    // 2018 is counted first, then a period that computes 2017, then 2018
-    // again, each line a job of its own: the workers may have answered the
-    // later lines of 2018 before 2017 was computed, and must answer them again.
+    // 1 January 2018 a substitute holiday. 2018 is counted first, then a
+    // period that computes 2017, then 2018 again, each line a job of its own:
+    // every answer for 2018 is the same, whether 2017 was computed before it
+    // or not (1 January 2018 used to be a working day until 2017 was
+    // computed, and the workers had to answer again what they had answered).
     std::string input = "2018-01-01,2018-01-31\n2017-12-01,2018-01-31\n";
-    // Weekends only in January until 2017 is computed; then 1 January too.
-    std::string expected = "from,to,days,working_days,rest_days\n2018-01-01,2018-01-31,31,23,8\n"
+    std::string expected = "from,to,days,working_days,rest_days\n2018-01-01,2018-01-31,31,22,9\n"
                            "2017-12-01,2018-01-31,62,43,19\n";
     for (int i = 0; i < 60; ++i) {
         input += "2018-01-01,2018-01-01\n";
@@ -656,4 +656,62 @@ TEST(BatchOutputTest, CountsAreWrittenAsToCharsWritesThem)
         check(value);
     for (const int value : {9999999, 10000000, 99999999, 100000000, 2147483647, -1, -510974, -2147483647 - 1})
         check(value);
+}
+
+// Bidirectional controls and line separators in a bad line's text are
+// replaced as the other control characters are, in CSV, in JSON and in the
+// message: U+202E used to pass through raw and showed the text reversed.
+TEST_F(BatchCounterTest, BidirectionalControlsNeverReachTheOutputRaw)
+{
+    const struct {
+        const char* Name;
+        std::string Mark;
+    } kCases[] = {{"U+202E", "\xE2\x80\xAE"}, {"U+2066", "\xE2\x81\xA6"}, {"U+200F", "\xE2\x80\x8F"},
+                  {"U+061C", "\xD8\x9C"},      {"U+2028", "\xE2\x80\xA8"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        for (const bool json : {false, true}) {
+            std::freopen(nullptr, "w+b", m_out);
+            std::freopen(nullptr, "w+b", m_err);
+            TBatchCounter::TOptions options;
+            options.Json = json;
+            const std::string input = "2026/1/1" + c.Mark + "x,2026/1/2\n";
+            const std::string out = Run(input, input.size(), options);
+            EXPECT_EQ(out.find(c.Mark), std::string::npos) << out;
+            EXPECT_NE(out.find("2026/1/1\xEF\xBF\xBDx"), std::string::npos) << out;
+        }
+    }
+    EXPECT_EQ(TBatchOutput::Shown(QStringLiteral("a\u202Eb\u2069c")), QStringLiteral("a\uFFFDb\uFFFDc"));
+}
+
+// A line longer than any line can be is reported as soon as it passes the
+// limit, with its fields in their columns as far as the limit holds them
+// (the whole cut line used to stand in `from` and `to` was lost); a line
+// that never ends stops the reading after MaxUnendedBytes.
+TEST_F(BatchCounterTest, AnOverlongLineIsReportedAtOnceAndAnEndlessOneStopsTheReading)
+{
+    const std::string to(TBatchCounter::MaxLineLength, 'y');
+    const std::string input = "xxxxxxxxxx," + to + "\n2026/1/1,2026/1/2\n";
+    EXPECT_EQ(Run(input, 1000), "from,to,days,working_days,rest_days\nxxxxxxxxxx," + to.substr(0, 4085) +
+                                    ",,,\n2026-01-01,2026-01-02,1,0,1\n");
+    EXPECT_EQ(ReadAll(m_err), "quorvane-count: -:1: 行が長すぎます（4096 バイトまで）。\n");
+
+    std::freopen(nullptr, "w+b", m_out);
+    std::freopen(nullptr, "w+b", m_err);
+    TBatchCounter counter(
+        *m_model, {}, [](const QString&, TDate&, QString&) { return false; }, [](const QString&) { return false; },
+        m_out, m_err);
+    const std::string zeros(std::size_t{1} << 16, '\0');
+    std::size_t fed = 0;
+    while (!counter.InputStopped() && fed < 4 * TBatchLineReader::MaxUnendedBytes) {
+        counter.Feed(zeros);
+        fed += zeros.size();
+        if (fed == zeros.size()) {
+            EXPECT_EQ(counter.BadLineCount(), 1); // at once, long before the end
+        }
+    }
+    EXPECT_TRUE(counter.InputStopped());
+    EXPECT_LE(fed, TBatchLineReader::MaxUnendedBytes + zeros.size());
+    counter.Finish();
+    EXPECT_EQ(counter.BadLineCount(), 1);
 }

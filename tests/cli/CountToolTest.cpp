@@ -1151,3 +1151,60 @@ TEST_F(CountToolTest, ANameBeginningWithU_FEFFRightAfterDayTxtsMarkCanBeAskedFor
         QFile::remove(day);
     }
 }
+
+// A national holiday on Sunday 31 December 2028 gives its substitute day in
+// 2029: is-rest, list and count say the same of it, whether the command
+// computes 2029 alone or 2028 first. is-rest used to compute 2029 alone and
+// miss the substitute day that count found after computing 2028.
+TEST_F(CountToolTest, ADayIsTheSameRestDayWhicheverYearIsComputedFirst)
+{
+    const struct {
+        const char* Name;
+        QByteArray Holiday;
+        const char* Substitute; // the substitute day in 2029
+        int Line;               // its line in `list 2029`, after the three heading lines
+    } kCases[] = {
+        {"1 January is no national holiday", "2028/12/31 # 試験\r\n", "2029/1/1", 0},
+        {"1 January is one: 2 January", "2028/12/31 # 試験\r\n2029/1/1 # 元日\r\n", "2029/1/2", 1},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        const QString data = m_home.filePath(QStringLiteral("rules-%1").arg(c.Line));
+        for (const char* name : {"Day.TXT", "Syunbun.TXT", "Syuubun.TXT"}) {
+            QFile in(QStringLiteral(RESOURCES_DIR "/") + QString::fromLatin1(name));
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+            WriteFile(QDir(data).filePath(QString::fromLatin1(name)), in.readAll());
+        }
+        WriteFile(QDir(data).filePath(QStringLiteral("Holiday.TXT")), c.Holiday);
+        WriteFile(QDir(data).filePath(QStringLiteral("Specialday.TXT")), "[Holiday of Week]\r\n");
+        const QStringList onData{QStringLiteral("--data"), data};
+        const QString day = QString::fromLatin1(c.Substitute);
+
+        EXPECT_EQ(Run(QStringList{QStringLiteral("is-rest"), day} + onData).ExitCode, 0);
+        // count: the day alone (2029 computed alone), and from 2028 on.
+        EXPECT_TRUE(Run(QStringList{QStringLiteral("count"), day, day, QStringLiteral("--count-start-day")} + onData)
+                        .Out.contains(QStringLiteral("休日： 1日")));
+        const TResult fromDecember =
+            Run(QStringList{QStringLiteral("count"), QStringLiteral("2028/12/31"), day,
+                            QStringLiteral("--count-start-day")} + onData);
+        EXPECT_TRUE(fromDecember.Out.contains(QStringLiteral("休日： %1日").arg(c.Line + 2)))
+            << fromDecember.Out.toStdString();
+        const QStringList listing = Run(QStringList{QStringLiteral("list"), QStringLiteral("2029")} + onData).Out.split(u'\n');
+        ASSERT_GT(listing.size(), 3 + c.Line);
+        EXPECT_TRUE(listing[3 + c.Line].startsWith(day.mid(5) + QStringLiteral("\t○"))) << listing[3 + c.Line].toStdString();
+        // The day after it is a working day in every command.
+        const QString next = QStringLiteral("2029/1/%1").arg(c.Line + 2);
+        EXPECT_EQ(Run(QStringList{QStringLiteral("is-rest"), next} + onData).ExitCode, 1);
+        EXPECT_FALSE(listing[4 + c.Line].contains(u'○')) << listing[4 + c.Line].toStdString();
+    }
+}
+
+// batch on an input that has no line ends (/dev/zero) stops with a message
+// and exit status 2 instead of reading for ever.
+TEST_F(CountToolTest, BatchStopsOnAnInputWithoutLineEnds)
+{
+    const TResult r = Run({QStringLiteral("batch"), QStringLiteral("--input"), QStringLiteral("/dev/zero")});
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("/dev/zero:1: 改行がないまま 1 MB を超えました"))) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("/dev/zero:1: 行が長すぎます"))) << r.Err.toStdString();
+}

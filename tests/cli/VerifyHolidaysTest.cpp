@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct TResult {
@@ -308,4 +310,29 @@ TEST_F(VerifyHolidaysTest, WriteNeverChangesTheShippedStandardFile)
         << r.Err.toStdString();
     EXPECT_EQ(ReadBytes(shipped), before);
     EXPECT_FALSE(QFile::exists(QFileInfo(shipped).dir().filePath(QStringLiteral("Holiday_1.TXT"))));
+}
+
+// `--write` with a list whose path holds line breaks: the comment line above
+// the added days stays one line, and no rule comes from the path.
+TEST_F(VerifyHolidaysTest, WriteKeepsALineBreakInTheListsPathOutOfTheRules)
+{
+    QStringList kept;
+    for (const QString& line : ReadTextFile(QStringLiteral(RESOURCES_DIR "/Holiday.TXT")).Lines)
+        if (!line.startsWith(QStringLiteral("2021/")))
+            kept.append(line);
+    WriteBytes(Data("Holiday.TXT"), EncodeTextLines(kept, TTextEncoding::Utf8Bom));
+    const QString folder = m_home.filePath(QStringLiteral("a\n2027/6/7 # injected\n"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString list = QDir(folder).filePath(QStringLiteral("list.csv"));
+    WriteBytes(list, ReadBytes(Fixture("syukujitsu-2019-2021.csv")));
+
+    const TResult r = RunOnData(list, {QStringLiteral("--write")});
+    EXPECT_EQ(r.ExitCode, 0) << r.Out.toStdString() << r.Err.toStdString();
+    const QStringList lines = ReadTextFile(Data("Holiday.TXT")).Lines;
+    for (const QString& line : lines)
+        EXPECT_FALSE(line.startsWith(QStringLiteral("2027/6/7"))) << line.toStdString();
+    const QString comment = QStringLiteral(" 祝日一覧 \"%1\" から追加").arg(QString(list).replace(u'\n', QStringLiteral("\\x0A")));
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [&](const QString& line) { return line.startsWith(u'#') && line.endsWith(comment); }))
+        << lines.join(u'\n').toStdString();
 }

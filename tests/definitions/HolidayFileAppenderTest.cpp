@@ -233,3 +233,62 @@ TEST_F(HolidayFileAppenderTest, TwoProcessesAddingAtOnceKeepBothAdditions)
                 << lines.join(u'\n').toStdString();
     }
 }
+
+// The list's path goes into the comment line above the added days. A path
+// with a line break in it used to start a line of its own there, so that a
+// list saved at "a⏎2027/6/7 # injected⏎/list.csv" made 2027/6/7 a national
+// holiday; now such characters are written as escapes and the comment stays
+// one line.
+TEST_F(HolidayFileAppenderTest, NothingInTheListsPathStartsALineOfItsOwn)
+{
+    const struct {
+        QString Path;
+        const char* Written;
+    } kCases[] = {
+        {QStringLiteral("a\n2027/6/7 # injected\n/list.csv"), R"(a\x0A2027/6/7 # injected\x0A/list.csv)"},
+        {QStringLiteral("a\r2027/6/7\r\n/list.csv"), R"(a\x0D2027/6/7\x0D\x0A/list.csv)"},
+        {QStringLiteral("a\u20282027/6/7\u0085/b\u2029c"), R"(a\u20282027/6/7\x85/b\u2029c)"},
+        {QStringLiteral("/tmp/\u202Evsc.txt\x1b[2J"), R"(/tmp/\u202Evsc.txt\x1B[2J)"},
+        {QStringLiteral("/tmp/a\\x0A.csv"), R"(/tmp/a\\x0A.csv)"},
+        {QStringLiteral("/home/u/祝日 一覧.csv"), "/home/u/祝日 一覧.csv"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Written);
+        EXPECT_EQ(THolidayFileAppender::CommentLine(kToday, c.Path),
+                  QStringLiteral("# 2027/2/5 祝日一覧 \"%1\" から追加").arg(QString::fromUtf8(c.Written)));
+    }
+
+    const QString holiday = Path("Holiday.TXT");
+    WriteBytes(holiday, "1949-*/1/1         # 元日\r\n");
+    THolidayFileAppender::Append(holiday, {{Ymd(2027, 8, 11), QStringLiteral("山の日"), 2}}, kCases[0].Path, kToday);
+    const QStringList lines = ReadTextFile(holiday).Lines;
+    EXPECT_EQ(lines.size(), 4) << lines.join(u'\n').toStdString();
+    TDefinitionPaths paths = DefinitionPathsIn(QStringLiteral(RESOURCES_DIR));
+    paths[DefinitionFile::Holiday] = holiday;
+    TCalendarModel model;
+    TDefinitionLines rules;
+    TRecordingDiagnostics diagnostics;
+    LoadDefinitionFiles(model, rules, paths, diagnostics, DefinitionCollator());
+    EXPECT_TRUE(diagnostics.Reported.isEmpty()) << diagnostics.Texts().join(u'\n').toStdString();
+    // The rule lines as the loader keeps them: the two, and no third.
+    QStringList holidayRules;
+    for (const QString& line : rules.HolidayLines)
+        if (!line.startsWith(u'['))
+            holidayRules.append(line);
+    EXPECT_EQ(holidayRules, QStringList({"1949-*/1/1", "2027/8/11"}));
+}
+
+// A CP932 Holiday.TXT with a byte CP932 cannot read keeps it: the added lines
+// follow the file's own bytes unchanged.
+TEST_F(HolidayFileAppenderTest, StrayBytesOfTheFileStayAsTheyWere)
+{
+    const QString holiday = Path("Holiday.TXT");
+    const QByteArray original("1949-*/1/1         # \x8c\xb3\x93\xfa\x80\r\n2027/1/2 # \xfd\r\n");
+    WriteBytes(holiday, original);
+    THolidayFileAppender::Append(holiday, {{Ymd(2027, 8, 11), QStringLiteral("山の日"), 2}}, QStringLiteral("/l.csv"),
+                                 kToday);
+    const QByteArray now = ReadBytes(holiday);
+    EXPECT_TRUE(now.startsWith(original)) << now.toStdString();
+    EXPECT_EQ(ReadTextFile(holiday).Encoding, TTextEncoding::Cp932);
+    EXPECT_EQ(ReadTextFile(holiday).Lines.size(), 5);
+}

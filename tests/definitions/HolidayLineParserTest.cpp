@@ -71,7 +71,7 @@ TEST(HolidayLineParser, FaultyLinesGiveTheirMessageAndStayInactive)
         const QString line = QString::fromUtf8(c.Line);
         SCOPED_TRACE(c.Line);
         const TParsed p = Parse(line);
-        EXPECT_FALSE(p.Entry.IsSpecAvail);
+        EXPECT_FALSE(p.Entry.IsActive);
         ASSERT_EQ(p.Messages.size(), 1);
         EXPECT_EQ(p.Messages[0], Msg(c.Lead, line, c.Tail));
     }
@@ -86,14 +86,14 @@ TEST(HolidayLineParser, AcceptedFormsFillTheirFields)
 {
     {
         const auto e = Parse(QStringLiteral("1/1")).Entry;
-        EXPECT_TRUE(e.IsSpecAvail && e.IsSpecADay);
+        EXPECT_TRUE(e.IsActive && e.Kind == TRuleKind::YearlyDay);
         EXPECT_EQ(e.SYear, 1601);
         EXPECT_EQ(e.EYear, 2999);
         EXPECT_EQ(e.SDate, D(1601, 1, 1));
     }
     {
         const auto e = Parse(QStringLiteral("1966-2002/9/15")).Entry;
-        EXPECT_TRUE(e.IsSpecADay);
+        EXPECT_EQ(e.Kind, TRuleKind::YearlyDay);
         EXPECT_EQ(e.SYear, 1966);
         EXPECT_EQ(e.EYear, 2002);
         EXPECT_EQ(e.SDate, D(1966, 9, 15));
@@ -110,60 +110,60 @@ TEST(HolidayLineParser, AcceptedFormsFillTheirFields)
     }
     {
         const auto e = Parse(QStringLiteral("2016/2/29")).Entry;
-        EXPECT_TRUE(e.IsSpecAvail && e.IsSpecADay);
+        EXPECT_TRUE(e.IsActive && e.Kind == TRuleKind::YearlyDay);
     }
     {
         const auto e = Parse(QStringLiteral("8/13-8/16")).Entry;
-        EXPECT_TRUE(e.IsSpecFromTo && !e.IsSpecADay && !e.IsSpecOverYear);
+        EXPECT_TRUE(e.Kind == TRuleKind::YearlyRange && !e.CrossesYearEnd);
         EXPECT_EQ(e.EDate, D(1601, 8, 16));
     }
     {
         const auto e = Parse(QStringLiteral("12/29-1/3")).Entry;
-        EXPECT_TRUE(e.IsSpecFromTo && e.IsSpecOverYear);
+        EXPECT_TRUE(e.Kind == TRuleKind::YearlyRange && e.CrossesYearEnd);
         EXPECT_EQ(e.EDate, D(1602, 1, 3));
     }
     {
         const auto e = Parse(QStringLiteral("2018-*/4/1-3/31,(2,-5)")).Entry;
-        EXPECT_TRUE(e.IsSpecAvail && e.IsSpecPattern && e.IsSpecOverYear && !e.IsSpecFromTo);
+        EXPECT_TRUE(e.IsActive && e.Kind == TRuleKind::YearlyPattern && e.CrossesYearEnd);
         EXPECT_EQ(e.Pattern[0], 2);
         EXPECT_EQ(e.Pattern[1], -5);
         EXPECT_EQ(e.Pattern[2], 0);
     }
     {
         const auto e = Parse(QStringLiteral("1/2Mon")).Entry;
-        EXPECT_TRUE(e.IsSpecAvail && e.IsSpecDayOfWeek);
+        EXPECT_TRUE(e.IsActive && e.Kind == TRuleKind::NthWeekday);
         EXPECT_EQ(e.NinMonth, 2);
-        EXPECT_EQ(e.DayWeek, 2);
+        EXPECT_EQ(e.DayWeek, TWeekday::Monday);
         EXPECT_EQ(e.SDate, D(1601, 1, 1));
     }
     {
         const auto e = Parse(QStringLiteral("8/2Week")).Entry;
-        EXPECT_TRUE(e.IsSpecFillWeek && !e.IsSpecOverYear);
+        EXPECT_TRUE(e.Kind == TRuleKind::NthWeek && !e.CrossesYearEnd);
         EXPECT_EQ(e.SDate, D(1601, 8, 1));
-        EXPECT_TRUE(Parse(QStringLiteral("12/4Week")).Entry.IsSpecOverYear);
-        EXPECT_FALSE(Parse(QStringLiteral("12/3Week")).Entry.IsSpecOverYear);
+        EXPECT_TRUE(Parse(QStringLiteral("12/4Week")).Entry.CrossesYearEnd);
+        EXPECT_FALSE(Parse(QStringLiteral("12/3Week")).Entry.CrossesYearEnd);
     }
     {
         const auto vernal = Parse(QStringLiteral("Syunbun")).Entry;
-        EXPECT_TRUE(vernal.IsSpecSyunbun && !vernal.IsSpecSyuubun && vernal.IsSpecAvail);
+        EXPECT_TRUE(vernal.Kind == TRuleKind::VernalEquinox && vernal.IsActive);
         const auto autumnal = Parse(QStringLiteral("1948-*/Syuubun")).Entry;
-        EXPECT_TRUE(autumnal.IsSpecSyuubun && !autumnal.IsSpecSyunbun);
+        EXPECT_TRUE(autumnal.Kind == TRuleKind::AutumnalEquinox);
         EXPECT_EQ(autumnal.SYear, 1948);
     }
     {
         const auto e = Parse(QStringLiteral("2019/4/27-2019/5/6")).Entry;
-        EXPECT_TRUE(e.IsSpecAvail && e.IsSpecAbsolute && e.IsSpecFromTo);
+        EXPECT_TRUE(e.IsActive && e.Kind == TRuleKind::AbsoluteRange);
         EXPECT_EQ(e.SDate, D(2019, 4, 27));
         EXPECT_EQ(e.EDate, D(2019, 5, 6));
     }
     {
         const auto e = Parse(QStringLiteral("2019/4/1-2019/6/30,(1,-1)")).Entry;
-        EXPECT_TRUE(e.IsSpecAvail && e.IsSpecAbsolute && e.IsSpecPattern && !e.IsSpecFromTo);
+        EXPECT_TRUE(e.IsActive && e.Kind == TRuleKind::AbsolutePattern);
     }
     {
         // A month/day range with a one-year prefix, not an absolute range.
         const auto e = Parse(QStringLiteral("2017/12/29-1/3")).Entry;
-        EXPECT_TRUE(e.IsSpecFromTo && e.IsSpecOverYear && !e.IsSpecAbsolute);
+        EXPECT_TRUE(e.Kind == TRuleKind::YearlyRange && e.CrossesYearEnd);
         EXPECT_EQ(e.SDate, D(2017, 12, 29));
         EXPECT_EQ(e.EDate, D(2018, 1, 3));
     }
@@ -187,8 +187,8 @@ TEST(HolidayLineParser, RangeEndsDecideTheYearOfTheEnd)
         SCOPED_TRACE(c.Line);
         const TParsed p = Parse(QString::fromUtf8(c.Line));
         EXPECT_TRUE(p.Messages.isEmpty());
-        EXPECT_TRUE(p.Entry.IsSpecAvail);
-        EXPECT_EQ(p.Entry.IsSpecOverYear, c.OverYear);
+        EXPECT_TRUE(p.Entry.IsActive);
+        EXPECT_EQ(p.Entry.CrossesYearEnd, c.OverYear);
         EXPECT_EQ(p.Entry.EDate, c.End);
     }
 }
@@ -197,9 +197,9 @@ TEST(HolidayLineParser, PatternLimits)
 {
     const TParsed ten = Parse(QStringLiteral("1/1-1/31,(1,2,3,4,5,6,7,8,9,-30)"));
     EXPECT_TRUE(ten.Messages.isEmpty());
-    EXPECT_TRUE(ten.Entry.IsSpecAvail);
+    EXPECT_TRUE(ten.Entry.IsActive);
     EXPECT_EQ(ten.Entry.Pattern[9], -30);
-    EXPECT_TRUE(Parse(QStringLiteral("1/1-1/31,(-30)")).Entry.IsSpecAvail);
+    EXPECT_TRUE(Parse(QStringLiteral("1/1-1/31,(-30)")).Entry.IsActive);
 }
 
 TEST(HolidayLineParser, FaultsAreReportedInLineOrderAndParsingGoesOn)
@@ -207,29 +207,30 @@ TEST(HolidayLineParser, FaultsAreReportedInLineOrderAndParsingGoesOn)
     TRecordingDiagnostics diagnostics;
     std::vector<THolidayEntry> entries(6);
     // Entries beyond the lines, left active by an earlier load, are cleared.
-    entries[5].IsSpecAvail = true;
-    entries[5].IsSpecADay = true;
+    entries[5].IsActive = true;
+    entries[5].CrossesYearEnd = true;
     ParseHolidayLines({QStringLiteral("1/1"), QStringLiteral("13/1Mon"), QStringLiteral("5/5"),
                        QStringLiteral("bad"), QStringLiteral("Syunbun")},
                       entries, diagnostics);
     EXPECT_EQ(diagnostics.Texts(), (QStringList{Msg("月の指定", QStringLiteral("13/1Mon"), "に誤りがあります。"),
                                           Msg("", QStringLiteral("bad"), "に誤りがあります。")}));
-    EXPECT_TRUE(entries[0].IsSpecAvail);
-    EXPECT_FALSE(entries[1].IsSpecAvail);
-    EXPECT_TRUE(entries[2].IsSpecAvail);
-    EXPECT_FALSE(entries[3].IsSpecAvail);
-    EXPECT_TRUE(entries[4].IsSpecAvail);
-    EXPECT_FALSE(entries[5].IsSpecAvail || entries[5].IsSpecADay);
+    EXPECT_TRUE(entries[0].IsActive);
+    EXPECT_FALSE(entries[1].IsActive);
+    EXPECT_TRUE(entries[2].IsActive);
+    EXPECT_FALSE(entries[3].IsActive);
+    EXPECT_TRUE(entries[4].IsActive);
+    EXPECT_FALSE(entries[5].IsActive || entries[5].CrossesYearEnd);
 }
 
 TEST(HolidayLineParser, EmptyListClearsEveryEntryWithoutMessage)
 {
     TRecordingDiagnostics diagnostics;
     std::vector<THolidayEntry> entries(2);
-    entries[0].IsSpecAvail = entries[0].IsSpecAbsolute = entries[0].IsSpecPattern = true;
+    entries[0].IsActive = entries[0].CrossesYearEnd = true;
+    entries[0].Kind = TRuleKind::AbsolutePattern;
     ParseHolidayLines({}, entries, diagnostics);
     EXPECT_TRUE(diagnostics.Reported.isEmpty());
-    EXPECT_FALSE(entries[0].IsSpecAvail || entries[0].IsSpecAbsolute || entries[0].IsSpecPattern);
+    EXPECT_FALSE(entries[0].IsActive || entries[0].CrossesYearEnd);
 }
 
 // Runs of equal lines: each good line gives the entry of the first, each
@@ -248,12 +249,12 @@ TEST(HolidayLineParser, RunsOfEqualLinesGiveEqualEntriesAndAMessageEach)
     for (const std::size_t i : {0u, 1u, 4u}) {
         SCOPED_TRACE(i);
         const THolidayEntry& e = entries[i];
-        EXPECT_TRUE(e.IsSpecAvail && e.IsSpecPattern && e.IsSpecOverYear);
+        EXPECT_TRUE(e.IsActive && e.Kind == TRuleKind::YearlyPattern && e.CrossesYearEnd);
         EXPECT_EQ(e.SDate, D(2018, 4, 1));
         EXPECT_EQ(e.EDate, D(2019, 3, 31));
         EXPECT_EQ(e.Pattern[0], 2);
         EXPECT_EQ(e.Pattern[1], -5);
     }
-    EXPECT_FALSE(entries[2].IsSpecAvail || entries[3].IsSpecAvail);
-    EXPECT_TRUE(entries[5].IsSpecAvail && entries[6].IsSpecDayOfWeek && entries[6].NinMonth == 2);
+    EXPECT_FALSE(entries[2].IsActive || entries[3].IsActive);
+    EXPECT_TRUE(entries[5].IsActive && entries[6].Kind == TRuleKind::NthWeekday && entries[6].NinMonth == 2);
 }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 void PrintTo(const THolidayDifference& d, std::ostream* os)
@@ -268,4 +269,29 @@ TEST_F(HolidayListComparisonTest, SmallRuleSets)
             CompareHolidayList(THolidayList::FromLines(c.List), m_lines, *m_model, c.Names);
         EXPECT_EQ(comparison.Differences, c.Expected);
     }
+}
+
+// Finding the line that names each day costs the days of the years each line
+// touches: 20,000 named single-day lines against a list of the same 20,000
+// days, every name compared. Every line used to look through every day of
+// the list (20,000 x 20,000), and to undo all 1,399 years before the next.
+TEST_F(HolidayListComparisonTest, NamingTheDaysCostsTheYearsOfEachLine)
+{
+    QByteArray holiday;
+    QStringList list{THolidayList::Header()};
+    TDate day = SerialFromYmd(1700, 1, 1);
+    for (int i = 0; i < 20'000; ++i, day = day + 11) {
+        const TYmd ymd = YmdFromSerial(day);
+        const QString date = QStringLiteral("%1/%2/%3").arg(ymd.Year).arg(ymd.Month).arg(ymd.Day);
+        holiday += (date + QStringLiteral(" # 日%1\r\n").arg(i)).toUtf8();
+        list.append(date + QStringLiteral(",日%1").arg(i == 7 ? 0 : i));
+    }
+    LoadHoliday(holiday);
+    const auto start = std::chrono::steady_clock::now();
+    const THolidayListComparison result = CompareHolidayList(THolidayList::FromLines(list), m_lines, *m_model, true);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 10.0);
+    // Only the one name that differs, and the days only the built-in rules make.
+    ASSERT_GE(result.Differences.size(), 1u);
+    EXPECT_EQ(result.Count(THolidayDifferenceKind::NameDiffers), 1);
 }

@@ -4,8 +4,10 @@
 // and 2026).
 
 #include "FileBytes.h"
+#include "HolidayFileAppender.h"
 #include "HolidayList.h"
 #include "QtPrinters.h"
+#include "RuleNames.h"
 #include "TextFile.h"
 
 #include <QTemporaryDir>
@@ -134,4 +136,50 @@ TEST(HolidayListTest, AFileThatCannotBeReadThrowsWithItsPath)
     } catch (const TFileError& e) {
         EXPECT_TRUE(e.Message().contains(path)) << e.Message().toStdString();
     }
+}
+
+// A name from the list is cleaned as a rule line's name is read, so that the
+// day added to Holiday.TXT reads back with the list's name and `--names`
+// finds no difference. We used to keep control characters at the ends of
+// the list's names (and U+3000 at the end of a rule's comment), and the two
+// never agreed again.
+TEST(HolidayListTest, NamesAreCleanedAsTheRuleLinesNamesAre)
+{
+    const struct {
+        const char* Name;
+        QString Written;
+    } kCases[] = {
+        {"a tab and a unit separator", QStringLiteral("\t海の日\x1f")},
+        {"a byte CP932 cannot read (U+001A)", QStringLiteral("海の日\x1a")},
+        {"DEL and NEL", QStringLiteral("\x7f海の日\u0085")},
+        {"full-width blanks", QStringLiteral("\u3000海の日\u3000")},
+        {"NUL", QString(QChar(0)) + QStringLiteral("海の日")},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        const THolidayList list = THolidayList::FromLines({QStringLiteral("2027/7/19,") + c.Written});
+        ASSERT_EQ(list.Days().size(), 1u);
+        EXPECT_EQ(list.Days()[0].Name, QStringLiteral("海の日"));
+        // The rule line's comment with the same characters around the name.
+        EXPECT_EQ(RuleNamesOf({QStringLiteral("2027/7/19 # ") + c.Written}), QStringList{QStringLiteral("海の日")});
+        EXPECT_EQ(RuleNamesOf({THolidayFileAppender::RuleLine(list.Days()[0])}), QStringList{QStringLiteral("海の日")});
+    }
+    // A name of control characters alone is no name: the day is the list's 休日.
+    const THolidayList none = THolidayList::FromLines({QStringLiteral("2027/7/19,\x01\x1a")});
+    ASSERT_EQ(none.Days().size(), 1u);
+    EXPECT_EQ(none.Days()[0].Name, QStringLiteral("休日"));
+    EXPECT_TRUE(none.Problems().empty());
+}
+
+// A list saved twice with a byte-order mark begins with two: the second one
+// reads as a U+FEFF before the header, which is still the header (the list
+// used to report it as a bad line and the command exited with 2).
+TEST(HolidayListTest, ASecondByteOrderMarkBeforeTheHeaderIsPassedOver)
+{
+    const QByteArray bytes = QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF") + THolidayList::Header().toUtf8() +
+                             "\r\n2027/1/1,元日\r\n";
+    const THolidayList list = THolidayList::FromLines(DecodeTextFile(bytes).Lines);
+    EXPECT_TRUE(list.Problems().empty()) << (list.Problems().empty() ? "" : list.Problems()[0].Text.toStdString());
+    ASSERT_EQ(list.Days().size(), 1u);
+    EXPECT_EQ(list.Days()[0].Name, QStringLiteral("元日"));
 }

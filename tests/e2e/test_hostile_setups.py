@@ -48,9 +48,11 @@ class HostileSetups(QuorvaneTestCase):
         self.assertEqual(oct(mode_of(os.path.dirname(self.desktop.settings_path))), oct(0o700))
         self.assertEqual(oct(mode_of(self.desktop.settings_path)), oct(0o600))
 
-    def test_a_link_planted_in_a_folder_everyone_may_write_is_never_written_through(self):
+    def test_a_link_planted_in_a_folder_everyone_may_write_is_never_read_or_written_through(self):
         # The settings file's folder as an open umask used to leave it, with the settings file
-        # replaced by a link to another user's file.
+        # replaced by a link to another user's file. The link is refused when the settings are
+        # read (as it is when they are written), the window starts with the defaults, and the
+        # file behind the link is never written.
         self.assertEqual(self.desktop.start_app().close(), 0)
         victim = os.path.join(self.desktop.home, "victim.txt")
         with open(victim, "w") as f:
@@ -59,15 +61,14 @@ class HostileSetups(QuorvaneTestCase):
         os.chmod(os.path.dirname(self.desktop.settings_path), 0o777)
         os.remove(self.desktop.settings_path)
         os.symlink(victim, self.desktop.settings_path)
-        app = self.desktop.start_app()
-        app.activate()
-        self.desktop.run(["xdotool", "key", "alt+F4"])
+        app = self.desktop.start_app(wait=False)
         box = app.find(role="alert")
         text = " ".join(e.name for e in box.find_all(role="label"))
-        self.assertIn(f"ファイル \"{self.desktop.settings_path}\" に書き込めません。", text)
+        self.assertIn(f"ファイル \"{self.desktop.settings_path}\" を開けません。", text)
         self.assertIn("ほかのユーザーも書き込めるフォルダーにあるリンクです。", text)
         box.find(role="push button").click()
-        self.assertEqual(app.process.wait(timeout=30), 0)
+        app.wait_until_shown()
+        self.assertEqual(app.close(), 0)
         with open(victim) as f:
             self.assertEqual(f.read(), "secret\n")
         self.assertTrue(os.path.islink(self.desktop.settings_path))

@@ -117,10 +117,12 @@ TEST(CountRestDays, MarksIntoAYearCountedEarlierAreSeen)
     for (auto* m : {fast.get(), walk.get()})
         m->NationalEntries = {Day(12, 31)}; // Sunday 2017-12-31 gives a substitute on 2018-01-01
     const TDate jan1 = SerialFromYmd(2018, 1, 1);
-    // 2018 is counted (and its totals built) before 2017 exists.
+    // 2018 is counted (and its totals built) before 2017 is computed: its
+    // substitute day is there all the same (it used to appear only once 2017
+    // was computed, so the answer depended on what was asked first).
     EXPECT_EQ(CountRestDays(*fast, jan1, jan1 + 30, true), WalkCount(*walk, jan1, jan1 + 30, true));
-    EXPECT_EQ(CountRestDays(*fast, jan1, jan1, true), 0);
-    // Computing 2017 marks 1 January 2018.
+    EXPECT_EQ(CountRestDays(*fast, jan1, jan1, true), 1);
+    // Computing 2017 changes nothing in 2018.
     const TDate from = SerialFromYmd(2017, 12, 1);
     EXPECT_EQ(CountRestDays(*fast, from, jan1 + 30, true), WalkCount(*walk, from, jan1 + 30, true));
     EXPECT_EQ(CountRestDays(*fast, jan1, jan1, true), 1);

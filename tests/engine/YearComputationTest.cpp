@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <set>
 #include <vector>
@@ -67,8 +68,11 @@ TEST_F(YearComputationTest, SubstituteSearchStopsAtTheEndOfTheTable)
     // 29 December 2999 is a Sunday; 29-31 December are all national holidays,
     // so the substitute would fall on 1 January 3000, which has no cell.
     Model().NationalEntries = {Day(12, 29), Day(12, 30), Day(12, 31)};
+    ComputeYear(Model(), 2998);
     ComputeYear(Model(), 2999);
-    EXPECT_EQ(Holidays(2999, 2999), (Days{"2999/12/29", "2999/12/30", "2999/12/31"}));
+    // 2998/1/1: after Sunday 2997/12/29, whose run of holidays ends on 2997/12/31.
+    EXPECT_EQ(Holidays(2998, 2999), (Days{"2998/1/1", "2998/12/29", "2998/12/30", "2998/12/31", "2999/1/1", "2999/12/29",
+                                          "2999/12/30", "2999/12/31"}));
 }
 
 TEST_F(YearComputationTest, MayFourthRuleCovers1986To2006ExceptSundays)
@@ -201,13 +205,12 @@ TEST_F(YearComputationTest, FourthWeekOfDecemberRunsIntoJanuary)
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.Year);
-        // Laid by the year itself, and by the next year's tail when it comes first.
+        // Each year lays its own days of the week, in either order.
         for (bool nextFirst : {false, true}) {
             Model().ResetForLoad();
             Model().SpecialEntries = {NthWeek(12, 4)};
-            if (nextFirst)
-                ComputeYear(Model(), c.Year + 1);
-            ComputeYear(Model(), c.Year);
+            ComputeYear(Model(), nextFirst ? c.Year + 1 : c.Year);
+            ComputeYear(Model(), nextFirst ? c.Year : c.Year + 1);
             Days got = Holidays(c.Year, c.Year + 1);
             // Keep only the days around this year end.
             std::erase_if(got, [&](const std::string& s) {
@@ -223,7 +226,7 @@ TEST_F(YearComputationTest, AbsoluteRangeIsLaidOnceByTheFirstComputedYear)
 {
     Model().SpecialEntries = {Absolute(2017, 12, 29, 2018, 1, 3)};
     ComputeYear(Model(), 2018);
-    EXPECT_FALSE(Model().SpecialEntries[0].IsSpecAvail);
+    EXPECT_FALSE(Model().SpecialEntries[0].IsActive);
     EXPECT_EQ(Holidays(2017, 2018), (Days{"2017/12/29", "2017/12/30", "2017/12/31", "2018/1/1", "2018/1/2",
                                           "2018/1/3"}));
     ComputeYear(Model(), 2017);
@@ -233,7 +236,7 @@ TEST_F(YearComputationTest, AbsoluteRangeIsLaidOnceByTheFirstComputedYear)
 TEST_F(YearComputationTest, EqualEntriesLayOnceAndEqualAbsoluteEntriesAllCountAsLaid)
 {
     // A list of many equal lines is laid as one entry; every copy of an
-    // absolute range still loses IsSpecAvail when the range is laid, while an
+    // absolute range still loses IsActive when the range is laid, while an
     // absolute range that differs in one day waits for its own year.
     Model().SpecialEntries = {Absolute(2017, 12, 30, 2018, 1, 2), Range(5, 1, 5, 2),
                               Absolute(2017, 12, 30, 2018, 1, 2), Range(5, 1, 5, 2),
@@ -241,12 +244,12 @@ TEST_F(YearComputationTest, EqualEntriesLayOnceAndEqualAbsoluteEntriesAllCountAs
     Model().WorkingEntries = {Day(5, 2), Day(5, 2)};
     ComputeYears(Model(), 2017, 2017);
     for (const std::size_t i : {0u, 2u, 5u})
-        EXPECT_FALSE(Model().SpecialEntries[i].IsSpecAvail) << i;
-    EXPECT_TRUE(Model().SpecialEntries[4].IsSpecAvail);
+        EXPECT_FALSE(Model().SpecialEntries[i].IsActive) << i;
+    EXPECT_TRUE(Model().SpecialEntries[4].IsActive);
     EXPECT_EQ(Holidays(2017, 2018), (Days{"2017/5/1", "2017/5/2", "2017/12/30", "2017/12/31", "2018/1/1", "2018/1/2"}));
     EXPECT_EQ(Holidays(2017, 2017, true), (Days{"2017/5/2"}));
     ComputeYears(Model(), 2018, 2019);
-    EXPECT_FALSE(Model().SpecialEntries[4].IsSpecAvail);
+    EXPECT_FALSE(Model().SpecialEntries[4].IsActive);
     EXPECT_EQ(Holidays(2018, 2019), (Days{"2018/1/1", "2018/1/2", "2018/5/1", "2018/5/2", "2018/12/30",
                                           "2018/12/31", "2019/1/1", "2019/1/2", "2019/5/1", "2019/5/2"}));
 }
@@ -327,8 +330,81 @@ TEST_F(YearComputationTest, WorkingEntriesComeLastAndKeepOtherFlags)
 TEST_F(YearComputationTest, InactiveEntriesAreSkipped)
 {
     THolidayEntry e = Day(6, 6);
-    e.IsSpecAvail = false;
+    e.IsActive = false;
     Model().SpecialEntries = {e};
     ComputeYear(Model(), 2020);
     EXPECT_TRUE(Holidays(2020, 2020).empty());
+}
+
+// The cells of a year follow from the rules alone, whichever years were
+// computed before: a year alone, the year before it first, or the year after
+// it first give the same days. With a national holiday on Sunday 31 December
+// 2028, 1 January 2029 used to be a substitute day only when 2028 had been
+// computed first (and it went to 1 January even when that day was a
+// national holiday itself). Every kind of rule over the year end is here.
+TEST_F(YearComputationTest, AYearsDaysDoNotDependOnTheOrderOfComputation)
+{
+    const auto load = [](TCalendarModel& model) {
+        model.NationalEntries = {Day(12, 31, 2028, 2028), Day(12, 31, 2034, 2034), Day(1, 1, 2035, 2035),
+                                 NthWeek(12, 4, 2040, 2040)};
+        model.SpecialEntries = {Range(12, 30, 1, 3, 2042, 2042), WithPattern(Range(12, 20, 1, 10, 2043, 2043), {2, -1}),
+                                Absolute(2045, 12, 30, 2046, 1, 4)};
+        model.WorkingEntries = {Day(1, 2, 2046, 2046)};
+    };
+    // The order in which the years are computed, then the year checked.
+    const std::vector<std::vector<int>> kOrders = {{0}, {-1, 0}, {0, -1}, {1, 0}, {1, -1, 0}, {-1, 1, 0}};
+    for (const int year : {2029, 2035, 2041, 2043, 2044, 2046}) {
+        SCOPED_TRACE(year);
+        std::vector<std::vector<std::string>> seen;
+        for (const auto& order : kOrders) {
+            auto model = std::make_unique<TCalendarModel>();
+            load(*model);
+            for (const int step : order)
+                ComputeYear(*model, year + step);
+            std::swap(m_model, model);
+            seen.push_back(Holidays(year, year));
+            seen.back().push_back("working:");
+            for (const std::string& d : Holidays(year, year, true))
+                seen.back().push_back(d);
+            seen.back().push_back("national:");
+            for (TDate d = SerialFromYmd(year, 1, 1); d <= SerialFromYmd(year, 12, 31); ++d)
+                if (Model().CellOf(d).IsNational)
+                    seen.back().push_back(std::to_string(d.Serial()));
+            std::swap(m_model, model);
+        }
+        for (std::size_t i = 1; i < seen.size(); ++i)
+            EXPECT_EQ(seen[i], seen[0]) << "order " << i;
+    }
+    // The substitute days themselves, by the law: the first day after the
+    // Sunday that is no national holiday.
+    load(Model());
+    for (const int year : {2029, 2035})
+        ComputeYear(Model(), year);
+    EXPECT_TRUE(Cell(2029, 1, 1).IsHoliday);  // after Sunday 2028/12/31
+    EXPECT_FALSE(Cell(2029, 1, 1).IsNational);
+    EXPECT_TRUE(Cell(2035, 1, 2).IsHoliday);  // after Sunday 2034/12/31 and the national 2035/1/1
+    EXPECT_FALSE(Cell(2035, 1, 2).IsNational);
+}
+
+// Years computed one at a time, as single queries compute them: each costs
+// the rules that touch it, not the whole list. 100,000 single days, each in
+// one year, over every year of the range: the list used to be prepared again
+// for every year (100,000 x 1,399 entries hashed, a minute with the
+// sanitizers); now it is prepared once and each year visits its own ~70.
+TEST_F(YearComputationTest, EachYearCostsTheRulesThatTouchIt)
+{
+    std::vector<THolidayEntry> days;
+    for (int i = 0; i < 100'000; ++i) {
+        const TYmd ymd = YmdFromSerial(FirstDate + (i * 5) % TCalendarModel::DayCount);
+        days.push_back(Day(ymd.Month, ymd.Day, ymd.Year, ymd.Year));
+    }
+    Model().NationalEntries = days;
+    const auto start = std::chrono::steady_clock::now();
+    for (int year = LastYear; year >= FirstYear; --year)
+        ComputeYear(Model(), year);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 5.0);
+    // And the days are all there.
+    for (int i = 0; i < 100'000; i += 997)
+        EXPECT_TRUE(Model().CellOf(FirstDate + (i * 5) % TCalendarModel::DayCount).IsNational) << i;
 }

@@ -70,15 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fast.IgnoreNational = ignoreNational;
     fast.NationalEntries.assign(static_cast<std::size_t>(lines.SpecialdayLines.size()), THolidayEntry{});
     ParseHolidayLines(lines.SpecialdayLines, fast.NationalEntries, boxes);
-    // One line, one outcome: a message, or an active entry of exactly one kind
+    // One line, one outcome: a message, or an active entry of one of the kinds
     // within the supported years.
     int inactive = 0;
     for (const THolidayEntry& e : fast.NationalEntries) {
-        const int kinds = e.IsSpecADay + e.IsSpecFromTo + e.IsSpecDayOfWeek + e.IsSpecFillWeek + e.IsSpecPattern +
-                          e.IsSpecSyunbun + e.IsSpecSyuubun;
-        inactive += e.IsSpecAvail ? 0 : 1;
-        FuzzCheck(!e.IsSpecAvail || kinds == 1);
-        FuzzCheck(!e.IsSpecAvail || (e.SYear >= FirstYear && e.SYear <= e.EYear && e.EYear <= LastYear));
+        inactive += e.IsActive ? 0 : 1;
+        FuzzCheck(!e.IsActive || e.Kind <= TRuleKind::AbsolutePattern);
+        FuzzCheck(!e.IsActive || (e.SYear >= FirstYear && e.SYear <= e.EYear && e.EYear <= LastYear));
     }
     FuzzCheck(boxes.Count == inactive);
     ParseWeeklyRestLines(lines.WeeklyRestLines, fast, boxes, models.Collator);

@@ -61,7 +61,7 @@ for spec in "$@"; do
     names+=("$name") workers+=("$k")
 done
 if [ ${#names[@]} -eq 0 ]; then
-    targets=(holiday_lines weekly_lines equinox named_dates text_file ini_file comma_text icalendar)
+    targets=(holiday_lines weekly_lines equinox named_dates text_file ini_file comma_text icalendar written_date holiday_list)
     names=("${targets[@]}")
     for _ in "${names[@]}"; do workers+=(1); done
 fi

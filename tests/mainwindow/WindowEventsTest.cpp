@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <memory>
 
@@ -475,4 +477,18 @@ TEST(ProvisionDataFolder, CopiesNothingWhenNoStandardFolderWasFound)
     QDir::setCurrent(saved);
     EXPECT_TRUE(QDir(data).exists());
     EXPECT_TRUE(QDir(data).entryList(QDir::Files).isEmpty());
+}
+
+// A data folder of the user's that others may write (made by hand, or left
+// by an umask of 000) is closed to them at the start; it used to stay open.
+TEST(ProvisionDataFolder, AFolderOthersMayWriteBecomesTheUsersAlone)
+{
+    QTemporaryDir root;
+    const QString data = root.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkdir(data));
+    ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), 0777), 0);
+    ProvisionDataFolder(data, QString(), DefinitionPathsIn(data));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(data).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
 }

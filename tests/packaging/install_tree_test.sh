@@ -197,7 +197,15 @@ kill $xvfb_pid 2>/dev/null; wait $xvfb_pid 2>/dev/null
 app_pid="" xvfb_pid=""
 
 step "the .deb of this build"
-if ! (cd "$build" && cpack -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1); then
+# A build folder is nobody's package: unless it was configured with a
+# maintainer's address (scripts/package does so), the test's .deb names a
+# reserved one, so that lintian judges the package and not the folder.
+maintainer=$(sed -n 's/^QUORVANE_PACKAGE_MAINTAINER:[A-Z]*=//p' "$build/CMakeCache.txt")
+case "$maintainer" in
+    *"<"*"@"*">") contact=() ;;
+    *) contact=(-D "CPACK_DEBIAN_PACKAGE_MAINTAINER=Quorvane test build <quorvane-test@example.org>") ;;
+esac
+if ! (cd "$build" && cpack -G DEB -B "$work/deb" "${contact[@]}" >"$work/cpack.log" 2>&1); then
     cat "$work/cpack.log"; fail "cpack"
 else
     deb=$(ls "$work"/deb/quorvane_*.deb)

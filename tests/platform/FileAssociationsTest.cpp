@@ -127,3 +127,33 @@ TEST(FileAssociationsTest, TheDefaultCommandPutsTheFileAfterTheProgram)
 }
 
 } // namespace
+
+// An entry that puts the field code inside the shell's own single quotes
+// (sh -c 'vim %f', against the desktop-entry rules) undoes the quoting, and
+// GLib's launcher then runs the path as shell code; such a path is refused,
+// with the reason, and a path without shell syntax still opens.
+TEST(ExpandExecLineTest, AShellThatWouldRunThePathAsCodeIsNotGivenIt)
+{
+    QTemporaryDir dir;
+    const QString marker = dir.filePath(QStringLiteral("ran"));
+    const QString kExecs[] = {QStringLiteral("sh -c 'printf %%s %f'"), QStringLiteral("bash -ec 'printf %%s %f'"),
+                              QStringLiteral("env LANG=C sh -c 'printf %%s %f'")};
+    for (const QString& exec : kExecs) {
+        SCOPED_TRACE(exec.toStdString());
+        const QString hostile = dir.filePath(QStringLiteral("a$(touch %1).TXT").arg(marker));
+        QString refusal;
+        EXPECT_TRUE(ExpandExecLine(exec, hostile, {}, {}, &refusal).isEmpty());
+        EXPECT_TRUE(refusal.contains(hostile)) << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains(QStringLiteral("$( )"))) << refusal.toStdString(); // the syntax found, in order
+
+        const QString plain = dir.filePath(QStringLiteral("Holiday.TXT"));
+        const QStringList argv = ExpandExecLine(exec, plain, {}, {}, &refusal);
+        EXPECT_TRUE(refusal.isEmpty());
+        ASSERT_GE(argv.size(), 3);
+        QProcess shell;
+        shell.start(argv[0], argv.mid(1));
+        ASSERT_TRUE(shell.waitForFinished(10000));
+        EXPECT_EQ(QString::fromUtf8(shell.readAllStandardOutput()), plain);
+    }
+    EXPECT_FALSE(QFile::exists(marker));
+}

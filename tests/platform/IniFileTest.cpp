@@ -200,3 +200,22 @@ TEST(IniFile, UpdatesFromTwoProcessesAtOnceLoseNothing)
     TIniFile::Update(path, [](TIniFile& file) { file.WriteString(QStringLiteral("Form"), QStringLiteral("Top"), QStringLiteral("1")); });
     EXPECT_EQ(ReadBytes(path), stray);
 }
+
+// A byte that CP932 cannot read (a stray 0x80 or 0xFD, read as U+001A) stays
+// as it was in every line the program does not change, also when it writes
+// a key of another section; it used to come back as 0x7F at every exit.
+TEST(IniFile, StrayBytesOfACp932FileAreWrittenBackAsTheyWereRead)
+{
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Quorvane.INI"));
+    const QByteArray other("[Other]\r\nName=\x96\xbc\x91\x4f\x80\r\nMore=\xfd" "x\r\n");
+    WriteBytes(path, other + "[Form]\r\nTop=1\r\n");
+    TIniFile::Update(path, [](TIniFile& ini) { ini.WriteString(QStringLiteral("Form"), QStringLiteral("Top"), QStringLiteral("2")); });
+    EXPECT_EQ(ReadBytes(path), other + "[Form]\r\nTop=2\r\n");
+    // Load and Save keep them as well.
+    TIniFile ini;
+    ASSERT_TRUE(ini.Load(path));
+    ini.WriteString(QStringLiteral("Form"), QStringLiteral("Top"), QStringLiteral("3"));
+    ini.Save(path);
+    EXPECT_EQ(ReadBytes(path), other + "[Form]\r\nTop=3\r\n");
+}

@@ -15,6 +15,10 @@
 #include <memory>
 #include <vector>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 // The socket a running copy listens on, as the lock file names it.
@@ -182,4 +186,40 @@ TEST(SingleInstanceRendezvous, TheLockFileIsNotLeftBehind)
     EXPECT_FALSE(QFile::exists(path));
     TSingleInstance next(lock.path(), sockets.path());
     EXPECT_EQ(next.Claim(), TSingleInstance::TClaim::Claimed);
+}
+
+// A running copy that is stopped (SIGSTOP) takes a later start's request into
+// its queue and never answers. The later start used to end at once without a
+// window or a word; now it says that the running copy does not answer, with
+// its process id and what to do.
+TEST(SingleInstanceRendezvous, AStoppedRunningCopyIsNamedNotObeyed)
+{
+    QTemporaryDir lock, sockets;
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TSingleInstance running(lock.path(), sockets.path());
+        const char claimed = running.Claim() == TSingleInstance::TClaim::Claimed ? 'y' : 'n';
+        (void)!::write(ready[1], &claimed, 1);
+        ::raise(SIGSTOP);
+        ::_exit(0);
+    }
+    char claimed = 0;
+    ASSERT_EQ(::read(ready[0], &claimed, 1), 1);
+    ASSERT_EQ(claimed, 'y');
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+    ASSERT_TRUE(WIFSTOPPED(status));
+
+    TSingleInstance later(lock.path(), sockets.path());
+    EXPECT_EQ(later.Claim(), TSingleInstance::TClaim::Unreachable);
+    EXPECT_TRUE(later.Problem().contains(QStringLiteral("応答しません"))) << later.Problem().toStdString();
+    EXPECT_TRUE(later.Problem().contains(QString::number(child))) << later.Problem().toStdString();
+
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
 }

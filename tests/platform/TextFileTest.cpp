@@ -557,3 +557,30 @@ TEST(TextFileFaults, KilledWhileSavingTheFileIsOldOrNewNeverPartial)
     WriteFileAtomically(path, a);
     EXPECT_EQ(Entries(dir.path()), QStringList{"Day.TXT"});
 }
+
+// Reading refuses the same links as writing: a link in a folder that others
+// may write (a data folder left at mode 0777) may be another user's, planted
+// to make the program read rules of that user's choosing. We used to read
+// through it.
+TEST(TextFile, ReadingRefusesALinkThatAnotherUserCouldHavePlanted)
+{
+    QTemporaryDir dir;
+    const QString theirs = WriteBytes(dir, QStringLiteral("theirs.txt"), "2027/6/7\n");
+    const QString open = dir.filePath(QStringLiteral("open"));
+    ASSERT_TRUE(QDir().mkdir(open));
+    const QString link = open + QStringLiteral("/Holiday.TXT");
+    ASSERT_TRUE(QFile::link(theirs, link));
+    for (const mode_t mode : {mode_t{0777}, mode_t{0770}}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), mode), 0);
+        try {
+            ReadTextFile(link);
+            ADD_FAILURE() << "read through a planted link";
+        } catch (const TFileError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("ファイル \"%1\" を開けません。"
+                                                  "ほかのユーザーも書き込めるフォルダーにあるリンクです。").arg(link));
+        }
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0700), 0);
+    EXPECT_EQ(ReadTextFile(link).Lines, QStringList{QStringLiteral("2027/6/7")});
+}

@@ -16,7 +16,7 @@ inline THolidayEntry Active(int sYear, int eYear)
     THolidayEntry e;
     e.SYear = static_cast<std::uint16_t>(sYear);
     e.EYear = static_cast<std::uint16_t>(eYear);
-    e.IsSpecAvail = true;
+    e.IsActive = true;
     return e;
 }
 
@@ -25,7 +25,7 @@ inline THolidayEntry Day(int m, int d, int sYear = FirstYear, int eYear = LastYe
 {
     THolidayEntry e = Active(sYear, eYear);
     e.SDate = SerialFromYmd(sYear, m, d);
-    e.IsSpecADay = true;
+    e.Kind = TRuleKind::YearlyDay;
     return e;
 }
 
@@ -34,9 +34,9 @@ inline THolidayEntry Range(int m1, int d1, int m2, int d2, int sYear = FirstYear
 {
     THolidayEntry e = Active(sYear, eYear);
     e.SDate = SerialFromYmd(sYear, m1, d1);
-    e.IsSpecOverYear = m2 * 100 + d2 < m1 * 100 + d1;
-    e.EDate = SerialFromYmd(e.IsSpecOverYear ? sYear + 1 : sYear, m2, d2);
-    e.IsSpecFromTo = true;
+    e.CrossesYearEnd = m2 * 100 + d2 < m1 * 100 + d1;
+    e.EDate = SerialFromYmd(e.CrossesYearEnd ? sYear + 1 : sYear, m2, d2);
+    e.Kind = TRuleKind::YearlyRange;
     return e;
 }
 
@@ -46,8 +46,8 @@ inline THolidayEntry NthWeekday(int m, int n, int weekday, int sYear = FirstYear
     THolidayEntry e = Active(sYear, eYear);
     e.SDate = SerialFromYmd(1601, m, 1);
     e.NinMonth = static_cast<std::uint8_t>(n);
-    e.DayWeek = static_cast<std::uint8_t>(weekday);
-    e.IsSpecDayOfWeek = true;
+    e.DayWeek = WeekdayFromNumber(weekday);
+    e.Kind = TRuleKind::NthWeekday;
     return e;
 }
 
@@ -57,22 +57,22 @@ inline THolidayEntry NthWeek(int m, int n, int sYear = FirstYear, int eYear = La
     THolidayEntry e = Active(sYear, eYear);
     e.SDate = SerialFromYmd(1601, m, 1);
     e.NinMonth = static_cast<std::uint8_t>(n);
-    e.IsSpecFillWeek = true;
-    e.IsSpecOverYear = m == 12 && n == 4;
+    e.Kind = TRuleKind::NthWeek;
+    e.CrossesYearEnd = m == 12 && n == 4;
     return e;
 }
 
 inline THolidayEntry Vernal(int sYear = FirstYear, int eYear = LastYear)
 {
     THolidayEntry e = Active(sYear, eYear);
-    e.IsSpecSyunbun = true;
+    e.Kind = TRuleKind::VernalEquinox;
     return e;
 }
 
 inline THolidayEntry Autumnal(int sYear = FirstYear, int eYear = LastYear)
 {
     THolidayEntry e = Active(sYear, eYear);
-    e.IsSpecSyuubun = true;
+    e.Kind = TRuleKind::AutumnalEquinox;
     return e;
 }
 
@@ -82,16 +82,14 @@ inline THolidayEntry Absolute(int y1, int m1, int d1, int y2, int m2, int d2)
     THolidayEntry e = Active(y1, y2);
     e.SDate = SerialFromYmd(y1, m1, d1);
     e.EDate = SerialFromYmd(y2, m2, d2);
-    e.IsSpecAbsolute = true;
-    e.IsSpecFromTo = true;
+    e.Kind = TRuleKind::AbsoluteRange;
     return e;
 }
 
 // Turns a range or absolute range into a work pattern entry.
 inline THolidayEntry WithPattern(THolidayEntry e, std::initializer_list<int> counts)
 {
-    e.IsSpecFromTo = false;
-    e.IsSpecPattern = true;
+    e.Kind = e.Kind == TRuleKind::AbsoluteRange ? TRuleKind::AbsolutePattern : TRuleKind::YearlyPattern;
     e.Pattern.fill(0);
     std::size_t i = 0;
     for (int c : counts)

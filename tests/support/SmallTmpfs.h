@@ -19,7 +19,7 @@ public:
     explicit TSmallTmpfs(qint64 bytes = 256 * 1024)
     {
         m_dir.setAutoRemove(true);
-        const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0777";
+        const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
         if (::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
                     options.constData())
             == 0)
