@@ -217,6 +217,11 @@ void TMainWindow::ShowFirstPeriod()
     m_buttons->FirstDisplay();
     // The first frame (ShowWhileBuilding): every control is in place now.
     setUpdatesEnabled(true);
+    if (m_startProblemWaits) {
+        m_startProblemWaits = false;
+        if (!RulesProblem().isEmpty())
+            m_services.Messages.Error(RulesProblem());
+    }
 }
 
 void TMainWindow::ConnectHandlers()
@@ -376,7 +381,11 @@ void TMainWindow::FitNamedDateButtons(const QStringList& oldList)
 void TMainWindow::RulesReloaded()
 {
     RefreshCalendars(); // without rules, no rest days to show
-    if (!RulesProblem().isEmpty())
+    // A window shown before it is complete (ShowWhileBuilding) shows the
+    // start's error over its first frame rather than over an unpainted window.
+    if (!RulesProblem().isEmpty() && m_services.ShowWhileBuilding && !m_periodShown)
+        m_startProblemWaits = true;
+    else if (!RulesProblem().isEmpty())
         m_services.Messages.Error(RulesProblem());
     // Also after a failure: the display then says that its counts are unknown.
     if (m_periodShown)

@@ -204,6 +204,8 @@ private:
     bool m_frameAdopted = false;
     // The controls exist (after setupUi): geometry events lay them out.
     bool m_controlsMade = false;
+    // The start's reload failed before the first frame: its error is shown over it.
+    bool m_startProblemWaits = false;
     int m_handHeight = 0;   // the client height the user gave the window (stored, with the frame)
     int m_fittedHeight = -1; // the client height FitHeightToButtons gave it last
     bool m_fitting = false;

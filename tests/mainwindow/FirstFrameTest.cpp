@@ -1,7 +1,7 @@
 // The program's window is shown before its controls are made (the display
 // server maps it while the fonts load): its first frame must still show every
-// control with its final content, also when a message box runs its own event
-// loop during the start.
+// control with its final content, and an error of the start comes over that
+// complete frame.
 
 #include "FakeAssociations.h"
 #include "FixedClock.h"
@@ -30,8 +30,15 @@ namespace {
 // A message box that, like a real modal one, runs the event loop while it is up.
 class TModalMessageBoxes : public TRecordedMessageBoxes {
 public:
+    // What the main window's period line said when the last box came up.
+    QString MessageAtBox;
+
     TMessageAnswer Show(TMessageKind kind, const QString& text, TMessageButtons buttons) override
     {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->windowTitle() == TMainWindow::Title() && window->isVisible())
+                if (const auto* label = window->findChild<QLabel*>(QStringLiteral("LabelMessage")))
+                    MessageAtBox = label->text();
         QTest::qWait(50);
         return TRecordedMessageBoxes::Show(kind, text, buttons);
     }
@@ -125,18 +132,20 @@ TEST_F(FirstFrameTest, TheFirstFrameIsTheCompleteWindow)
         EXPECT_EQ(message, QStringLiteral("今日から今日まで 0日"));
 }
 
-TEST_F(FirstFrameTest, AMessageBoxDuringTheStartShowsNoHalfMadeWindow)
+TEST_F(FirstFrameTest, TheStartsErrorIsShownOverTheCompleteWindow)
 {
     // Holiday.TXT that is not a plain file: the first reload of the rules
-    // shows an error while the window is shown but not yet complete.
+    // fails while the window is shown but not yet complete.
     ASSERT_TRUE(QDir().mkpath(m_dataFolder));
     ASSERT_EQ(::mkfifo(QFile::encodeName(m_dataFolder + QStringLiteral("Holiday.TXT")).constData(), 0600), 0);
     auto form = Start();
     ASSERT_EQ(m_messages.Shown.size(), 1) << m_messages.Texts().join(u'\n').toStdString();
-    EXPECT_EQ(m_paints.Paints, 0) << "painted while the message box was up: "
-                                  << m_paints.MessagesAtPaint.join(u'|').toStdString();
-    for (int i = 0; i < 100 && m_paints.Paints == 0; ++i)
-        QTest::qWait(5);
+    EXPECT_EQ(m_messages.Shown[0].Kind, TMessageKind::Error);
+    EXPECT_TRUE(m_messages.Shown[0].Text.contains(m_dataFolder + QStringLiteral("Holiday.TXT")));
+    // The box came over the complete window, painted only complete.
+    EXPECT_EQ(m_messages.MessageAtBox, QStringLiteral("今日から今日まで 0日"));
+    for (int i = 0; i < 200 && m_paints.Paints == 0; ++i)
+        QTest::qWait(1);
     ASSERT_GT(m_paints.Paints, 0);
     for (const QString& message : m_paints.MessagesAtPaint)
         EXPECT_EQ(message, QStringLiteral("今日から今日まで 0日"));
