@@ -81,8 +81,10 @@ def start(side, tool="startwait"):
     home = home_for(side)
     env = dict(os.environ, LANG="ja_JP.UTF-8", HOME=home, XDG_RUNTIME_DIR=os.path.join(home, "run"))
     argv = [os.path.join(tools, tool), title, command]
-    if cpus:
+    if cpus and tool == "startwait":
         argv = ["taskset", "-c", cpus] + argv
+    elif cpus:  # first_frame reads the window back all the time: not on the program's processors
+        argv = [os.path.join(tools, tool), title, "taskset", "-c", cpus, command]
     p = subprocess.Popen(argv, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env)
     out = p.stdout.read()
     _, status, usage = os.wait4(p.pid, 0)
