@@ -379,6 +379,10 @@ TEST_F(YearWindowTest, TheCommandsButtonOpensItsMenuByEveryActionItOffers)
     for (const QString& name : activations)
         EXPECT_TRUE(openedBy([&] { action->doAction(name); })) << name.toStdString();
     // The keyboard: Alt+M anywhere in the window, Space on the focused button.
+    // A window's shortcuts answer only while it is the active window, which a
+    // popup that just closed gives back a moment later.
+    m_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
     EXPECT_TRUE(openedBy([&] { QTest::keyClick(m_window.get(), Qt::Key_M, Qt::AltModifier); }));
     button->setFocus();
     EXPECT_TRUE(openedBy([&] { QTest::keyClick(button, Qt::Key_Space); }));
