@@ -42,9 +42,13 @@ struct TRawEvent {
     bool AllDay = false; // X-MICROSOFT-CDO-ALLDAYEVENT:TRUE
 };
 
+// At most 60 UTF-16 units and "…"; a pair of surrogates is never cut in two.
 QString Shortened(const QString& text)
 {
-    return text.size() > 60 ? text.left(60) + QStringLiteral("…") : text;
+    constexpr qsizetype kMax = 60;
+    if (text.size() <= kMax)
+        return text;
+    return text.left(text.at(kMax - 1).isHighSurrogate() ? kMax - 1 : kMax) + QStringLiteral("…");
 }
 
 // \\ \; \, \n \N as RFC 5545 escapes them in TEXT values.

@@ -107,26 +107,48 @@ bool TDayLine::Parse(QStringView text, TDayLine& line)
 
 QString CleanDayLineName(const QString& name)
 {
-    QString cleaned = name;
-    for (QChar& c : cleaned) {
+    // By code point, not by UTF-16 unit: a character beyond U+FFFF (𠮷, an
+    // emoji) is a pair of surrogates whose halves alone have no category of
+    // their own, and is kept whole; only a lone half becomes a blank.
+    QString cleaned;
+    cleaned.reserve(name.size());
+    const qsizetype size = name.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = name[i];
+        if (c.isHighSurrogate() && i + 1 < size && name[i + 1].isLowSurrogate()) {
+            const char32_t point = QChar::surrogateToUcs4(c, name[i + 1]);
+            if (QChar::category(point) == QChar::Other_Format) // tag characters U+E0001..U+E007F
+                cleaned += u' ';
+            else
+                cleaned.append(QStringView(name).sliced(i, 2));
+            ++i;
+            continue;
+        }
         switch (c.category()) {
         case QChar::Other_Control:
         case QChar::Other_Format: // bidirectional controls, zero-width characters, U+FEFF
         case QChar::Separator_Line:
         case QChar::Separator_Paragraph:
         case QChar::Other_Surrogate: // a lone half of a pair
-            c = u' ';
+            cleaned += u' ';
             break;
         default:
+            cleaned += c;
             break;
         }
     }
     cleaned = cleaned.simplified();
-    if (cleaned.size() > MaxDayLineName) {
-        cleaned.truncate(MaxDayLineName);
-        if (cleaned.back().isHighSurrogate())
-            cleaned.chop(1);
-        cleaned = cleaned.trimmed();
+    // At most MaxDayLineName characters, a pair counting as one.
+    qsizetype characters = 0;
+    for (qsizetype i = 0; i < cleaned.size(); ++i) {
+        if (characters == MaxDayLineName) {
+            cleaned.truncate(i);
+            cleaned = cleaned.trimmed();
+            break;
+        }
+        ++characters;
+        if (cleaned[i].isHighSurrogate())
+            ++i; // its low half: a lone one was made a blank above
     }
     return cleaned;
 }

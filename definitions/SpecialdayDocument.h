@@ -44,10 +44,12 @@ struct TDayLine {
 };
 
 // A name as it may go into a day line: every control character, line or
-// paragraph separator and bidirectional control becomes a blank (so that
+// paragraph separator, format character (bidirectional controls, zero-width
+// characters, tag characters) and lone surrogate becomes a blank (so that
 // nothing taken from a user or another file starts a line of its own or
 // turns the line's text around), blanks are trimmed and run together, and at
-// most MaxDayLineName characters are kept.
+// most MaxDayLineName characters (code points) are kept. Every other
+// character stays, those beyond U+FFFF (𠮷, emoji) included.
 QString CleanDayLineName(const QString& name);
 inline constexpr qsizetype MaxDayLineName = 100;
 

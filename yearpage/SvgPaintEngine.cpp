@@ -165,7 +165,7 @@ void TSvgPaintEngine::drawPolygon(const QPointF* points, int pointCount, Polygon
         return;
     QString data;
     for (int i = 0; i < pointCount; ++i)
-        data += QStringLiteral("%1%2 %3").arg(i == 0 ? u'M' : u'L').arg(Number(points[i].x()), Number(points[i].y()));
+        data += QStringLiteral("%1%2 %3").arg(QChar(i == 0 ? u'M' : u'L'), Number(points[i].x()), Number(points[i].y()));
     if (mode != PolylineMode)
         data += u'Z';
     WritePath(data, mode != PolylineMode, mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);

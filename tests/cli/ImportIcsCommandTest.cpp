@@ -124,6 +124,30 @@ TEST_F(ImportIcsCommandTest, WorkingDaysNeedTheirOption)
     EXPECT_TRUE(working.Out.contains(QStringLiteral("追加する行: [Working Holiday] 2027/11/6 # 休日出勤\n"))) << working.Out.toStdString();
 }
 
+TEST_F(ImportIcsCommandTest, NamesBeyondTheBasicPlaneAreListedAndWrittenWhole)
+{
+    // 𠮷 (U+20BB7) and 🎉 are pairs of UTF-16 units; the second summary is
+    // folded after 𠮷.
+    const QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
+                           "BEGIN:VEVENT\r\nUID:a\r\nDTSTART;VALUE=DATE:20270712\r\n"
+                           "SUMMARY:夏祭り🎉𠮷\r\nEND:VEVENT\r\n"
+                           "BEGIN:VEVENT\r\nUID:b\r\nDTSTART;VALUE=DATE:20270713\r\n"
+                           "SUMMARY:𠮷\r\n 田さんの日\r\nEND:VEVENT\r\n"
+                           "END:VCALENDAR\r\n";
+    const QByteArray before = ReadAll(Specialday());
+    const TRun dry = Run({"import-ics", "-"}, ics);
+    ASSERT_EQ(dry.ExitCode, 0) << dry.Err.toStdString();
+    EXPECT_TRUE(dry.Out.startsWith(QStringLiteral("追加する行: [Special Holiday] 2027/7/12 # 夏祭り🎉𠮷\n"
+                                                  "追加する行: [Special Holiday] 2027/7/13 # 𠮷田さんの日\n")))
+        << dry.Out.toStdString();
+    const TRun r = Run({"import-ics", "-", "--write"}, ics);
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    const QByteArray after = ReadAll(Specialday());
+    EXPECT_TRUE(after.startsWith("\xEF\xBB\xBF")); // the shipped file's UTF-8 with a mark stays
+    EXPECT_TRUE(after.contains("\r\n2027/7/12 # 夏祭り🎉𠮷\r\n2027/7/13 # 𠮷田さんの日\r\n")) << after.toStdString();
+    EXPECT_EQ(after.size(), before.size() + QByteArray("2027/7/12 # 夏祭り🎉𠮷\r\n2027/7/13 # 𠮷田さんの日\r\n").size());
+}
+
 TEST_F(ImportIcsCommandTest, OwnIcsOutputRoundTripsToNothing)
 {
     const TRun ics = Run({"ics", "2026", "2028", "--working-days", "--include-weekly"});

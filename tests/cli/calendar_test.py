@@ -157,6 +157,29 @@ class CalendarCommandTest(unittest.TestCase):
         self.assertIn("2027年 年間カレンダー（令和9年）", texts)
         self.assertIn("A&B <工場>", texts)
         self.assertEqual(sum(1 for t in texts if re.fullmatch(r"平日 \d+日・休日 \d+日", t)), 12)
+        # Every path's data is SVG path data: a moveto, then commands as
+        # letters, each with whole groups of its numbers.
+        arity = {"M": 2, "L": 2, "T": 2, "H": 1, "V": 1, "S": 4, "Q": 4, "C": 6, "A": 7, "Z": 0}
+        token = re.compile(r"\s*,?\s*([MLHVCSQTAZ])|\s*,?\s*([+-]?(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?)", re.I)
+        paths = [p.get("d") for p in root.iter("{http://www.w3.org/2000/svg}path")]
+        self.assertGreater(len(paths), 12)
+        for d in paths:
+            with self.subTest(d=d[:60]):
+                commands = []
+                at = 0
+                while at < len(d.rstrip()):
+                    m = token.match(d, at)
+                    self.assertIsNotNone(m, f"not path data at {at}")
+                    if m.group(1):
+                        commands.append([m.group(1).upper(), 0])
+                    else:
+                        self.assertTrue(commands, "a number before the first command")
+                        commands[-1][1] += 1
+                    at = m.end()
+                self.assertEqual(commands[0][0], "M")
+                for letter, numbers in commands:
+                    n = arity[letter]
+                    self.assertTrue(numbers == 0 if n == 0 else numbers > 0 and numbers % n == 0, (letter, numbers))
 
     def test_refusals_write_nothing(self):
         missing = os.path.join(self.out.name, "no-such-folder", "2027.pdf")

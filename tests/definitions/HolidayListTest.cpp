@@ -171,6 +171,24 @@ TEST(HolidayListTest, NamesAreCleanedAsTheRuleLinesNamesAre)
     EXPECT_TRUE(none.Problems().empty());
 }
 
+TEST(HolidayListTest, NamesKeepCharactersBeyondTheBasicPlane)
+{
+    // Pairs of UTF-16 units at either end and inside, blanks and controls
+    // around them: the name is cut at the blanks, never inside a pair, and
+    // reads back the same from a rule line and from Holiday.TXT's new line.
+    for (const QString& name : {QStringLiteral("𠮷の日"), QStringLiteral("祝🎌"), QStringLiteral("🎌"),
+                                QStringLiteral("夏祭り🎉𠮷")}) {
+        SCOPED_TRACE(name.toStdString());
+        const THolidayList list = THolidayList::FromLines(
+            {QStringLiteral("2027/7/19,\u3000") + name + QStringLiteral("\x1a"), QStringLiteral("2027/7/20,") + name});
+        ASSERT_EQ(list.Days().size(), 2u);
+        EXPECT_EQ(list.Days()[0].Name, name);
+        EXPECT_EQ(list.Days()[1].Name, name);
+        EXPECT_EQ(RuleNamesOf({QStringLiteral("2027/7/19 # ") + name + u' '}), QStringList{name});
+        EXPECT_EQ(RuleNamesOf({THolidayFileAppender::RuleLine(list.Days()[0])}), QStringList{name});
+    }
+}
+
 // A list saved twice with a byte-order mark begins with two: the second one
 // reads as a U+FEFF before the header, which is still the header (the list
 // used to report it as a bad line and the command exited with 2).

@@ -172,6 +172,20 @@ TEST(ICalendarReaderTest, HostileFilesGetClearErrors)
     }
 }
 
+TEST(ICalendarReaderTest, ALongNameInANoteIsNotCutInsideAPair)
+{
+    // 59 characters, then 𠮷 (two UTF-16 units) across the 60th: the note
+    // ends before it instead of with half of it.
+    const QByteArray summary = QByteArray(59, 'x') + "𠮷𠮷";
+    const QByteArray file = "BEGIN:VCALENDAR\nBEGIN:VEVENT\nSUMMARY:" + summary +
+                            "\nDTSTART;VALUE=DATE:15991231\nEND:VEVENT\nEND:VCALENDAR\n";
+    TICalendarContent c;
+    QString error;
+    ASSERT_TRUE(ReadICalendar(file, c, error)) << error.toStdString();
+    EXPECT_EQ(c.Notes, QStringList{QStringLiteral("2 行目の予定「") + QString(59, u'x') +
+                                   QStringLiteral("…」は 1601/1/1 から 2999/12/31 の範囲の外なので読み飛ばしました。")});
+}
+
 TEST(ICalendarReaderTest, EventsThatAreNoRestDaysArePassedOverWithANote)
 {
     const QByteArray file = "BEGIN:VCALENDAR\nBEGIN:VEVENT\nSUMMARY:逆\nDTSTART;VALUE=DATE:20270105\n"

@@ -79,6 +79,31 @@ TEST(DayLineTest, NamesCannotStartALineOrTurnItAround)
     EXPECT_EQ(CleanDayLineName(QString(300, u'x')).size(), MaxDayLineName);
 }
 
+TEST(DayLineTest, NamesKeepCharactersBeyondTheBasicPlane)
+{
+    const QString lone = QStringLiteral("休") + QChar(0xD842) + QStringLiteral("暇") + QChar(0xDFB7);
+    const struct {
+        const char* What;
+        QString Name;
+        QString Cleaned;
+    } kCases[] = {
+        {"surname and emoji", QStringLiteral("夏祭り🎉𠮷"), QStringLiteral("夏祭り🎉𠮷")},
+        {"only such characters", QStringLiteral("𠮷"), QStringLiteral("𠮷")},
+        {"emoji with its variation selector", QStringLiteral("\u2600\uFE0F休み"), QStringLiteral("\u2600\uFE0F休み")},
+        {"lone halves of pairs", lone, QStringLiteral("休 暇")},
+        {"a tag character (format, beyond the plane)", QStringLiteral("休\U000E0041暇"), QStringLiteral("休 暇")},
+        {"controls around them", QStringLiteral("\u202E𠮷\r\n🎉\u200B"), QStringLiteral("𠮷 🎉")},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(CleanDayLineName(c.Name), c.Cleaned);
+    }
+    // The length counts characters; a pair is never cut in two.
+    EXPECT_EQ(CleanDayLineName(QStringLiteral("𠮷").repeated(150)), QStringLiteral("𠮷").repeated(MaxDayLineName));
+    const QString cut = CleanDayLineName(QStringLiteral("x").repeated(99) + QStringLiteral("🎉🎉"));
+    EXPECT_EQ(cut, QStringLiteral("x").repeated(99) + QStringLiteral("🎉"));
+}
+
 TEST(SpecialdayDocumentTest, AddsAfterTheSectionsLastLineKeepingEverythingElse)
 {
     const QByteArray file = "\xEF\xBB\xBF# comment\r\n[Holiday of Week]\r\nSun\r\n\r\n[Special Holiday]\r\n"

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -238,6 +239,36 @@ TEST_F(SpecialdayEditingTest, AFullDiskOrAReadOnlyFolderChangesNothing)
     EXPECT_EQ(c.Problem, u'"' + Path() + QStringLiteral("\" は書き込みが禁止されているため、変更できません。"));
     EXPECT_EQ(c.Problem, Editing().Refusal());
     EXPECT_EQ(File(), kSpecialday);
+}
+
+TEST_F(SpecialdayEditingTest, NamesBeyondTheBasicPlaneAreWrittenWhole)
+{
+    // The name the year window's popup hands over, in each encoding the file
+    // may have: kept in the file's own where it can hold it, else the file
+    // gives way to UTF-8 with a mark.
+    const QString name = QStringLiteral("夏祭り🎉𠮷");
+    const QString text = QStringLiteral("# 会社の休み\r\n[Special Holiday]\r\n");
+    const QString added = QStringLiteral("2027/7/12 # 夏祭り🎉𠮷\r\n");
+    const struct {
+        const char* What;
+        QByteArray Before;
+        QByteArray After;
+    } kCases[] = {
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + text.toUtf8(), "\xEF\xBB\xBF" + (text + added).toUtf8()},
+        {"UTF-8", text.toUtf8(), (text + added).toUtf8()},
+        {"UTF-16", QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom)(text),
+         QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom)(text + added)},
+        {"CP932", QStringEncoder("windows-31j")(text), "\xEF\xBB\xBF" + (text + added).toUtf8()},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.What);
+        QTemporaryDir folder;
+        Open(folder.path(), c.Before);
+        const TSpecialdayChange change = m_session.MarkDays(D(2027, 7, 12), D(2027, 7, 12), true, name);
+        EXPECT_TRUE(change.Written) << change.Problem.toStdString();
+        EXPECT_EQ(File(), c.After);
+        EXPECT_EQ(Editing().UsedNames(), QStringList{name});
+    }
 }
 
 TEST_F(SpecialdayEditingTest, TheOriginNamesTheLineThatMakesTheDay)

@@ -8,7 +8,9 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -33,6 +35,58 @@ TYearPageContent SampleContent()
     content.Figures = {QStringLiteral("年間休日 123日"), QStringLiteral("所定労働日数 242日"),
                        QStringLiteral("連続勤務 最長5日（2027/1/4～2027/1/8）")};
     return content;
+}
+
+// Empty when data is SVG path data as SVG 1.1 defines it (a moveto first,
+// then commands each followed by whole groups of their numbers), else what
+// is wrong with it.
+QString PathDataProblem(const QString& data)
+{
+    static const QRegularExpression number(
+        QStringLiteral(R"(^[+-]?(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?)"));
+    const auto arity = [](QChar c) {
+        switch (c.toUpper().unicode()) {
+        case u'Z': return 0;
+        case u'H':
+        case u'V': return 1;
+        case u'M':
+        case u'L':
+        case u'T': return 2;
+        case u'S':
+        case u'Q': return 4;
+        case u'C': return 6;
+        case u'A': return 7;
+        default: return -1;
+        }
+    };
+    QChar command;
+    int numbers = 0;
+    const auto groupDone = [&]() {
+        const int n = arity(command);
+        return n == 0 ? numbers == 0 : numbers > 0 && numbers % n == 0;
+    };
+    qsizetype i = 0;
+    while (i < data.size()) {
+        const QChar c = data[i];
+        if (c.isSpace() || c == u',') {
+            ++i;
+        } else if (arity(c) >= 0) {
+            if (command.isNull() ? c.toUpper() != u'M' : !groupDone())
+                return QStringLiteral("%1 at %2").arg(c).arg(i);
+            command = c;
+            numbers = 0;
+            ++i;
+        } else {
+            const QRegularExpressionMatch m = number.match(QStringView(data).sliced(i));
+            if (!m.hasMatch() || command.isNull() || arity(command) == 0)
+                return QStringLiteral("'%1' at %2").arg(QStringView(data).sliced(i).left(12)).arg(i);
+            ++numbers;
+            i += m.capturedLength();
+        }
+    }
+    if (command.isNull() || !groupDone())
+        return QStringLiteral("no command or an incomplete last one");
+    return QString();
 }
 
 // The image at a tenth of its size, in grey.
@@ -132,6 +186,55 @@ TEST(YearPageTest, SvgIsWellFormedAndKeepsEachLineAsOneText)
     EXPECT_TRUE(texts.contains(content.Workplace)) << texts.join(u'|').toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("平日 20日・休日 10日")));
     EXPECT_TRUE(texts.contains(QStringLiteral("年間休日 123日　　所定労働日数 242日")));
+}
+
+TEST(YearPageTest, SvgPathDataIsValid)
+{
+    // The page's lines and frames come as polygons and paths alike; each
+    // must be path data a viewer draws, commands as letters.
+    for (const TPageSetup& setup : {TPageSetup(), TPageSetup{TPaperSize::A4, true}}) {
+        const QByteArray svg = YearPageBytes(SampleContent(), setup, TPageFormat::Svg);
+        QXmlStreamReader reader(svg);
+        int paths = 0;
+        while (!reader.atEnd()) {
+            if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != QLatin1String("path"))
+                continue;
+            ++paths;
+            const QString data = reader.attributes().value(QLatin1String("d")).toString();
+            EXPECT_EQ(PathDataProblem(data), QString()) << data.toStdString();
+        }
+        ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+        EXPECT_GT(paths, 12);
+    }
+    // Each kind of element the engine writes path data for.
+    TSvgPaintDevice device(QSizeF(100, 50));
+    {
+        QPainter painter(&device);
+        painter.drawLine(QLineF(1, 2, 30, 2));
+        painter.drawRect(QRectF(0, 0, 40, 30));
+        const QPointF triangle[] = {{0, 0}, {10, 0}, {5, 8}};
+        painter.drawPolygon(triangle, 3, Qt::WindingFill);
+        painter.drawPolyline(triangle, 3);
+        QPainterPath path;
+        path.moveTo(0, 0);
+        path.cubicTo(1, 2, 3, 4, 5, 6);
+        path.lineTo(9, 9);
+        path.closeSubpath();
+        painter.drawPath(path);
+        painter.drawEllipse(QRectF(50, 10, 20, 20));
+    }
+    QXmlStreamReader reader(device.Document());
+    QStringList all;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("path")) {
+            const QString data = reader.attributes().value(QLatin1String("d")).toString();
+            all.append(data);
+            EXPECT_EQ(PathDataProblem(data), QString()) << data.toStdString();
+        }
+    }
+    ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_EQ(all.size(), 6) << all.join(u'|').toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("M1 2L30 2"))) << all.join(u'|').toStdString();
 }
 
 TEST(YearPageTest, SvgKeepsPenBrushAndTransform)
