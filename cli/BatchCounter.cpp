@@ -685,29 +685,33 @@ template <std::size_t N>
 
 } // namespace
 
+// An era text in JSON: the string, or null before 1873.
+[[gnu::always_inline]] inline char* TBatchCounter::PutJsonEra(char* p, const TField& field)
+{
+    char* const start = p;
+    p = WrittenDate::PutEraDate(p + 1, field.Date, field.Ymd);
+    if (p == start + 1)
+        return Put(start, "null");
+    *start = '"';
+    *p++ = '"';
+    return p;
+}
+
+// A date of the CSV: the era form, or yyyy-mm-dd before 1873 or without era.
+[[gnu::always_inline]] inline char* TBatchCounter::PutDate(char* p, const TField& field, bool era)
+{
+    if (era) {
+        char* const after = WrittenDate::PutEraDate(p, field.Date, field.Ymd);
+        if (after != p)
+            return after;
+    }
+    return PutIsoDate(p, field);
+}
+
 [[gnu::always_inline]] inline char* TBatchCounter::PutCounts(char* p, const TPeriod& period, int rest, bool json,
                                                              bool era)
 {
     static_assert(MaxLineBytes <= TBatchOutput::Slack);
-    // An era text in JSON: the string, or null before 1873.
-    const auto putJsonEra = [](char* q, const TField& field) {
-        char* const start = q;
-        q = WrittenDate::PutEraDate(q + 1, field.Date, field.Ymd);
-        if (q == start + 1)
-            return Put(start, "null");
-        *start = '"';
-        *q++ = '"';
-        return q;
-    };
-    // A date of the CSV: the era form, or yyyy-mm-dd before 1873 or without era.
-    const auto putDate = [era](char* q, const TField& field) {
-        if (era) {
-            char* const after = WrittenDate::PutEraDate(q, field.Date, field.Ymd);
-            if (after != q)
-                return after;
-        }
-        return PutIsoDate(q, field);
-    };
     if (json) {
         p = Put(p, "{\"from\":\"");
         p = PutIsoDate(p, *period.From);
@@ -721,16 +725,16 @@ template <std::size_t N>
         p = TBatchOutput::PutInt(p, rest);
         if (era) {
             p = Put(p, ",\"era\":{\"from\":");
-            p = putJsonEra(p, *period.From);
+            p = PutJsonEra(p, *period.From);
             p = Put(p, ",\"to\":");
-            p = putJsonEra(p, *period.To);
+            p = PutJsonEra(p, *period.To);
             *p++ = '}';
         }
         p = Put(p, "}\n");
     } else {
-        p = putDate(p, *period.From);
+        p = PutDate(p, *period.From, era);
         *p++ = ',';
-        p = putDate(p, *period.To);
+        p = PutDate(p, *period.To, era);
         *p++ = ',';
         p = TBatchOutput::PutInt(p, period.Days);
         *p++ = ',';
@@ -748,23 +752,6 @@ template <std::size_t N>
     TField answer;
     answer.Date = date;
     answer.Ymd = YmdFromSerial(date);
-    const auto putJsonEra = [](char* q, const TField& field) {
-        char* const start = q;
-        q = WrittenDate::PutEraDate(q + 1, field.Date, field.Ymd);
-        if (q == start + 1)
-            return Put(start, "null");
-        *start = '"';
-        *q++ = '"';
-        return q;
-    };
-    const auto putDate = [era](char* q, const TField& field) {
-        if (era) {
-            char* const after = WrittenDate::PutEraDate(q, field.Date, field.Ymd);
-            if (after != q)
-                return after;
-        }
-        return PutIsoDate(q, field);
-    };
     // |n| <= 510,973 here (a larger one has no answer); 20 bytes hold any long long.
     const auto putNumber = [n](char* q) { return std::to_chars(q, q + 20, n).ptr; };
     if (json) {
@@ -777,18 +764,18 @@ template <std::size_t N>
         *p++ = '"';
         if (era) {
             p = Put(p, ",\"era\":{\"from\":");
-            p = putJsonEra(p, from);
+            p = PutJsonEra(p, from);
             p = Put(p, ",\"date\":");
-            p = putJsonEra(p, answer);
+            p = PutJsonEra(p, answer);
             *p++ = '}';
         }
         p = Put(p, "}\n");
     } else {
-        p = putDate(p, from);
+        p = PutDate(p, from, era);
         *p++ = ',';
         p = putNumber(p);
         *p++ = ',';
-        p = putDate(p, answer);
+        p = PutDate(p, answer, era);
         *p++ = '\n';
     }
     return p;

@@ -169,6 +169,8 @@ private:
     void WriteBadLine(std::string_view from, std::string_view to, const QString& reason);
     void WriteBlankLine(); // a bad line: it says so, and keeps its row
     static char* PutIsoDate(char* p, const TField& field);
+    static char* PutJsonEra(char* p, const TField& field);
+    static char* PutDate(char* p, const TField& field, bool era);
 
     TCalendarModel& m_model;
     TOptions m_options;

@@ -63,11 +63,9 @@ int RunImportIcsCommand(TCommandContext& context, const TCommandOptions& options
     if (!context.LoadRules())
         return 2;
     TSpecialdayEditing& editing = context.Session().SpecialdayEditing();
-    if (options.Write) {
-        const QString refusal = editing.Refusal();
-        if (!refusal.isEmpty())
-            return context.Fail(refusal);
-    }
+    const QString refusal = editing.Refusal(TSpecialdayEditing::TAskedBy::CommandLine);
+    if (options.Write && !refusal.isEmpty())
+        return context.Fail(refusal);
 
     std::vector<TDaySpanMark> marks;
     std::vector<const TICalendarEvent*> markedEvents;
@@ -105,11 +103,14 @@ int RunImportIcsCommand(TCommandContext& context, const TCommandOptions& options
     if (!options.Write) {
         for (const QString& line : plan.Added)
             context.Print(QStringLiteral("追加する行: ") + line);
-        context.Print(plan.Added.isEmpty()
-                          ? QStringLiteral("追加する行はありません。")
-                          : QStringLiteral("%1 行を \"%2\" に追加します（--write で書き込みます）。")
-                                .arg(plan.Added.size())
-                                .arg(specialday));
+        if (plan.Added.isEmpty())
+            context.Print(QStringLiteral("追加する行はありません。"));
+        else if (refusal.isEmpty())
+            context.Print(QStringLiteral("%1 行を \"%2\" に追加します（--write で書き込みます）。")
+                              .arg(plan.Added.size())
+                              .arg(specialday));
+        else // the lines a --write would be refused for: said now, not promised
+            WriteLine(context.Err(), QStringLiteral("quorvane-count: ") + refusal);
         return 0;
     }
     for (const QString& line : plan.Added)

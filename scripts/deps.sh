@@ -18,7 +18,7 @@ for group in "$@"; do
                       qt6-translations-l10n poppler-utils fonts-noto-cjk) ;;
         run) packages+=(fonts-noto-cjk shared-mime-info qt6-translations-l10n) ;;
         e2e) packages+=(xvfb openbox dbus-x11 at-spi2-core python3 python3-pyatspi xdotool imagemagick x11-utils locales
-                        fonts-noto-cjk sway grim wtype qt6-wayland passwd util-linux) ;;
+                        fonts-noto-cjk poppler-utils sway grim wtype qt6-wayland passwd util-linux) ;;
         bench) packages+=(libbenchmark-dev python3 python3-numpy) ;;
         fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
         package) packages+=(dpkg-dev devscripts file desktop-file-utils appstream lintian man-db xvfb xauth

@@ -31,10 +31,11 @@ bool IsWorkingDayEvent(const TICalendarEvent& event)
 
 QString SkippedSpanNote(const TDaySpanMark& mark, TDate first, TDate last)
 {
-    const QString name = mark.Name.isEmpty() ? QString() : QStringLiteral("「%1」").arg(mark.Name);
+    // 「2027/11/3「創立記念日」は…」; a day without a name: 「2027/11/3 は…」.
+    const QString name = mark.Name.isEmpty() ? QStringLiteral(" ") : QStringLiteral("「%1」").arg(mark.Name);
     return SpanText(first, last) + name +
-        (mark.ToRest ? QStringLiteral(" は規則ですでに休日なので読み飛ばします。")
-                     : QStringLiteral(" は規則ですでに出勤日（平日）なので読み飛ばします。"));
+        (mark.ToRest ? QStringLiteral("は規則ですでに休日なので読み飛ばします。")
+                     : QStringLiteral("は規則ですでに出勤日（平日）なので読み飛ばします。"));
 }
 
 TCalendarFileImport::TCalendarFileImport(TSession& session)

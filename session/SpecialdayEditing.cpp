@@ -219,15 +219,19 @@ QString TSpecialdayEditing::Path() const
     return m_session.Paths()[DefinitionFile::Specialday];
 }
 
-QString TSpecialdayEditing::Refusal() const
+QString TSpecialdayEditing::Refusal(TAskedBy askedBy) const
 {
     const QString path = Path();
     const QFileInfo file(path);
     const QString shipped = m_session.Folders().StandardFilesFolder;
     if (!shipped.isEmpty() && file.exists() &&
         QFileInfo(file.canonicalPath()) == QFileInfo(QFileInfo(shipped).canonicalFilePath()))
-        return Quoted(path) + QStringLiteral(" はプログラムに付属の標準ファイルのため、ここでは変更できません。"
-                                             "オプションでデータフォルダーの Specialday.TXT を選んで下さい。");
+        return Quoted(path) +
+            (askedBy == TAskedBy::Window
+                 ? QStringLiteral(" はプログラムに付属の標準ファイルのため、ここでは変更できません。"
+                                  "オプションでデータフォルダーの Specialday.TXT を選んで下さい。")
+                 : QStringLiteral(" はプログラムに付属の標準ファイルのため、変更できません。"
+                                  "--data か --specialday で書き込むファイルを指定して下さい。"));
     if (!file.exists())
         return Quoted(path) + QStringLiteral(" が見つからないため、変更できません。");
     if (!file.isFile())

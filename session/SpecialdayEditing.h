@@ -92,8 +92,10 @@ public:
     // Why the current Specialday.TXT cannot be edited, for the window to show
     // instead of offering edits: the file shipped with the program, a missing
     // file, one that cannot be written or whose folder cannot be written.
-    // Empty when it can.
-    QString Refusal() const;
+    // Empty when it can. For the shipped file it also says how to choose
+    // another one, in the words of the front end that asks.
+    enum class TAskedBy { Window, CommandLine };
+    QString Refusal(TAskedBy askedBy = TAskedBy::Window) const;
 
     // Makes every day of first .. last (first <= last, both in the supported
     // range) a rest day (toRest) or a working day. name: the name for new

@@ -4,6 +4,7 @@
 #include "WrittenDate.h"
 #include "YearCalendarSettings.h"
 #include "YearFigureTexts.h"
+#include "YearMonths.h"
 
 QString YearPageTitle(int year, bool fiscal, int startMonth)
 {
@@ -37,27 +38,7 @@ bool BuildYearPageContent(TSession& session, const TYearPageRequest& request, TY
     content.FirstDate = figures.First;
     content.LastDate = figures.Last;
 
-    TNamedRestDayOptions options;
-    options.IncludeWeekly = true;
-    options.IncludeWorking = true;
-    const std::vector<TNamedRestDay> days =
-        NamedRestDays(session.Model(), session.Lines(), YearOf(figures.First), YearOf(figures.Last), options);
-    auto next = days.begin();
-    for (std::size_t i = 0; i < 12; ++i) {
-        const TMonthFigures& source = figures.Months[i];
-        TYearPageMonth& month = content.Months[i];
-        month.Year = source.Year;
-        month.Month = source.Month;
-        month.WorkingDays = source.WorkingDays;
-        month.RestDays = source.RestDays;
-        const TDate first = SerialFromYmd(source.Year, source.Month, 1);
-        const TDate last = first + (source.Days - 1);
-        while (next != days.end() && next->Date < first)
-            ++next;
-        for (; next != days.end() && next->Date <= last; ++next)
-            month.Days.push_back(*next);
-    }
-
+    content.Months = BuildYearMonths(session, figures);
     content.Figures = YearFigureTexts(figures);
     return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NamedRestDays.h"
+#include "YearMonths.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,19 +19,6 @@ struct TPageSetup {
     bool Portrait = false; // landscape by default: four months a row
 };
 
-// One month of a year page: what the year grid (yearcalendar/TYearGrid)
-// draws of it, handed to the grid as its TYearGridMonth by the page (the
-// session lies below the drawing and does not include its headers).
-struct TYearPageMonth {
-    int Year = 0;
-    int Month = 0; // 1..12
-    // The days of the month that are not ordinary working days (rest days of
-    // every kind, weekly ones included, and forced working days), in date order.
-    std::vector<TNamedRestDay> Days;
-    int WorkingDays = 0; // 平日
-    int RestDays = 0;    // 休日
-};
-
 // Everything a year page shows, as texts and counts: made once from the
 // session's rules (YearPageBuilder) and drawn by the page (yearpage/), which
 // computes nothing. Qt Core types only, so that the command-line tool can
@@ -39,7 +26,7 @@ struct TYearPageMonth {
 struct TYearPageContent {
     QString Title;       // 「2027年 年間カレンダー（令和9年）」, 「2027年度 年間カレンダー（令和9年度）」
     QString Workplace;   // the workplace's name; empty when none is set
-    std::array<TYearPageMonth, 12> Months; // from the first month of the year or 年度
+    std::array<TYearMonth, 12> Months; // from the first month of the year or 年度 (BuildYearMonths)
     QStringList Figures; // 「年間休日 120日」, 「所定労働日数 245日」, 「連続勤務 …」, the hours when set
     TDate FirstDate{0}; // the first and last day of the year or 年度
     TDate LastDate{0};

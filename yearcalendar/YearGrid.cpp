@@ -183,7 +183,7 @@ TYearGrid::TYearGrid(TYearGridContent content)
     : m_content(std::move(content))
 {
     for (std::size_t i = 0; i < m_content.Months.size(); ++i) {
-        const TYearGridMonth& month = m_content.Months[i];
+        const TYearMonth& month = m_content.Months[i];
         TMonthDays& days = m_days[i];
         const QDate first(month.Year, month.Month, 1);
         if (!first.isValid())
@@ -357,7 +357,7 @@ void TYearGrid::Paint(QPainter& painter) const
 
 void TYearGrid::PaintMonth(QPainter& painter, int index) const
 {
-    const TYearGridMonth& month = m_content.Months[static_cast<std::size_t>(index)];
+    const TYearMonth& month = m_content.Months[static_cast<std::size_t>(index)];
     const TMonthDays& days = m_days[static_cast<std::size_t>(index)];
     if (days.Length == 0)
         return;

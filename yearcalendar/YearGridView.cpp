@@ -38,8 +38,8 @@ TDayRange TYearGridView::RangeOf(TDate a, TDate b)
 
 void TYearGridView::SetContent(TYearGridContent content)
 {
-    const TYearGridMonth& first = content.Months.front();
-    const TYearGridMonth& last = content.Months.back();
+    const TYearMonth& first = content.Months.front();
+    const TYearMonth& last = content.Months.back();
     m_first = SerialFromQDate(QDate(first.Year, first.Month, 1));
     m_last = SerialFromQDate(QDate(last.Year, last.Month, 1).addMonths(1).addDays(-1));
     m_grid = TYearGrid(std::move(content));

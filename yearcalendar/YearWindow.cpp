@@ -10,7 +10,7 @@
 #include "SpecialdayEditing.h"
 #include "WrittenDate.h"
 #include "YearFigureTexts.h"
-#include "YearGridBuilder.h"
+#include "YearMonths.h"
 #include "YearGridView.h"
 #include "YearSelector.h"
 
@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QToolButton>
@@ -121,11 +122,19 @@ void TYearWindow::BuildControls()
     top->addWidget(m_hoursEdit);
     top->addSpacing(8);
     m_commands = new QMenu(this);
-    m_commandsButton = new QToolButton(this);
+    m_commands->setObjectName(QStringLiteral("YearCommandsMenu"));
+    // The menu opens below a plain push button, without a nested event loop:
+    // Qt's accessible tool button of InstantPopup offers only its show-menu
+    // action and does nothing on it, and a button's own menu (setMenu) runs
+    // its loop inside the accessible press, whose caller then waits for a
+    // reply until the menu closes; a screen reader could open neither.
+    m_commandsButton = new QPushButton(QStringLiteral("印刷・取り込み(&M) ▾"), this);
     m_commandsButton->setObjectName(QStringLiteral("YearCommandsButton"));
-    m_commandsButton->setText(QStringLiteral("印刷・取り込み(&M)"));
-    m_commandsButton->setMenu(m_commands);
-    m_commandsButton->setPopupMode(QToolButton::InstantPopup);
+    m_commandsButton->setAccessibleName(QStringLiteral("印刷・取り込み(M)"));
+    m_commandsButton->setAutoDefault(false);
+    connect(m_commandsButton, &QPushButton::clicked, this, [this] {
+        m_commands->popup(m_commandsButton->mapToGlobal(QPoint(0, m_commandsButton->height())));
+    });
     m_commandsButton->hide();
     top->addWidget(m_commandsButton);
     top->addWidget(m_undoButton);
@@ -281,7 +290,7 @@ void TYearWindow::Refresh()
     const TYearFigures figures = m_session.YearFigures(span);
     m_view->SetToday(SerialFromQDate(m_clock.Today()));
     m_view->SetPeriod(m_period);
-    m_view->SetContent(BuildYearGridContent(m_session, figures));
+    m_view->SetContent(TYearGridContent{BuildYearMonths(m_session, figures)});
     if (m_session.RulesProblem().isEmpty()) {
         m_figureTexts = YearFigureTexts(figures);
         m_figures->setText(m_figureTexts.join(QStringLiteral("　　")));

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QSpinBox;
+class QPushButton;
 class QToolButton;
 class TClock;
 class TDayNamePopup;
@@ -108,7 +109,7 @@ private:
     QLabel* m_heading = nullptr;
     QLabel* m_notice = nullptr;
     QLabel* m_figures = nullptr;
-    QToolButton* m_commandsButton = nullptr;
+    QPushButton* m_commandsButton = nullptr;
     QMenu* m_commands = nullptr;
     QToolButton* m_undoButton = nullptr;
     QToolButton* m_redoButton = nullptr;

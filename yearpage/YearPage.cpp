@@ -64,12 +64,7 @@ void TYearPage::Paint(QPainter& painter, const QRectF& target) const
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.fillRect(QRectF(QPointF(0, 0), m_size), Qt::white);
     PaintHeading(painter);
-    TYearGridContent months;
-    for (std::size_t i = 0; i < 12; ++i) {
-        const TYearPageMonth& from = m_content.Months[i];
-        months.Months[i] = TYearGridMonth{from.Year, from.Month, from.Days, from.WorkingDays, from.RestDays};
-    }
-    TYearGrid grid(std::move(months));
+    TYearGrid grid(TYearGridContent{m_content.Months});
     grid.SetFont(PageFont(kSmallPixels));
     grid.Layout(m_monthsArea);
     grid.Paint(painter);

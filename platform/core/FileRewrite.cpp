@@ -71,12 +71,11 @@ TFileRewrite::TFileRewrite(const QString& path, std::chrono::milliseconds wait)
     for (;;) {
         qint64 size = 0;
         std::optional<TFd> file;
-        try {
+        // Asked before the open, not after its failure: another writer may
+        // make the file in between, and a file once made is only ever
+        // replaced by a rename, never missing again.
+        if (::access(native.constData(), F_OK) == 0 || errno != ENOENT)
             file.emplace(OpenTextFile(path, size));
-        } catch (const TFileError&) {
-            if (::access(native.constData(), F_OK) == 0 || errno != ENOENT)
-                throw;
-        }
         if (file) {
             Lock(file->Get(), path, deadline);
             // The lock is the inode's: it counts only while the path still

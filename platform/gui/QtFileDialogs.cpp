@@ -7,20 +7,28 @@ TQtFileDialogs::TQtFileDialogs(QWidget* parent)
 {
 }
 
-std::optional<QString> TQtFileDialogs::OpenFileName(const TOpenFileRequest& request)
+namespace {
+
+// Asks with the request's title, folder, filters and file name: the first
+// filter chosen, the user seeing the captions only (the patterns stay behind
+// them). For saving, the first filter's extension is added to a name typed
+// without one ("*.pdf" -> "pdf").
+std::optional<QString> AskFileName(QWidget* parent, const TOpenFileRequest& request, QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(m_parent, request.Title, request.Folder);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    QFileDialog dialog(parent, request.Title, request.Folder);
+    dialog.setAcceptMode(mode);
     // A name that does not exist yet is accepted as well.
     dialog.setFileMode(QFileDialog::AnyFile);
-    // The user sees the captions only; the patterns stay behind them.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     QStringList filters;
     for (const TFileFilter& filter : request.Filters)
         filters.append(QStringLiteral("%1 (%2)").arg(filter.Caption, filter.Patterns));
     dialog.setNameFilters(filters);
-    if (!filters.isEmpty())
+    if (!filters.isEmpty()) {
         dialog.selectNameFilter(filters.first());
+        if (mode == QFileDialog::AcceptSave)
+            dialog.setDefaultSuffix(request.Filters.first().Patterns.section(u' ', 0, 0).section(u'.', -1));
+    }
     if (!request.FileName.isEmpty())
         dialog.selectFile(request.FileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -28,24 +36,14 @@ std::optional<QString> TQtFileDialogs::OpenFileName(const TOpenFileRequest& requ
     return dialog.selectedFiles().first();
 }
 
+} // namespace
+
+std::optional<QString> TQtFileDialogs::OpenFileName(const TOpenFileRequest& request)
+{
+    return AskFileName(m_parent, request, QFileDialog::AcceptOpen);
+}
+
 std::optional<QString> TQtFileDialogs::SaveFileName(const TOpenFileRequest& request)
 {
-    QFileDialog dialog(m_parent, request.Title, request.Folder);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    QStringList filters;
-    for (const TFileFilter& filter : request.Filters)
-        filters.append(QStringLiteral("%1 (%2)").arg(filter.Caption, filter.Patterns));
-    dialog.setNameFilters(filters);
-    if (!request.Filters.isEmpty()) {
-        dialog.selectNameFilter(filters.first());
-        // "*.pdf" -> "pdf": added to a name typed without an extension.
-        dialog.setDefaultSuffix(request.Filters.first().Patterns.section(u' ', 0, 0).section(u'.', -1));
-    }
-    if (!request.FileName.isEmpty())
-        dialog.selectFile(request.FileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().first();
+    return AskFileName(m_parent, request, QFileDialog::AcceptSave);
 }

@@ -10,7 +10,7 @@ TQtPagePrinting::TQtPagePrinting(QWidget* parent)
 }
 
 TPrintOutcome TQtPagePrinting::PrintPage(const QString& documentName, const QPageLayout& layout,
-                                         const TPaint& paint, QString& problem)
+                                         const TPaint& paint, const TWritePdf& writePdf, QString& problem)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(documentName);
@@ -24,6 +24,11 @@ TPrintOutcome TQtPagePrinting::PrintPage(const QString& documentName, const QPag
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     if (dialog.exec() != QDialog::Accepted)
         return TPrintOutcome::Cancelled;
+    // The dialog's "PDF ファイルに出力" (a printer of the print server reports
+    // the native format): the page's own PDF, not the printer's.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return writePdf(printer.outputFileName(), printer.pageLayout(), problem) ? TPrintOutcome::Printed
+                                                                                 : TPrintOutcome::Failed;
     QPainter painter;
     if (!painter.begin(&printer)) {
         problem = QStringLiteral("プリンター %1 で印刷を始められません。").arg(printer.printerName());

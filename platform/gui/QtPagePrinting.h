@@ -11,7 +11,7 @@ public:
     explicit TQtPagePrinting(QWidget* parent = nullptr);
     void SetParent(QWidget* parent) { m_parent = parent; }
     TPrintOutcome PrintPage(const QString& documentName, const QPageLayout& layout, const TPaint& paint,
-                            QString& problem) override;
+                            const TWritePdf& writePdf, QString& problem) override;
 
 private:
     QWidget* m_parent;

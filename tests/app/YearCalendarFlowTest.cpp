@@ -16,7 +16,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
-#include <QToolButton>
+#include <QPushButton>
 
 namespace {
 
@@ -73,15 +73,17 @@ TEST_F(YearCalendarFlowTest, OpensFromTheMenuOnThePickersYearOncePerProgram)
     EXPECT_EQ(window->Heading(), QStringLiteral("令和9年"));
 
     // Its printing, export and 取り込み, in one button's menu.
-    auto* commands = window->findChild<QToolButton*>(QStringLiteral("YearCommandsButton"));
+    auto* commands = window->findChild<QPushButton*>(QStringLiteral("YearCommandsButton"));
     ASSERT_TRUE(commands);
     EXPECT_FALSE(commands->isHidden());
+    auto* menu = window->findChild<QMenu*>(QStringLiteral("YearCommandsMenu"));
+    ASSERT_TRUE(menu);
     QStringList captions;
-    for (QAction* a : commands->menu()->actions())
+    for (QAction* a : menu->actions())
         captions << a->text();
     EXPECT_EQ(captions, (QStringList{QStringLiteral("印刷...(&P)"), QStringLiteral("PDF...(&D)"),
                                      QStringLiteral("PNG...(&G)"), QStringLiteral("用紙(&U)"),
-                                     commands->menu()->actions().value(4)->text()}));
+                                     menu->actions().value(4)->text()}));
     EXPECT_TRUE(captions.value(4).startsWith(QStringLiteral("取り込み")));
 
     // Asked again: the same window, brought forward, on the year it shows.

@@ -68,7 +68,7 @@ TEST_F(ImportIcsCommandTest, ListsWhatItWouldAddAndWritesNothing)
     const QByteArray before = ReadAll(Specialday());
     const TRun r = Run({"import-ics", Fixture("google.ics")});
     ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
-    EXPECT_EQ(r.Out, QStringLiteral("2028/10/1「創立記念日」 は規則ですでに休日なので読み飛ばします。\n"
+    EXPECT_EQ(r.Out, QStringLiteral("2028/10/1「創立記念日」は規則ですでに休日なので読み飛ばします。\n"
                                     "追加する行: [Special Holiday] 2027/8/13-2027/8/16 # 夏季休暇\n"
                                     "追加する行: [Special Holiday] 2027/9/1 # 水曜休み\n"
                                     "追加する行: [Special Holiday] 2027/9/22 # 水曜休み\n"
@@ -88,7 +88,7 @@ TEST_F(ImportIcsCommandTest, WriteAddsTheLinesAfterANumberedBackupKeepingTheFile
     const TRun r = Run({"import-ics", Fixture("outlook.ics"), "--working-days", "--write"});
     ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
     // 12/29-1/3 rest by the standard rules already: only 12/28 is added.
-    EXPECT_TRUE(r.Out.startsWith(QStringLiteral("2027/12/29-2028/1/3「年末年始休暇」 は規則ですでに休日なので読み飛ばします。\n"
+    EXPECT_TRUE(r.Out.startsWith(QStringLiteral("2027/12/29-2028/1/3「年末年始休暇」は規則ですでに休日なので読み飛ばします。\n"
                                                 "追加した行: [Special Holiday] 2027/12/28 # 年末年始休暇\n")))
         << r.Out.toStdString();
     EXPECT_TRUE(r.Out.contains(QStringLiteral("3 行を \"%1\" に追加しました。").arg(QDir::toNativeSeparators(Specialday()))));
@@ -118,7 +118,7 @@ TEST_F(ImportIcsCommandTest, WorkingDaysNeedTheirOption)
     EXPECT_TRUE(r.Err.contains(QStringLiteral("「休日出勤」（2027/11/6）は出勤日の予定です。--working-days がないので読み飛ばしました。")))
         << r.Err.toStdString();
     // 12/27 and 12/28 are new; 12/29 lies in 12/29-1/3 already.
-    EXPECT_TRUE(r.Out.contains(QStringLiteral("2027/12/29「棚卸し, 休業」 は規則ですでに休日なので読み飛ばします。\n")));
+    EXPECT_TRUE(r.Out.contains(QStringLiteral("2027/12/29「棚卸し, 休業」は規則ですでに休日なので読み飛ばします。\n")));
     EXPECT_TRUE(r.Out.contains(QStringLiteral("追加する行: [Special Holiday] 2027/12/27 # 棚卸し, 休業\n")));
     const TRun working = Run({"import-ics", Fixture("thunderbird.ics"), "--working-days"});
     EXPECT_TRUE(working.Out.contains(QStringLiteral("追加する行: [Working Holiday] 2027/11/6 # 休日出勤\n"))) << working.Out.toStdString();
@@ -168,8 +168,16 @@ TEST_F(ImportIcsCommandTest, RefusedFilesChangeNothing)
 TEST_F(ImportIcsCommandTest, TheShippedFileIsNotWritten)
 {
     // No data folder: the rules are the files beside the program.
+    // The reason names the tool's own way to choose another file, and a run
+    // without --write says so at once instead of promising the lines.
+    const QString reason = QStringLiteral("はプログラムに付属の標準ファイルのため、変更できません。"
+                                          "--data か --specialday で書き込むファイルを指定して下さい。");
     const TRun r = Run({"import-ics", Fixture("google.ics"), "--write"}, {}, false);
     EXPECT_EQ(r.ExitCode, 2);
-    EXPECT_TRUE(r.Err.contains(QStringLiteral("はプログラムに付属の標準ファイルのため、ここでは変更できません。")))
-        << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains(reason)) << r.Err.toStdString();
+    const TRun dry = Run({"import-ics", Fixture("google.ics")}, {}, false);
+    EXPECT_EQ(dry.ExitCode, 0);
+    EXPECT_TRUE(dry.Out.contains(QStringLiteral("追加する行: "))) << dry.Out.toStdString();
+    EXPECT_FALSE(dry.Out.contains(QStringLiteral("--write で書き込みます"))) << dry.Out.toStdString();
+    EXPECT_TRUE(dry.Err.contains(reason)) << dry.Err.toStdString();
 }

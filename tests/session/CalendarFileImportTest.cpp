@@ -65,7 +65,7 @@ TEST_F(CalendarFileImportTest, PreviewListsTheLinesAndAddsNothing)
         << problem.toStdString();
     EXPECT_EQ(preview.Lines, (QStringList{QStringLiteral("[Special Holiday] 2027/8/13-2027/8/16 # 夏季休暇"),
                                           QStringLiteral("[Working Holiday] 2027/11/6 # 休日出勤")}));
-    EXPECT_TRUE(preview.Notes.contains(QStringLiteral("2027/5/3「憲法記念日」 は規則ですでに休日なので読み飛ばします。")))
+    EXPECT_TRUE(preview.Notes.contains(QStringLiteral("2027/5/3「憲法記念日」は規則ですでに休日なので読み飛ばします。")))
         << preview.Notes.join(u'\n').toStdString();
     EXPECT_EQ(preview.Notes.filter(QStringLiteral("会議")).size(), 1) << "the timed event is named";
     EXPECT_EQ(Specialday(), kSpecialday);

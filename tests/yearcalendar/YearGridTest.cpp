@@ -22,7 +22,7 @@ TYearGridContent Content2027(int startMonth = 1)
 {
     TYearGridContent content;
     for (int i = 0; i < 12; ++i) {
-        TYearGridMonth& month = content.Months[static_cast<std::size_t>(i)];
+        TYearMonth& month = content.Months[static_cast<std::size_t>(i)];
         month.Year = 2027 + (startMonth - 1 + i) / 12;
         month.Month = (startMonth - 1 + i) % 12 + 1;
         month.WorkingDays = 20;

@@ -16,21 +16,25 @@
 #include "YearSelector.h"
 #include "YearWindow.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <QHelpEvent>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -317,6 +321,54 @@ TEST_F(YearWindowTest, EachDayIsAnAccessibleCellNamedInFull)
     // A leap year has a day more.
     m_window->ShowYear(2028);
     EXPECT_EQ(view->childCount(), 366);
+}
+
+TEST_F(YearWindowTest, TheCommandsButtonOpensItsMenuByEveryActionItOffers)
+{
+    QAction command(QStringLiteral("PDF...(&D)"));
+    m_window->AddCommand(&command);
+    auto* button = m_window->findChild<QAbstractButton*>(QStringLiteral("YearCommandsButton"));
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(button->isVisible());
+    QMenu* menu = nullptr;
+    for (QMenu* m : m_window->findChildren<QMenu*>())
+        if (m->actions().contains(&command))
+            menu = m;
+    ASSERT_TRUE(menu);
+    // Each way opens the menu once (at once, or a moment later as a mnemonic's
+    // animated click does): it is seen open, then closed.
+    int opened = 0;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, menu, [&] {
+        if (menu->isVisible()) {
+            ++opened;
+            menu->close();
+        }
+    });
+    const auto openedBy = [&](const std::function<void()>& open) {
+        const int before = opened;
+        watch.start();
+        open();
+        const bool once = QTest::qWaitFor([&] { return opened > before; }, 2000) && opened == before + 1;
+        watch.stop();
+        return once;
+    };
+    // A screen reader's activation: the press or show-menu action the
+    // accessible button offers.
+    QAccessibleActionInterface* action = QAccessible::queryAccessibleInterface(button)->actionInterface();
+    ASSERT_TRUE(action);
+    QStringList activations;
+    for (const QString& name : action->actionNames())
+        if (name == QAccessibleActionInterface::pressAction() || name == QAccessibleActionInterface::showMenuAction())
+            activations << name;
+    ASSERT_FALSE(activations.isEmpty()) << action->actionNames().join(u' ').toStdString();
+    for (const QString& name : activations)
+        EXPECT_TRUE(openedBy([&] { action->doAction(name); })) << name.toStdString();
+    // The keyboard: Alt+M anywhere in the window, Space on the focused button.
+    EXPECT_TRUE(openedBy([&] { QTest::keyClick(m_window.get(), Qt::Key_M, Qt::AltModifier); }));
+    button->setFocus();
+    EXPECT_TRUE(openedBy([&] { QTest::keyClick(button, Qt::Key_Space); }));
 }
 
 TEST_F(YearWindowTest, TheWindowFollowsAReloadAtOnce)

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -22,14 +23,17 @@
 namespace {
 
 // Records each print asked for, answers from a script and paints the page
-// into an image of an A4 sheet at 50 dpi, as a printer would be painted on.
+// into an image of an A4 sheet at 50 dpi, as a printer would be painted on;
+// or, with PdfFile, writes that file as the dialog's PDF printer does.
 class TScriptedPrinting : public TPagePrinting {
 public:
     TPrintOutcome PrintPage(const QString& documentName, const QPageLayout& layout, const TPaint& paint,
-                            QString& problem) override
+                            const TWritePdf& writePdf, QString& problem) override
     {
         Names.append(documentName);
         Layouts.append(layout);
+        if (Outcome == TPrintOutcome::Printed && !PdfFile.isEmpty())
+            return writePdf(PdfFile, layout, problem) ? TPrintOutcome::Printed : TPrintOutcome::Failed;
         if (Outcome == TPrintOutcome::Printed) {
             const QSize sheet = layout.fullRectPixels(50).size();
             Page = QImage(sheet, QImage::Format_RGB32);
@@ -43,6 +47,7 @@ public:
     }
 
     TPrintOutcome Outcome = TPrintOutcome::Printed;
+    QString PdfFile; // the dialog's "PDF ファイルに出力" chosen, into this file
     QStringList Names;
     QList<QPageLayout> Layouts;
     QImage Page;
@@ -78,6 +83,17 @@ protected:
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.read(bytes) : QByteArray();
+    }
+
+    // A PDF file's bytes without the time it was made.
+    QByteArray Undated(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return QByteArray();
+        return QString::fromLatin1(file.readAll())
+            .remove(QRegularExpression(QStringLiteral("/CreationDate \\([^)]*\\)")))
+            .toLatin1();
     }
 };
 
@@ -117,6 +133,32 @@ TEST_F(YearPageExportTest, PrintingThatFailsSaysWhyAndCancelSaysNothing)
     ASSERT_EQ(m_boxes.Shown.size(), 1);
     EXPECT_EQ(m_boxes.Shown[0].Kind, TMessageKind::Error);
     EXPECT_EQ(m_boxes.Shown[0].Text, QStringLiteral("プリンター Office で印刷できませんでした。"));
+}
+
+TEST_F(YearPageExportTest, PrintingIntoAPdfFileWritesThePdfOfTheExport)
+{
+    // The print dialog's PDF file on A3 portrait is the page's own PDF on that
+    // paper, byte for byte, not a painting on the dialog's printer.
+    m_export->PaperMenu()->findChild<QAction*>(QStringLiteral("paperA3"))->trigger();
+    m_export->PaperMenu()->findChild<QAction*>(QStringLiteral("portrait"))->trigger();
+    m_printing.PdfFile = m_folder.filePath(QStringLiteral("printed.pdf"));
+    m_export->PrintAction()->trigger();
+    EXPECT_TRUE(m_printing.Page.isNull());
+    const QString exported = m_folder.filePath(QStringLiteral("exported.pdf"));
+    m_files.Answers = {exported};
+    m_export->PdfAction()->trigger();
+    const QByteArray printed = Undated(m_printing.PdfFile);
+    ASSERT_TRUE(printed.startsWith("%PDF-"));
+    EXPECT_TRUE(printed.contains("/MediaBox [0 0 842.000000 1191.000000]")) << "A3 portrait in points";
+    EXPECT_EQ(printed, Undated(exported));
+    EXPECT_TRUE(m_boxes.Shown.isEmpty());
+
+    // A file that cannot be written: the reason with its path, as a printer's failure.
+    m_printing.PdfFile = m_folder.filePath(QStringLiteral("no-such-folder/printed.pdf"));
+    m_export->PrintAction()->trigger();
+    ASSERT_EQ(m_boxes.Shown.size(), 1);
+    EXPECT_EQ(m_boxes.Shown[0].Kind, TMessageKind::Error);
+    EXPECT_TRUE(m_boxes.Shown[0].Text.contains(m_printing.PdfFile)) << m_boxes.Shown[0].Text.toStdString();
 }
 
 TEST_F(YearPageExportTest, PdfAndPngGoToTheFileChosenFromTheDocumentsFolder)

@@ -134,6 +134,9 @@ void TYearPageExport::Print()
             const TPageSetup setup = SetupOf(layout);
             TYearPage(content, setup).Paint(painter, Fitted(TYearPage::PaperMillimetres(setup), paper));
         },
+        [&content](const QString& path, const QPageLayout& layout, QString& why) {
+            return WriteYearPageFile(content, SetupOf(layout), TPageFormat::Pdf, QDir::toNativeSeparators(path), why);
+        },
         problem);
     if (outcome == TPrintOutcome::Failed)
         m_services.Messages.Error(problem);

@@ -1,20 +1,20 @@
-#include "YearGridBuilder.h"
+#include "YearMonths.h"
 
 #include "Session.h"
 #include "YearFigures.h"
 
-TYearGridContent BuildYearGridContent(TSession& session, const TYearFigures& figures)
+std::array<TYearMonth, 12> BuildYearMonths(TSession& session, const TYearFigures& figures)
 {
     TNamedRestDayOptions options;
     options.IncludeWeekly = true;
     options.IncludeWorking = true;
     const std::vector<TNamedRestDay> days = NamedRestDays(session.Model(), session.Lines(), YearOf(figures.First),
                                                           YearOf(figures.Last), options);
-    TYearGridContent content;
+    std::array<TYearMonth, 12> months;
     auto next = days.begin();
     for (std::size_t i = 0; i < figures.Months.size(); ++i) {
         const TMonthFigures& m = figures.Months[i];
-        TYearGridMonth& month = content.Months[i];
+        TYearMonth& month = months[i];
         month.Year = m.Year;
         month.Month = m.Month;
         month.WorkingDays = m.WorkingDays;
@@ -26,5 +26,5 @@ TYearGridContent BuildYearGridContent(TSession& session, const TYearFigures& fig
         for (; next != days.end() && next->Date <= last; ++next)
             month.Days.push_back(*next);
     }
-    return content;
+    return months;
 }
