@@ -39,7 +39,8 @@ TProgram::TProgram(TProgramServices services, TCalendarModel* model)
     m_window = std::make_unique<TMainWindow>(
         m_session, settings,
         TMainWindowServices{m_services.Messages, m_services.Associations, m_services.ScreenHeight,
-                            m_services.MenuLineHeight, m_services.Launcher, m_services.Opener});
+                            m_services.MenuLineHeight, m_services.Launcher, m_services.Opener,
+                            m_services.MeasureMenuLineHeight, m_services.ShowWhileBuilding});
     connect(m_window.get(), &TMainWindow::Closing, this, &TProgram::WindowClosing);
     m_session.WatchRuleFiles();
     m_session.RequestReload(); // the window shows a file that cannot be read

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class TCalendarModel;
@@ -32,6 +33,10 @@ struct TProgramServices {
     TDocumentOpener* Opener = nullptr;
     // The settings file (AppFolders::MoveLegacySettings); empty: Quorvane.INI in DataFolder.
     QString SettingsPath{};
+    // As in TMainWindowServices: the menu line measured when the window needs
+    // it (null: MenuLineHeight), and the window shown before its controls are made.
+    std::function<int()> MeasureMenuLineHeight{};
+    bool ShowWhileBuilding = false;
 };
 
 // The program's life: the diagnostics sink and the session it owns, the

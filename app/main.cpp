@@ -78,8 +78,11 @@ int main(int argc, char* argv[])
                            associations,
                            AppFolders::DataFolder(),
                            AppFolders::StandardFilesFolder(),
-                           screen ? screen->geometry().height() : 768,
-                           MenuLineHeight()};
+                           screen ? screen->geometry().height() : 768};
+    // Measured by the window once it is shown: the first font metrics load the
+    // font database, which the window's texts load after it is mapped.
+    services.MeasureMenuLineHeight = MenuLineHeight;
+    services.ShowWhileBuilding = true;
     TGioDocumentOpener opener;
     services.Opener = &opener;
     // The settings file of earlier versions moves from the data folder to

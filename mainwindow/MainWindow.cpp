@@ -88,7 +88,6 @@ TMainWindow::TMainWindow(TSession& session, const TAppSettings& settings, TMainW
     , m_services(std::move(services))
     , m_ui(std::make_unique<Ui::TMainWindow>())
 {
-    m_ui->setupUi(this);
     setWindowTitle(Title());
     // The program sets its icon for all its windows at start; a window made
     // without it (as in tests) gets its own. Each icon made reads and decodes
@@ -98,6 +97,17 @@ TMainWindow::TMainWindow(TSession& session, const TAppSettings& settings, TMainW
     // A sizeable window with the system menu and the close button only.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
+    ApplyStoredGeometry(settings);
+    if (m_services.ShowWhileBuilding) {
+        // Making the controls and laying out their Japanese texts loads the
+        // font database and the fonts, most of a start: the window is mapped
+        // first, at its place, and painted once complete (ShowFirstPeriod).
+        setUpdatesEnabled(false);
+        UpdateMinimumSize();
+        show();
+    }
+    m_ui->setupUi(this);
+    m_controlsMade = true;
     setFont(TahomaPixels(11));
     for (QLabel* label : {m_ui->LabelMessage, m_ui->LabelWorkday, m_ui->LabelHoliday})
         label->setFont(TahomaPixels(16, true));
@@ -142,6 +152,21 @@ TMainWindow::TMainWindow(TSession& session, const TAppSettings& settings, TMainW
         m_services.Opener = m_ownOpener.get();
     }
     Start(settings);
+    if (m_services.ShowWhileBuilding) {
+        // What showing the window does to controls made before it.
+        ShowMadeControls();
+        LayOutControls();
+        if (!m_frameAdopted)
+            AdoptFrame();
+        FitHeightToButtons();
+    }
+}
+
+void TMainWindow::ShowMadeControls()
+{
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->isWindow() && !(child->testAttribute(Qt::WA_WState_ExplicitShowHide) && child->isHidden()))
+            child->show();
 }
 
 TMainWindow::~TMainWindow() = default;
@@ -154,8 +179,9 @@ const QString& TMainWindow::RulesProblem() const
 void TMainWindow::Start(const TAppSettings& settings)
 {
     // Screen metrics for the named-date menu.
-    ComputeMenuMetrics(m_services.ScreenHeight, m_services.MenuLineHeight, m_menuMetrics.Capacity,
-                       m_menuMetrics.GroupSize);
+    const int menuLineHeight =
+        m_services.MeasureMenuLineHeight ? m_services.MeasureMenuLineHeight() : m_services.MenuLineHeight;
+    ComputeMenuMetrics(m_services.ScreenHeight, menuLineHeight, m_menuMetrics.Capacity, m_menuMetrics.GroupSize);
     connect(&m_session, &TSession::RulesReloaded, this, &TMainWindow::RulesReloaded);
     ApplySettings(settings);
     UpdateMinimumSize();
@@ -189,6 +215,13 @@ void TMainWindow::ShowFirstPeriod()
     ConnectHandlers();
     m_periodShown = true;
     m_buttons->FirstDisplay();
+    // The first frame (ShowWhileBuilding): every control is in place now.
+    setUpdatesEnabled(true);
+    if (m_startProblemWaits) {
+        m_startProblemWaits = false;
+        if (!RulesProblem().isEmpty())
+            m_services.Messages.Error(RulesProblem());
+    }
 }
 
 void TMainWindow::ConnectHandlers()
@@ -348,7 +381,11 @@ void TMainWindow::FitNamedDateButtons(const QStringList& oldList)
 void TMainWindow::RulesReloaded()
 {
     RefreshCalendars(); // without rules, no rest days to show
-    if (!RulesProblem().isEmpty())
+    // A window shown before it is complete (ShowWhileBuilding) shows the
+    // start's error over its first frame rather than over an unpainted window.
+    if (!RulesProblem().isEmpty() && m_services.ShowWhileBuilding && !m_periodShown)
+        m_startProblemWaits = true;
+    else if (!RulesProblem().isEmpty())
         m_services.Messages.Error(RulesProblem());
     // Also after a failure: the display then says that its counts are unknown.
     if (m_periodShown)
@@ -489,7 +526,7 @@ void TMainWindow::OpenNamedDateMenu(TRadioGroup* group, const QPoint& pos, bool 
     popup.exec(at);
 }
 
-void TMainWindow::ApplySettings(const TAppSettings& s)
+void TMainWindow::ApplyStoredGeometry(const TAppSettings& s)
 {
     // The stored geometry is the outer one. It may come from another screen
     // setup or a hand-edited file: it is brought onto the screens first.
@@ -506,6 +543,11 @@ void TMainWindow::ApplySettings(const TAppSettings& s)
     move(m_storedOuter.topLeft());
     resize(m_storedOuter.size());
     m_handHeight = m_storedOuter.height();
+}
+
+void TMainWindow::ApplySettings(const TAppSettings& s)
+{
+    // The geometry is applied first of all (ApplyStoredGeometry).
     m_ui->FromGroup->SetItems(s.From.Items);
     m_ui->FromGroup->SetItemIndexSilently(s.From.Index);
     m_ui->ToGroup->SetItems(s.To.Items);
@@ -553,6 +595,8 @@ void TMainWindow::closeEvent(QCloseEvent* event)
 bool TMainWindow::event(QEvent* event)
 {
     const bool handled = QWidget::event(event);
+    if (!m_controlsMade)
+        return handled; // shown before its controls are made (ShowWhileBuilding)
     switch (event->type()) {
     case QEvent::Show:
     case QEvent::Move:
@@ -644,6 +688,8 @@ void TMainWindow::UpdateMinimumSize()
 void TMainWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    if (!m_controlsMade)
+        return;
     // A height the window did not give itself is the user's (or the window manager's on the user's behalf).
     if (isVisible() && !m_fitting && event->size().height() != m_fittedHeight)
         m_handHeight = event->size().height();

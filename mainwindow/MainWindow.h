@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class TDefinitionEditing;
@@ -34,6 +35,14 @@ struct TMainWindowServices {
     TProcessLauncher* Launcher = nullptr;
     // Opens the year listing; null: the desktop's default program through GIO.
     TDocumentOpener* Opener = nullptr;
+    // Measures the popup menu's line height (pixels) when the window needs it,
+    // in place of MenuLineHeight; null: MenuLineHeight is used.
+    std::function<int()> MeasureMenuLineHeight{};
+    // The window is shown (mapped, unpainted) before its controls are made:
+    // the display server maps it while the fonts load and the texts are laid
+    // out. Nothing is painted until ShowFirstPeriod, so the first frame has
+    // every control in place.
+    bool ShowWhileBuilding = false;
 };
 
 // The main window: two date pickers, two groups of named-date buttons, the
@@ -137,6 +146,11 @@ protected:
 
 private:
     void Start(const TAppSettings& settings);
+    // The stored geometry brought onto the screens, as position and size.
+    void ApplyStoredGeometry(const TAppSettings& s);
+    // Shows the controls made while the window was already shown (a child
+    // made then stays hidden until shown), as showing the window would.
+    void ShowMadeControls();
     // A reload of the rules has ended: its error is shown, the display
     // refreshed (once the period is shown).
     void RulesReloaded();
@@ -188,6 +202,10 @@ private:
     std::pair<TPeriodEnd, TPeriodEnd> m_messageEnds; // its two ends, as shown
     QRect m_storedOuter;     // the stored outer geometry, fitted to the screens
     bool m_frameAdopted = false;
+    // The controls exist (after setupUi): geometry events lay them out.
+    bool m_controlsMade = false;
+    // The start's reload failed before the first frame: its error is shown over it.
+    bool m_startProblemWaits = false;
     int m_handHeight = 0;   // the client height the user gave the window (stored, with the frame)
     int m_fittedHeight = -1; // the client height FitHeightToButtons gave it last
     bool m_fitting = false;

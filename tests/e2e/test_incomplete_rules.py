@@ -12,7 +12,7 @@ class IncompleteRules(QuorvaneTestCase):
         self.desktop.write_file("Quorvane.INI", f"[RGFrom]\r\nIndex=1\r\nItems=今日,年始2026\r\n"
                                                 f"[RGTo]\r\nIndex=1\r\nItems=今日,年末2026\r\n"
                                                 f"[File]\r\nHoliday={holiday}\r\n")
-        # The error box comes before the window.
+        # The error box comes at the start, over the complete window.
         app = self.desktop.start_app(wait=False)
         box = app.find(role="alert")
         self.assertIn(holiday, " ".join(e.name for e in box.find_all(role="label")))
