@@ -58,8 +58,11 @@ int main(int argc, char* argv[])
     case TSingleInstance::TClaim::RunningCopy:
         return 0;
     case TSingleInstance::TClaim::Unreachable:
-        messages.Show(TMessageKind::Information, instance.Problem(), TMessageButtons::Ok);
-        return 0;
+        // Said in the box, and on the terminal it was started from; the
+        // start failed, so its launcher (a script, a desktop) learns it too.
+        qWarning("Quorvane: %s", qUtf8Printable(instance.Problem()));
+        messages.Warning(instance.Problem());
+        return 1;
     case TSingleInstance::TClaim::Unguarded:
         messages.Warning(instance.Problem() +
                          QStringLiteral("\nQuorvane を続けて起動しますが、ほかに起動した Quorvane を検出できません。"

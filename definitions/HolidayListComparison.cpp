@@ -17,6 +17,11 @@ struct TLineOfDay {
     bool Named = false;
 };
 
+bool IsCancelled(const std::atomic<bool>* cancelled)
+{
+    return cancelled && cancelled->load(std::memory_order_relaxed);
+}
+
 QString NameOfLine(const TDefinitionLines& lines, int index)
 {
     return lines.HolidayNames.At(index).toString();
@@ -30,7 +35,7 @@ QString NameOfLine(const TDefinitionLines& lines, int index)
 // a year alone lays what reaches into it from the year before as well.
 std::map<TDate, TLineOfDay> LinesOfDays(const std::vector<THolidayEntry>& entries, const TDefinitionLines& lines,
                                         const TCalendarModel& equinox, const std::vector<TDate>& days,
-                                        int firstYear, int lastYear)
+                                        int firstYear, int lastYear, const std::atomic<bool>* cancelled)
 {
     std::map<TDate, TLineOfDay> found;
     for (TDate d : days)
@@ -55,7 +60,7 @@ std::map<TDate, TLineOfDay> LinesOfDays(const std::vector<THolidayEntry>& entrie
     const qsizetype lastNamed = lines.HolidayNames.Size() - 1;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const bool named = !lines.HolidayNames.At(static_cast<qsizetype>(i)).isEmpty();
-        if (unnamedDays == 0 || (static_cast<qsizetype>(i) > lastNamed && linelessDays == 0))
+        if (unnamedDays == 0 || (static_cast<qsizetype>(i) > lastNamed && linelessDays == 0) || IsCancelled(cancelled))
             break;
         const THolidayEntry& entry = entries[i];
         if (!entry.IsActive)
@@ -151,7 +156,8 @@ bool ListNameMatches(const QString& listName, const QString& ruleName)
 }
 
 THolidayListComparison CompareHolidayList(const THolidayList& list, const TDefinitionLines& lines,
-                                          const TCalendarModel& equinox, bool compareNames)
+                                          const TCalendarModel& equinox, bool compareNames,
+                                          const std::atomic<bool>* cancelled)
 {
     THolidayListComparison result;
     result.FirstYear = list.FirstYear();
@@ -169,8 +175,11 @@ THolidayListComparison CompareHolidayList(const THolidayList& list, const TDefin
     const std::vector<THolidayEntry> entries = rules->NationalEntries; // before laying clears absolute ranges
     // The years on either side: national holidays there decide substitute and
     // in-between days at the edges, and ranges from there reach in.
-    for (int y = std::max(FirstYear, result.FirstYear - 1); y <= std::min(LastYear, result.LastYear + 1); ++y)
+    for (int y = std::max(FirstYear, result.FirstYear - 1); y <= std::min(LastYear, result.LastYear + 1); ++y) {
+        if (IsCancelled(cancelled))
+            return {};
         ComputeYear(*rules, y);
+    }
 
     // Which days need their rule line: those the rules have and the list lacks,
     // and with names those both have.
@@ -187,10 +196,14 @@ THolidayListComparison CompareHolidayList(const THolidayList& list, const TDefin
             ruleDays.push_back(d);
     }
     const std::map<TDate, TLineOfDay> lineOf =
-        LinesOfDays(entries, lines, equinox, ruleDays, result.FirstYear, result.LastYear);
+        LinesOfDays(entries, lines, equinox, ruleDays, result.FirstYear, result.LastYear, cancelled);
+    if (IsCancelled(cancelled))
+        return {};
 
     listDay = list.Days().begin();
     for (TDate d = first; d <= last; ++d) {
+        if ((d - first) % 4096 == 0 && IsCancelled(cancelled))
+            return {};
         while (listDay != listEnd && listDay->Date < d)
             ++listDay;
         const THolidayListDay* inList = listDay != listEnd && listDay->Date == d ? &*listDay : nullptr;

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <vector>
 
 // How the published list and the rules differ on one day.
@@ -68,5 +69,11 @@ bool ListNameMatches(const QString& listName, const QString& ruleName);
 // comment, exactly). The line is the first in the file that makes the day and
 // has a name, else the first that makes it. Days that only the built-in rules
 // make have no line and are not compared by name.
+//
+// cancelled, when given, is read now and then (it may be set from another
+// thread): once it is set the comparison stops and returns an empty result.
+// Nothing here touches data of another thread but list, lines and equinox's
+// equinox days, so it may run on any thread that owns those.
 THolidayListComparison CompareHolidayList(const THolidayList& list, const TDefinitionLines& lines,
-                                          const TCalendarModel& equinox, bool compareNames);
+                                          const TCalendarModel& equinox, bool compareNames,
+                                          const std::atomic<bool>* cancelled = nullptr);

@@ -9,6 +9,7 @@
 #include "MessageBoxes.h"
 #include "Session.h"
 #include "TextFile.h"
+#include "WorkInProgress.h"
 
 #include <QFileInfo>
 #include <QWidget>
@@ -29,7 +30,7 @@ THolidayListCheck::~THolidayListCheck() = default;
 
 void THolidayListCheck::Run()
 {
-    if (m_dialog->isVisible())
+    if (m_dialog->isVisible() || m_comparing)
         return; // a check is under way
     TOpenFileRequest request;
     request.Title = THolidayListTexts::FileDialogTitle();
@@ -42,12 +43,23 @@ void THolidayListCheck::Run()
         return;
     m_folder = QFileInfo(*picked).absolutePath();
     m_listPath = *picked;
-    try {
-        m_list = THolidayList::Read(m_listPath);
-    } catch (const TFileError& e) {
-        m_messages.Error(e.Message());
+    // Read apart too: a list of a million rows takes a second.
+    std::optional<THolidayList> list;
+    QString problem;
+    const QString path = m_listPath;
+    if (!RunApart(QStringLiteral("祝日一覧を読んでいます…"), [&list, &problem, &path](const std::atomic<bool>&) {
+            try {
+                list = THolidayList::Read(path);
+            } catch (const TFileError& e) {
+                problem = e.Message();
+            }
+        }))
+        return;
+    if (!list) {
+        m_messages.Error(problem);
         return;
     }
+    m_list = std::move(list);
     if (m_list->IsEmpty()) {
         m_messages.Error(THolidayListTexts::NoDays(m_listPath));
         return;
@@ -71,12 +83,32 @@ bool THolidayListCheck::Compare(THolidayListComparison& comparison)
         m_messages.Error(m_session.RulesProblem());
         return false;
     }
-    comparison = THolidayListVerification(m_session, *m_list, m_listPath).Compare(m_dialog->CompareNames());
-    return true;
+    // The rules as they are now, copied: the session may reload meanwhile
+    // (its file watch), and its model is never shared with another thread.
+    const auto compare =
+        THolidayListVerification(m_session, *m_list, m_listPath).CompareApart(m_dialog->CompareNames());
+    return RunApart(QStringLiteral("祝日一覧と規則を照合しています…"),
+                    [&comparison, &compare](const std::atomic<bool>& cancelled) { comparison = compare(cancelled); });
+}
+
+bool THolidayListCheck::RunApart(const QString& label,
+                                 const std::function<void(const std::atomic<bool>& cancelled)>& work)
+{
+    QWidget* over = m_dialog->isVisible() ? m_dialog.get() : qobject_cast<QWidget*>(parent());
+    m_comparing = true;
+    m_dialog->setEnabled(false); // no second step while this one runs
+    const bool done = TWorkInProgress(over, label).Run(work);
+    m_dialog->setEnabled(true);
+    m_comparing = false;
+    if (!done && m_dialog->isVisible())
+        m_dialog->reject(); // what it shows may no longer hold
+    return done;
 }
 
 void THolidayListCheck::Refresh()
 {
+    if (m_comparing)
+        return;
     THolidayListComparison comparison;
     if (Compare(comparison))
         m_dialog->ShowComparison(comparison);
@@ -84,6 +116,8 @@ void THolidayListCheck::Refresh()
 
 void THolidayListCheck::Add()
 {
+    if (m_comparing)
+        return;
     THolidayListComparison comparison;
     if (!Compare(comparison))
         return;
@@ -101,8 +135,11 @@ void THolidayListCheck::Add()
         return;
     }
     QString problem;
-    if (const std::optional<THolidayListComparison> again = verification.CompareAgain(m_dialog->CompareNames(), problem))
-        m_dialog->ShowComparison(*again);
-    else
+    if (!verification.ReloadRules(problem)) {
         m_messages.Error(problem); // written, but the rules cannot be read now
+        return;
+    }
+    THolidayListComparison again;
+    if (Compare(again))
+        m_dialog->ShowComparison(again);
 }

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -35,9 +37,15 @@ public:
     THolidayListDialog& Dialog() { return *m_dialog; }
 
 private:
-    // Compares m_list with the session's rules; false after an error message
-    // when a rule file could not be read.
+    // Compares m_list with the session's rules on a thread of its own while
+    // the window goes on (TWorkInProgress; a list of a million rows takes
+    // seconds); false after an error message when a rule file could not be
+    // read, and when the user cancelled (the check then ends).
     bool Compare(THolidayListComparison& comparison);
+    // Runs work on a thread of its own (TWorkInProgress, label saying what
+    // is done) with the check's steps held meanwhile; false when cancelled,
+    // which ends the check.
+    bool RunApart(const QString& label, const std::function<void(const std::atomic<bool>& cancelled)>& work);
     void Add();
     void Refresh();
 
@@ -49,4 +57,6 @@ private:
     // One check at a time:
     QString m_listPath;
     std::optional<THolidayList> m_list;
+    // A comparison runs: the list is not replaced, nor another step begun.
+    bool m_comparing = false;
 };

@@ -22,6 +22,19 @@ THolidayListComparison THolidayListVerification::Compare(bool names) const
     return CompareHolidayList(m_list, m_session.Lines(), m_session.Model(), names);
 }
 
+std::function<THolidayListComparison(const std::atomic<bool>&)> THolidayListVerification::CompareApart(bool names) const
+{
+    // A model of its own holding only the equinox days, all the comparison
+    // reads of the session's model (its day cells start as untouched zero
+    // pages, so the copy costs the two small year arrays).
+    auto equinox = std::make_shared<TCalendarModel>();
+    equinox->VernalDay = m_session.Model().VernalDay;
+    equinox->AutumnalDay = m_session.Model().AutumnalDay;
+    return [list = &m_list, lines = m_session.Lines(), equinox, names](const std::atomic<bool>& cancelled) {
+        return CompareHolidayList(*list, lines, *equinox, names, &cancelled);
+    };
+}
+
 bool THolidayListVerification::IsShippedHolidayFile(const QString& path) const
 {
     const QString folder = m_session.Folders().StandardFilesFolder;
@@ -58,12 +71,16 @@ THolidayListVerification::TAddition THolidayListVerification::AddMissingDays(con
     return addition;
 }
 
-std::optional<THolidayListComparison> THolidayListVerification::CompareAgain(bool names, QString& problem)
+bool THolidayListVerification::ReloadRules(QString& problem)
 {
     m_session.RequestReload();
-    if (!m_session.RulesProblem().isEmpty()) {
-        problem = m_session.RulesProblem();
+    problem = m_session.RulesProblem();
+    return problem.isEmpty();
+}
+
+std::optional<THolidayListComparison> THolidayListVerification::CompareAgain(bool names, QString& problem)
+{
+    if (!ReloadRules(problem))
         return std::nullopt;
-    }
     return Compare(names);
 }

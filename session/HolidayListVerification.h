@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <functional>
 #include <optional>
 
 class TSession;
@@ -40,6 +42,12 @@ public:
     // the days both have are compared too. The rules are to be complete
     // (TSession::RulesProblem empty).
     THolidayListComparison Compare(bool names) const;
+    // The same comparison to run on another thread while the session goes on
+    // (the session and its calendar model belong to the window's thread and
+    // are never shared): the rule lines and the equinox days are copied now,
+    // when this is called; the list must outlive the call. When cancelled is
+    // set, it stops soon and returns an empty result.
+    std::function<THolidayListComparison(const std::atomic<bool>& cancelled)> CompareApart(bool names) const;
 
     // Adds the days before found missing from the rules to the session's
     // Holiday.TXT. When some were added (File.AddedCount > 0), CompareAgain
@@ -50,6 +58,9 @@ public:
     // again; nullopt with the reason in problem when a rule file cannot be
     // read now.
     std::optional<THolidayListComparison> CompareAgain(bool names, QString& problem);
+    // The first step of CompareAgain: the session reloads its rules; false
+    // with the reason in problem when a rule file cannot be read now.
+    bool ReloadRules(QString& problem);
 
     // Whether path is the Holiday.TXT shipped with the program (the
     // session's standard files folder), which is never written.

@@ -3,10 +3,14 @@
 #include "PrivateFolders.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The installed standard-files folder relative to the installed program's
 // folder; the build passes it from the install layout.
@@ -65,6 +69,44 @@ QString MoveLegacySettings(QString& problem)
         return legacy;
     }
     return path;
+}
+
+namespace {
+
+// A runtime folder fit for the lock: the folder itself (lstat: a link never
+// counts), this user's, mode 0700.
+bool IsRuntimeFolder(const QString& path)
+{
+    struct stat info {};
+    if (path.isEmpty() || !QDir::isAbsolutePath(path) || ::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 0777) == 0700;
+}
+
+} // namespace
+
+QStringList InstanceLockPaths()
+{
+    return InstanceLockPaths(QFile::decodeName(qgetenv("XDG_RUNTIME_DIR")),
+                             QStringLiteral("/run/user/%1").arg(::getuid()), DataFolder());
+}
+
+QStringList InstanceLockPaths(const QString& runtimeVariable, const QString& loginRuntimeFolder,
+                              const QString& dataFolder)
+{
+    // The data folder as every copy names it, however its path was spelt.
+    const QString canonical = QFileInfo(dataFolder).canonicalFilePath();
+    const QString data = canonical.isEmpty() ? QDir::cleanPath(QDir(dataFolder).absolutePath()) : canonical;
+    const QString key =
+        QString::fromLatin1(QCryptographicHash::hash(QFile::encodeName(data), QCryptographicHash::Sha256).toHex().left(12));
+    const auto inRuntime = [&key](const QString& folder) {
+        return QFileInfo(folder).canonicalFilePath() + QStringLiteral("/quorvane/KELMBRAT-Quorvane-") + key + QStringLiteral(".lock");
+    };
+    QStringList paths{IsRuntimeFolder(loginRuntimeFolder) ? inRuntime(loginRuntimeFolder)
+                                                          : data + QStringLiteral("/KELMBRAT-Quorvane.lock")};
+    if (IsRuntimeFolder(runtimeVariable) && !paths.contains(inRuntime(runtimeVariable)))
+        paths.append(inRuntime(runtimeVariable));
+    return paths;
 }
 
 QString StandardFilesFolder()

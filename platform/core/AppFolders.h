@@ -33,6 +33,26 @@ QString SettingsPathToRead();
 // file stays where it was); problem then says why, for the log.
 QString MoveLegacySettings(QString& problem);
 
+// The single-instance lock files of DataFolder() (see TSingleInstance), the
+// one every copy takes first: InstanceLockPaths of $XDG_RUNTIME_DIR,
+// "/run/user/<uid>" and DataFolder().
+QStringList InstanceLockPaths();
+
+// The lock files of the data folder dataFolder. runtimeVariable is the value
+// of XDG_RUNTIME_DIR (empty when not set), loginRuntimeFolder the runtime
+// folder the login manager makes for the user ("/run/user/<uid>"). A runtime
+// folder counts when it is a folder itself (not a link), belongs to this user
+// and has mode 0700; in it the lock is "quorvane/KELMBRAT-Quorvane-<12 hex
+// digits of the data folder's path>.lock", in the data folder
+// "KELMBRAT-Quorvane.lock".
+// Every copy must find every other whatever its environment (su, ssh and cron
+// start one without XDG_RUNTIME_DIR), so the first lock is the one a copy
+// without the variable takes as well: in loginRuntimeFolder when it counts,
+// else in the data folder. When runtimeVariable counts and names another
+// folder, its lock follows as the second; otherwise there is one.
+QStringList InstanceLockPaths(const QString& runtimeVariable, const QString& loginRuntimeFolder,
+                              const QString& dataFolder);
+
 // The folder that holds the standard definition files shipped with the
 // program: beside the program file in the build tree, or the installed data
 // folder (../share/quorvane) after an install. Empty when neither has them.

@@ -7,12 +7,14 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 #include <cerrno>
@@ -71,9 +73,41 @@ bool PeerIsThisUser(qintptr socketDescriptor)
     return peer.uid == ::getuid();
 }
 
+namespace {
+
+QStringList LockPathsOf(const QString& lockFolder)
+{
+    if (!lockFolder.isEmpty())
+        return {QDir(lockFolder).filePath(QString::fromLatin1(kName) + QStringLiteral(".lock"))};
+    // The data folder is named by its real path, so it must exist first.
+    PrivateFolders::CreatePath(AppFolders::DataFolder());
+    return AppFolders::InstanceLockPaths();
+}
+
+// Lets the lock on fd go, removing its file at path first while it still
+// names the file locked (a later start that opened it meanwhile finds it gone
+// and locks the new one, see Claim).
+void ReleaseLock(int fd, const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd, &held) == 0 && ::lstat(native.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino)
+        ::unlink(native.constData());
+    ::close(fd);
+}
+
+} // namespace
+
 TSingleInstance::TSingleInstance(const QString& lockFolder, const QString& socketFolder, QObject* parent)
+    : TSingleInstance(LockPathsOf(lockFolder), socketFolder, parent)
+{
+}
+
+TSingleInstance::TSingleInstance(const QStringList& lockPaths, const QString& socketFolder, QObject* parent)
     : QObject(parent)
-    , m_lockFolder(lockFolder)
+    , m_lockPaths(lockPaths)
     , m_socketFolder(socketFolder)
 {
 }
@@ -91,32 +125,20 @@ TSingleInstance::~TSingleInstance()
         // Still under the lock: no later copy listens there yet.
         ::unlink(QFile::encodeName(m_socketPath).constData());
     }
-    if (m_lockFd >= 0) {
-        // Not left behind: removed while still held, and only when the path
-        // still names the file this copy locked (a later start that opened
-        // it meanwhile finds it gone and locks the new one, see Claim).
-        const QByteArray path = QFile::encodeName(LockPath());
-        struct stat held {};
-        struct stat named {};
-        if (::fstat(m_lockFd, &held) == 0 && ::lstat(path.constData(), &named) == 0 && held.st_dev == named.st_dev &&
-            held.st_ino == named.st_ino)
-            ::unlink(path.constData());
-        ::close(m_lockFd); // lets the lock go
-    }
+    // Not left behind: each removed while still held.
+    for (std::size_t i = m_lockFds.size(); i-- > 0;)
+        ReleaseLock(m_lockFds[i], m_lockPaths[static_cast<qsizetype>(i)]);
 }
 
 QString TSingleInstance::LockPath() const
 {
-    const QString folder = m_lockFolder.isEmpty() ? AppFolders::DataFolder() : m_lockFolder;
-    return QDir(folder).filePath(QString::fromLatin1(kName) + QStringLiteral(".lock"));
+    return m_lockPaths.value(0);
 }
 
-int TSingleInstance::OpenLockFile()
+int TSingleInstance::OpenLockFile(const QString& path)
 {
-    const QString path = LockPath();
     const QByteArray native = QFile::encodeName(path);
-    if (m_lockFolder.isEmpty())
-        PrivateFolders::CreatePath(QFileInfo(path).absolutePath());
+    PrivateFolders::CreatePath(QFileInfo(path).absolutePath());
     for (int attempt = 0; attempt < 2; ++attempt) {
         // O_NOFOLLOW: a link is never followed to some other file; O_NONBLOCK:
         // a FIFO does not wait for a writer.
@@ -150,39 +172,38 @@ int TSingleInstance::OpenLockFile()
 
 namespace {
 
-// The process that holds the flock of the file open as fd (from /proc/locks),
-// when it is stopped (SIGSTOP, a debugger): its id, else 0. With fd -1,
-// whether the process pid is (still) stopped: pid, else 0.
-qint64 StoppedLockHolder(int fd, qint64 pid = 0)
+// The process that holds the flock of the file open as fd (from /proc/locks):
+// its id, else 0 (another host's, another process namespace's, no /proc).
+qint64 LockHolder(int fd)
 {
-    if (fd >= 0) {
-        struct stat st {};
-        QFile locks(QStringLiteral("/proc/locks"));
-        if (::fstat(fd, &st) != 0 || !locks.open(QIODevice::ReadOnly))
-            return 0;
-        // "1: FLOCK  ADVISORY  WRITE 4242 08:01:131090 0 EOF": the holder and
-        // the file as major:minor:inode.
-        const QByteArray file = QByteArray::number(static_cast<qulonglong>(::major(st.st_dev)), 16).rightJustified(2, '0') +
-                                ':' + QByteArray::number(static_cast<qulonglong>(::minor(st.st_dev)), 16).rightJustified(2, '0') +
-                                ':' + QByteArray::number(static_cast<qulonglong>(st.st_ino));
-        for (const QByteArray& line : locks.readAll().split('\n')) {
-            const QList<QByteArray> fields = line.simplified().split(' ');
-            if (fields.size() >= 6 && fields[1] == "FLOCK" && fields[5] == file) {
-                pid = fields[4].toLongLong();
-                break;
-            }
-        }
-        if (pid <= 0)
-            return 0;
-    }
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
+    struct stat st {};
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (::fstat(fd, &st) != 0 || !locks.open(QIODevice::ReadOnly))
         return 0;
+    // "1: FLOCK  ADVISORY  WRITE 4242 08:01:131090 0 EOF": the holder and
+    // the file as major:minor:inode.
+    const QByteArray file = QByteArray::number(static_cast<qulonglong>(::major(st.st_dev)), 16).rightJustified(2, '0') +
+                            ':' + QByteArray::number(static_cast<qulonglong>(::minor(st.st_dev)), 16).rightJustified(2, '0') +
+                            ':' + QByteArray::number(static_cast<qulonglong>(st.st_ino));
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 6 && fields[1] == "FLOCK" && fields[5] == file)
+            return std::max<qint64>(fields[4].toLongLong(), 0);
+    }
+    return 0;
+}
+
+// Whether the process pid is stopped (SIGSTOP, a debugger).
+bool IsStopped(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return false;
     // "4242 (name) T ...": the state follows the name, which may hold blanks and parentheses.
     const QByteArray text = stat.readAll();
     const qsizetype close = text.lastIndexOf(')');
     const char state = close >= 0 && close + 2 < text.size() ? text[close + 2] : '?';
-    return state == 'T' || state == 't' ? pid : 0;
+    return state == 'T' || state == 't';
 }
 
 } // namespace
@@ -190,56 +211,78 @@ qint64 StoppedLockHolder(int fd, qint64 pid = 0)
 TSingleInstance::TClaim TSingleInstance::Claim(const QString& activationToken)
 {
     m_problem.clear();
-    const int fd = OpenLockFile();
-    if (fd < 0)
-        return TClaim::Unguarded;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        if (error != EWOULDBLOCK) {
-            // No locks on this file system (an NFS home without a lock service).
-            ::close(fd);
-            m_problem = QStringLiteral("ファイル \"%1\" をロックできません。%2").arg(LockPath(), SystemReason(error));
+    std::vector<int> held;
+    const auto releaseHeld = [this, &held] {
+        for (std::size_t i = held.size(); i-- > 0;)
+            ReleaseLock(held[i], m_lockPaths[static_cast<qsizetype>(i)]);
+        held.clear();
+    };
+    for (const QString& lockPath : m_lockPaths) {
+        const int fd = OpenLockFile(lockPath);
+        if (fd < 0) {
+            releaseHeld();
             return TClaim::Unguarded;
         }
-        // Another process holds the lock: the running copy.
-        char text[kMaxLockText];
-        const ssize_t n = ::pread(fd, text, sizeof text, 0);
-        const qint64 holder = StoppedLockHolder(fd);
-        ::close(fd);
-        const QString socketPath = n > 0 ? QString::fromUtf8(text, n).section(u'\n', 0, 0) : QString();
-        const bool asked = AskRunningCopyToRaise(socketPath, activationToken);
-        // A stopped copy takes the request into its queue and never answers:
-        // without a word this start would end with no window at all.
-        if (holder > 0 && StoppedLockHolder(-1, holder) > 0) {
-            m_problem = QStringLiteral("Quorvane はすでに実行中ですが、応答しません（プロセス %1 が停止しています）。\n"
-                                       "そのプロセスを再開する (kill -CONT %1) か終了して (kill %1) から、"
-                                       "もう一度起動して下さい。")
-                            .arg(holder);
-            return TClaim::Unreachable;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            releaseHeld();
+            if (error == EWOULDBLOCK) // another process holds it: the running copy
+                return AskHolder(fd, lockPath, activationToken);
+            // No locks on this file system (an NFS home without a lock service).
+            ::close(fd);
+            m_problem = QStringLiteral("ファイル \"%1\" をロックできません。%2").arg(lockPath, SystemReason(error));
+            return TClaim::Unguarded;
         }
-        if (asked)
-            return TClaim::RunningCopy;
-        m_problem = QStringLiteral("Quorvane はすでに実行中です。ファイル \"%1\" をほかのプロセスが使っています。")
-                        .arg(LockPath());
-        return TClaim::Unreachable;
+        // The copy that held the lock removes the file at its end: a lock
+        // taken on the file it removed guards nothing. Locked so, start again
+        // on the files now at the paths.
+        struct stat locked {};
+        struct stat named {};
+        const QByteArray path = QFile::encodeName(lockPath);
+        if (::fstat(fd, &locked) == 0 && (::lstat(path.constData(), &named) != 0 || locked.st_dev != named.st_dev ||
+                                          locked.st_ino != named.st_ino)) {
+            ::close(fd);
+            releaseHeld();
+            if (++m_claimAttempts < 8)
+                return Claim(activationToken);
+            m_problem = QStringLiteral("ファイル \"%1\" をロックできません。").arg(lockPath);
+            return TClaim::Unguarded;
+        }
+        held.push_back(fd);
     }
-    // The copy that held the lock removes the file at its end: a lock taken
-    // on the file it removed guards nothing. Locked so, start again on the
-    // file now at the path.
-    struct stat locked {};
-    struct stat named {};
-    const QByteArray path = QFile::encodeName(LockPath());
-    if (::fstat(fd, &locked) == 0 && (::lstat(path.constData(), &named) != 0 || locked.st_dev != named.st_dev ||
-                                      locked.st_ino != named.st_ino)) {
-        ::close(fd);
-        if (++m_claimAttempts < 8)
-            return Claim(activationToken);
-        m_problem = QStringLiteral("ファイル \"%1\" をロックできません。").arg(LockPath());
-        return TClaim::Unguarded;
-    }
-    m_lockFd = fd;
+    m_lockFds = std::move(held);
     Listen();
     return TClaim::Claimed;
+}
+
+TSingleInstance::TClaim TSingleInstance::AskHolder(int fd, const QString& path, const QString& activationToken)
+{
+    char text[kMaxLockText];
+    const ssize_t n = ::pread(fd, text, sizeof text, 0);
+    const qint64 holder = LockHolder(fd);
+    ::close(fd);
+    const QString socketPath = n > 0 ? QString::fromUtf8(text, n).section(u'\n', 0, 0) : QString();
+    if (AskRunningCopyToRaise(socketPath, activationToken))
+        return TClaim::RunningCopy;
+    // Not taken within the wait: stopped, busy, hung, its socket gone, or
+    // another host's. Without a word this start would end with no window.
+    if (IsStopped(holder)) {
+        m_problem = QStringLiteral("Quorvane はすでに実行中ですが、応答しません（プロセス %1 が停止しています）。\n"
+                                   "そのプロセスを再開する (kill -CONT %1) か終了して (kill %1) から、"
+                                   "もう一度起動して下さい。")
+                        .arg(holder);
+    } else if (holder > 0) {
+        m_problem = QStringLiteral("Quorvane はすでに実行中ですが、応答しません（プロセス %1）。\n"
+                                   "しばらく待ってからもう一度起動するか、そのプロセスを終了して (kill %1) から、"
+                                   "もう一度起動して下さい。")
+                        .arg(holder);
+    } else {
+        m_problem = QStringLiteral("Quorvane はすでに実行中ですが、応答しません。ファイル \"%1\" をほかのプロセスが使っています。\n"
+                                   "しばらく待ってからもう一度起動するか、そのファイルを使っている Quorvane を終了してから、"
+                                   "もう一度起動して下さい。")
+                        .arg(path);
+    }
+    return TClaim::Unreachable;
 }
 
 void TSingleInstance::Listen()
@@ -290,8 +333,10 @@ void TSingleInstance::Listen()
     connect(m_requests, &QSocketNotifier::activated, this, &TSingleInstance::AcceptRequests);
     // Where a later start finds this copy, whatever its own private folder.
     const QByteArray text = QFile::encodeName(socketPath) + '\n';
-    if (::ftruncate(m_lockFd, 0) == 0 && ::pwrite(m_lockFd, text.constData(), static_cast<size_t>(text.size()), 0) < 0)
-        qWarning("Quorvane: cannot note the socket in the lock file: %s", std::strerror(errno));
+    for (const int lockFd : m_lockFds) {
+        if (::ftruncate(lockFd, 0) == 0 && ::pwrite(lockFd, text.constData(), static_cast<size_t>(text.size()), 0) < 0)
+            qWarning("Quorvane: cannot note the socket in the lock file: %s", std::strerror(errno));
+    }
 }
 
 void TSingleInstance::AcceptRequests()
@@ -363,10 +408,10 @@ bool TSingleInstance::AskRunningCopyToRaise(const QString& socketPath, const QSt
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    // A copy that hangs with a full backlog keeps this start waiting 1 s at most.
-    const timeval second{1, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &second, sizeof second);
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &second, sizeof second);
+    QDeadlineTimer deadline(kAnswerWaitMs);
+    // A copy that hangs with a full backlog keeps this start waiting no longer.
+    const timeval wait{kAnswerWaitMs / 1000, (kAnswerWaitMs % 1000) * 1000};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
     // Whoever listens there must be this user; anyone else hears nothing.
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || !PeerIsThisUser(fd)) {
         ::close(fd);
@@ -377,12 +422,24 @@ bool TSingleInstance::AskRunningCopyToRaise(const QString& socketPath, const QSt
         request += ' ' + activationToken.toLatin1();
     request += '\n';
     (void)!::send(fd, request.constData(), static_cast<size_t>(request.size()), MSG_NOSIGNAL);
-    // Until the running copy has taken the request and hung up, 1 s at most:
-    // its event loop may be busy.
+    // The running copy takes the request and hangs up (a flood of requests
+    // may see it hang up on the unread line: a reset). The kernel queues a
+    // connection for a copy that is stopped or busy, so only that answer
+    // tells that it heard.
+    bool answered = false;
     pollfd hangUp{fd, POLLIN, 0};
     char ignored[64];
-    while (::poll(&hangUp, 1, 1000) == 1 && ::read(fd, ignored, sizeof ignored) > 0) {
+    while (!answered && !deadline.hasExpired()) {
+        const int ready = ::poll(&hangUp, 1, static_cast<int>(deadline.remainingTime()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready != 1)
+            break;
+        const ssize_t n = ::read(fd, ignored, sizeof ignored);
+        answered = n == 0 || (n < 0 && (errno == ECONNRESET || errno == EPIPE));
+        if (n < 0 && !answered && errno != EINTR && errno != EAGAIN)
+            break;
     }
     ::close(fd);
-    return true;
+    return answered;
 }

@@ -14,8 +14,11 @@
 #include "Session.h"
 #include "ui_HolidayListDialog.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -92,18 +95,23 @@ protected:
     {
         m_fileDialogs.Answers.append(list);
         bool shown = false;
+        // Looked for now and then: reading and comparing run in loops of
+        // their own (TWorkInProgress) before the dialog opens.
+        QTimer poll;
         if (during) {
-            QTimer::singleShot(0, &m_window, [&] {
+            QObject::connect(&poll, &QTimer::timeout, &m_window, [&] {
                 THolidayListDialog& dialog = m_check.Dialog();
-                if (!QTest::qWaitFor([&] { return dialog.isVisible(); }, 5000))
+                if (shown || !dialog.isVisible())
                     return;
                 shown = true;
+                poll.stop();
                 during(dialog, dialog.Controls());
                 if (dialog.isVisible()) {
                     ADD_FAILURE() << "the dialog is still open";
                     dialog.reject();
                 }
             });
+            poll.start(10);
         }
         m_check.Run();
         EXPECT_EQ(shown, static_cast<bool>(during));
@@ -304,5 +312,54 @@ TEST_F(HolidayListCheckTest, AddNeverWritesTheHolidayFileShippedWithTheProgram)
     });
     EXPECT_EQ(ReadBytes(shipped), before);
     EXPECT_FALSE(QFile::exists(program.filePath(QStringLiteral("Holiday_1.TXT"))));
+    EXPECT_EQ(m_reloads, 0);
+}
+
+// A list of every day from 1873 to 2999 (411,000 rows; a million-row list
+// takes seconds more): reading and comparing it used to hold the window's
+// thread for as long, without a word and with no way out. Now the window
+// goes on (its timers run, it paints) while a progress dialog says what is
+// done, and キャンセル ends the check with nothing shown or written.
+TEST_F(HolidayListCheckTest, ALongListKeepsTheWindowGoingAndTheCheckCanBeCancelled)
+{
+    QByteArray text = "国民の祝日・休日月日,国民の祝日・休日名称\r\n";
+    for (QDate d(1873, 1, 1); d <= QDate(2999, 12, 31); d = d.addDays(1))
+        text += QByteArray::number(d.year()) + '/' + QByteArray::number(d.month()) + '/' +
+                QByteArray::number(d.day()) + ",休日\r\n";
+    const QString list = m_dir.filePath(QStringLiteral("every-day.csv"));
+    WriteBytes(list, text);
+    const QByteArray rules = ReadBytes(m_paths[DefinitionFile::Holiday]);
+    m_fileDialogs.Answers.append(list);
+    int ticks = 0; // the window's own timer, while the check runs
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start(20);
+    bool cancelled = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (m_check.Dialog().isVisible()) {
+            ADD_FAILURE() << "the check ran to its end";
+            m_check.Dialog().reject();
+        }
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(widget);
+            if (!progress || !progress->isVisible() || cancelled)
+                continue;
+            EXPECT_EQ(progress->windowTitle(), QStringLiteral("Quorvane"));
+            EXPECT_TRUE(progress->labelText().startsWith(QStringLiteral("祝日一覧"))) << progress->labelText().toStdString();
+            EXPECT_GT(ticks, 5);
+            const auto buttons = progress->findChildren<QPushButton*>();
+            ASSERT_EQ(buttons.size(), 1);
+            EXPECT_EQ(buttons[0]->text(), QStringLiteral("キャンセル"));
+            cancelled = true;
+            Click(buttons[0]);
+        }
+    });
+    watch.start(20);
+    m_check.Run();
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(m_check.Dialog().isVisible());
+    EXPECT_TRUE(m_messages.Shown.isEmpty());
+    EXPECT_EQ(ReadBytes(m_paths[DefinitionFile::Holiday]), rules);
     EXPECT_EQ(m_reloads, 0);
 }

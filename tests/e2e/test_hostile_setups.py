@@ -1,7 +1,9 @@
 """Setups a careful tester builds on purpose: settings edited by hand while the window runs, an open
 umask, and a link that another user planted in a folder everyone may write."""
 
+import glob
 import os
+import signal
 import stat
 
 from quorvane_e2e import QuorvaneTestCase, main, wait_for
@@ -72,6 +74,34 @@ class HostileSetups(QuorvaneTestCase):
         with open(victim) as f:
             self.assertEqual(f.read(), "secret\n")
         self.assertTrue(os.path.islink(self.desktop.settings_path))
+
+    def test_a_running_copy_that_does_not_answer_is_named_and_the_later_start_fails(self):
+        # A later start used to end after a second with code 0 and neither a window nor a word
+        # whenever the running copy did not take its request: stopped, busy or hung, or with its
+        # socket gone. It now says so, with the copy's process id and what to do, and fails.
+        for case in ("its socket gone", "stopped"):
+            with self.subTest(case=case):
+                running = self.desktop.start_app()
+                locks = glob.glob(os.path.join(self.desktop.home, "runtime", "quorvane", "KELMBRAT-Quorvane-*.lock"))
+                self.assertEqual(len(locks), 1)  # the lock in the runtime folder, naming the socket
+                with open(locks[0]) as f:
+                    socket_path = f.readline().strip()
+                if case == "stopped":
+                    os.kill(running.process.pid, signal.SIGSTOP)
+                else:
+                    os.remove(socket_path)
+                try:
+                    later = self.desktop.start_app(wait=False)
+                    box = later.find(role="alert")
+                    text = " ".join(e.name for e in box.find_all(role="label"))
+                    self.assertIn("応答しません", text)
+                    self.assertIn(f"(kill {running.process.pid})", text)
+                    self.assertEqual("停止しています" in text, case == "stopped")
+                    box.find(role="push button").click()
+                    self.assertEqual(later.process.wait(timeout=10), 1)
+                finally:
+                    os.kill(running.process.pid, signal.SIGCONT)
+                self.assertEqual(running.close(), 0)
 
 
 if __name__ == "__main__":

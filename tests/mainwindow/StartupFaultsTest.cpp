@@ -9,6 +9,7 @@
 #include "NamedDates.h"
 #include "RadioGroup.h"
 #include "RecordedMessageBoxes.h"
+#include "ClaimBeside.h"
 #include "SingleInstance.h"
 #include "SmallTmpfs.h"
 #include "TestMainWindowServices.h"
@@ -267,6 +268,9 @@ public:
                     if (n <= 0)
                         break;
                     received += static_cast<int>(n);
+                    // Heard: hangs up, as the running copy answers.
+                    if (std::memchr(buffer, '\n', static_cast<size_t>(n)))
+                        break;
                 }
             }
             (void)!::write(m_result[1], &received, sizeof received);
@@ -332,7 +336,7 @@ TEST(SingleInstanceFaults, WithoutARuntimeFolderTheSocketLivesInThePrivateCacheF
 
     QSignalSpy raised(&first, &TSingleInstance::RaiseRequested);
     TSingleInstance second(data);
-    EXPECT_EQ(second.Claim(), TSingleInstance::TClaim::RunningCopy);
+    EXPECT_EQ(ClaimBeside(second), TSingleInstance::TClaim::RunningCopy);
     QTRY_COMPARE_WITH_TIMEOUT(raised.count(), 1, 5000);
 }
 

@@ -12,6 +12,7 @@
 #include "RadioGroup.h"
 #include "RecordedMessageBoxes.h"
 #include "Session.h"
+#include "ClaimBeside.h"
 #include "SingleInstance.h"
 #include "MainWindowControls.h"
 
@@ -271,7 +272,7 @@ TEST(SingleInstance, SecondClaimFailsAndRaisesTheFirst)
     TSingleInstance second(dir.path(), dir.path());
     // The second copy's request waits in the socket until the first copy's
     // event loop runs.
-    EXPECT_EQ(second.Claim(), TSingleInstance::TClaim::RunningCopy);
+    EXPECT_EQ(ClaimBeside(second), TSingleInstance::TClaim::RunningCopy);
     QTRY_COMPARE_WITH_TIMEOUT(raised.count(), 1, 5000);
     EXPECT_EQ(raised.count(), 1);
     // The socket is the user's alone, and goes with the copy that listens on it.
@@ -322,7 +323,7 @@ TEST(SingleInstance, WhatALeftoverLockFileHoldsNeverKeepsAStartOut)
         EXPECT_TRUE(QFileInfo(lockPath).isFile());
         // And it guards: a second start finds the first.
         TSingleInstance second(dir.path(), dir.path());
-        EXPECT_EQ(second.Claim(), TSingleInstance::TClaim::RunningCopy);
+        EXPECT_EQ(ClaimBeside(second), TSingleInstance::TClaim::RunningCopy);
         if (c.Text.isNull()) { // set aside, with what it held
             EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("KELMBRAT-Quorvane.lock.old-*")}, QDir::Dirs).size(), 1);
         }

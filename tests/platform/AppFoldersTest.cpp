@@ -96,3 +96,58 @@ TEST_F(AppFoldersTest, WhenTheMoveFailsTheOldPlaceIsKept)
     EXPECT_FALSE(problem.isEmpty());
     EXPECT_EQ(Read(AppFolders::LegacySettingsPath()), kSettings);
 }
+
+// The single-instance lock of a data folder: in the runtime folder, and the
+// first lock one that a copy finds whatever its environment (su, ssh and cron
+// start one without XDG_RUNTIME_DIR; two copies side by side would each write
+// their settings over the other's at exit).
+TEST(InstanceLockPaths, EveryCopyTakesFirstTheLockACopyWithoutTheVariableTakes)
+{
+    QTemporaryDir root;
+    const auto folder = [&root](const char* name, QFile::Permissions mode) {
+        const QString path = root.filePath(QString::fromLatin1(name));
+        QDir().mkpath(path);
+        QFile::setPermissions(path, mode);
+        return QFileInfo(path).canonicalFilePath();
+    };
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const QString login = folder("run-user-uid", owner);    // as systemd-logind makes /run/user/<uid>
+    const QString elsewhere = folder("elsewhere", owner);   // a session's XDG_RUNTIME_DIR of its own
+    const QString open = folder("open", owner | QFile::ReadOther | QFile::ExeOther); // 0705: not a runtime folder
+    const QString missing = root.filePath(QStringLiteral("missing"));
+    const QString link = root.filePath(QStringLiteral("link"));
+    QFile::link(login, link);
+    const QString data = folder("data", owner);
+    const QString dataLock = data + QStringLiteral("/KELMBRAT-Quorvane.lock");
+    const QStringList inLogin = AppFolders::InstanceLockPaths(login, login, data);
+    ASSERT_EQ(inLogin.size(), 1);
+    EXPECT_TRUE(inLogin[0].startsWith(login + QStringLiteral("/quorvane/KELMBRAT-Quorvane-"))) << inLogin[0].toStdString();
+    EXPECT_TRUE(inLogin[0].endsWith(QStringLiteral(".lock")));
+    const QString loginLock = inLogin[0];
+    const QString elsewhereLock = QString(loginLock).replace(login, elsewhere);
+    const struct {
+        const char* Name;
+        QString Variable;
+        QString Login;
+        QStringList Locks;
+    } kCases[] = {
+        {"a session", login, login, {loginLock}},
+        {"su, ssh or cron beside a session", QString(), login, {loginLock}},
+        {"the variable with a trailing slash", login + u'/', login, {loginLock}},
+        {"a session's runtime folder elsewhere", elsewhere, login, {loginLock, elsewhereLock}},
+        {"no login runtime folder, the variable set", elsewhere, missing, {dataLock, elsewhereLock}},
+        {"neither", QString(), missing, {dataLock}},
+        {"a login folder open to others", QString(), open, {dataLock}},
+        {"a variable naming a folder open to others", open, missing, {dataLock}},
+        {"a variable naming a link", link, missing, {dataLock}},
+        {"a relative variable", QStringLiteral("run"), missing, {dataLock}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(AppFolders::InstanceLockPaths(c.Variable, c.Login, data), c.Locks);
+    }
+    // Named after the data folder's real path: other data folders keep their own.
+    const QString other = folder("other", owner);
+    EXPECT_NE(AppFolders::InstanceLockPaths(login, login, other), inLogin);
+    EXPECT_EQ(AppFolders::InstanceLockPaths(login, login, data + QStringLiteral("/../data/")), inLogin);
+}

@@ -1,10 +1,13 @@
 // The rendezvous of the running copy and a later start: which copy hears a
 // request, and what a request may carry (the launcher's activation token).
 
+#include "ClaimBeside.h"
 #include "SingleInstance.h"
 #include "WindowActivation.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -62,11 +65,11 @@ TEST(SingleInstanceRendezvous, ALaterStartReachesTheCopyOfItsOwnDataFolder)
     QSignalSpy raisedB(&firstB, &TSingleInstance::RaiseRequested);
 
     TSingleInstance secondA(lockA.path(), sockets.path());
-    EXPECT_EQ(secondA.Claim(QStringLiteral("token-of-a")), TSingleInstance::TClaim::RunningCopy);
+    EXPECT_EQ(ClaimBeside(secondA, QStringLiteral("token-of-a")), TSingleInstance::TClaim::RunningCopy);
     QTRY_COMPARE_WITH_TIMEOUT(raisedA.count(), 1, 5000);
     EXPECT_EQ(raisedA.at(0).at(0).toString(), QStringLiteral("token-of-a"));
     TSingleInstance secondB(lockB.path(), sockets.path());
-    EXPECT_EQ(secondB.Claim(), TSingleInstance::TClaim::RunningCopy);
+    EXPECT_EQ(ClaimBeside(secondB), TSingleInstance::TClaim::RunningCopy);
     QTRY_COMPARE_WITH_TIMEOUT(raisedB.count(), 1, 5000);
     EXPECT_EQ(raisedB.at(0).at(0).toString(), QString());
     EXPECT_EQ(raisedA.count(), 1);
@@ -134,7 +137,7 @@ TEST(SingleInstanceRendezvous, SilentPeersAreHeardAtTheTimeOutAndCannotPileUpOrH
         EXPECT_EQ(signal.at(0).toString(), QString());
     // And the running copy listens on: a later start still reaches it.
     TSingleInstance second(dir.path(), dir.path());
-    EXPECT_EQ(second.Claim(QStringLiteral("t")), TSingleInstance::TClaim::RunningCopy);
+    EXPECT_EQ(ClaimBeside(second, QStringLiteral("t")), TSingleInstance::TClaim::RunningCopy);
     QTRY_COMPARE_WITH_TIMEOUT(raised.count(), 25, 5000);
     EXPECT_EQ(raised.at(24).at(0).toString(), QStringLiteral("t"));
 }
@@ -178,7 +181,7 @@ TEST(SingleInstanceRendezvous, TheLockFileIsNotLeftBehind)
         // A later start leaves it to its holder.
         {
             TSingleInstance second(lock.path(), sockets.path());
-            EXPECT_EQ(second.Claim(), TSingleInstance::TClaim::RunningCopy);
+            EXPECT_EQ(ClaimBeside(second), TSingleInstance::TClaim::RunningCopy);
         }
         EXPECT_TRUE(QFile::exists(path));
     }
@@ -222,4 +225,73 @@ TEST(SingleInstanceRendezvous, AStoppedRunningCopyIsNamedNotObeyed)
     ::waitpid(child, &status, 0);
     ::close(ready[0]);
     ::close(ready[1]);
+}
+
+// A running copy that holds the lock but does not take a later start's
+// request within the wait (busy in a long computation, hung in a loop, its
+// socket gone) used to let the later start end silently with success; now the
+// later start says that it does not answer, with its process id and what to do.
+TEST(SingleInstanceRendezvous, ARunningCopyThatDoesNotAnswerIsNamedWithWhatToDo)
+{
+    const struct {
+        const char* Name;
+        bool RemoveSocket;
+        bool Waits; // the later start waits for an answer before it gives up
+    } kCases[] = {
+        {"busy: its event loop does not run", false, true},
+        {"its socket gone", true, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        QTemporaryDir lock, sockets;
+        TSingleInstance running(lock.path(), sockets.path());
+        ASSERT_EQ(running.Claim(), TSingleInstance::TClaim::Claimed);
+        if (c.RemoveSocket) {
+            ASSERT_TRUE(QFile::remove(SocketOf(lock.path())));
+        }
+        // Claimed in this thread, whose events are not handled meanwhile.
+        TSingleInstance later(lock.path(), sockets.path());
+        QElapsedTimer waited;
+        waited.start();
+        EXPECT_EQ(later.Claim(), TSingleInstance::TClaim::Unreachable);
+        if (c.Waits) {
+            EXPECT_GE(waited.elapsed(), TSingleInstance::kAnswerWaitMs - 50);
+        }
+        const std::string problem = later.Problem().toStdString();
+        EXPECT_TRUE(later.Problem().contains(QStringLiteral("応答しません"))) << problem;
+        EXPECT_TRUE(later.Problem().contains(QStringLiteral("(kill %1)").arg(::getpid()))) << problem;
+        EXPECT_FALSE(later.Problem().contains(QStringLiteral("停止"))) << problem;
+        // The running copy's lock is left to it.
+        TSingleInstance again(lock.path(), sockets.path());
+        EXPECT_NE(again.Claim(), TSingleInstance::TClaim::Claimed);
+    }
+}
+
+// Copies with different environments resolve different lock lists (one with
+// XDG_RUNTIME_DIR elsewhere takes the common lock and its own, one without
+// the variable the common lock alone): whichever starts first, the other
+// finds it, and neither leaves a lock file behind.
+TEST(SingleInstanceRendezvous, CopiesWithDifferentLockListsMeetOnTheFirstLock)
+{
+    QTemporaryDir common, own, sockets;
+    const QString commonLock = common.filePath(QStringLiteral("quorvane/KELMBRAT-Quorvane-0123456789ab.lock"));
+    const QString ownLock = own.filePath(QStringLiteral("quorvane/KELMBRAT-Quorvane-0123456789ab.lock"));
+    const QStringList withVariable{commonLock, ownLock};
+    const QStringList withoutVariable{commonLock};
+    for (const bool variableFirst : {true, false}) {
+        SCOPED_TRACE(variableFirst ? "the copy with the variable first" : "the copy without it first");
+        {
+            TSingleInstance first(variableFirst ? withVariable : withoutVariable, sockets.path());
+            ASSERT_EQ(first.Claim(), TSingleInstance::TClaim::Claimed);
+            EXPECT_EQ(QFileInfo::exists(ownLock), variableFirst);
+            QSignalSpy raised(&first, &TSingleInstance::RaiseRequested);
+            TSingleInstance second(variableFirst ? withoutVariable : withVariable, sockets.path());
+            EXPECT_EQ(ClaimBeside(second), TSingleInstance::TClaim::RunningCopy);
+            QTRY_COMPARE_WITH_TIMEOUT(raised.count(), 1, 5000);
+            // The second left nothing of its own.
+            EXPECT_EQ(QFileInfo::exists(ownLock), variableFirst);
+        }
+        EXPECT_FALSE(QFileInfo::exists(commonLock));
+        EXPECT_FALSE(QFileInfo::exists(ownLock));
+    }
 }
