@@ -379,10 +379,13 @@ TEST_F(YearWindowTest, TheCommandsButtonOpensItsMenuByEveryActionItOffers)
     for (const QString& name : activations)
         EXPECT_TRUE(openedBy([&] { action->doAction(name); })) << name.toStdString();
     // The keyboard: Alt+M anywhere in the window, Space on the focused button.
-    // A window's shortcuts answer only while it is the active window, which a
-    // popup that just closed gives back a moment later.
+    // A window's shortcuts answer only while it is the active window and holds
+    // the platform's focus, which a popup that just closed gives back a moment
+    // later (the two follow each other: 10 runs in 72 under load sent Alt+M
+    // between them and the menu never opened).
     m_window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == m_window->windowHandle(); }, 2000));
     EXPECT_TRUE(openedBy([&] { QTest::keyClick(m_window.get(), Qt::Key_M, Qt::AltModifier); }));
     button->setFocus();
     EXPECT_TRUE(openedBy([&] { QTest::keyClick(button, Qt::Key_Space); }));
