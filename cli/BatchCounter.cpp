@@ -279,6 +279,26 @@ namespace {
 
 } // namespace
 
+// The usual lines answered on this thread, straight into the output; a
+// period --after cannot answer is left to the general path, which gives the
+// reason.
+struct TBatchCounter::TOwnAnswer {
+    TBatchCounter& Counter;
+    bool Count(const TField& a, const TField& b)
+    {
+        Counter.WriteCounts(a, b);
+        return true;
+    }
+    bool After(const TField& from, long long n)
+    {
+        const std::optional<TDate> date = AddWorkingDays(Counter.m_model, from.Date, n);
+        if (!date)
+            return false;
+        Counter.WriteAfter(from, n, *date);
+        return true;
+    }
+};
+
 template <class TAnswer>
 std::size_t TBatchCounter::CountLines(std::string_view bytes, TAnswer&& answer, long long& lines)
 {
@@ -361,23 +381,7 @@ std::size_t TBatchCounter::Lines(std::string_view bytes)
         Submit(bytes.substr(0, lf + 1));
         return lf + 1;
     }
-    struct TAnswer {
-        TBatchCounter& Counter;
-        bool Count(const TField& a, const TField& b)
-        {
-            Counter.WriteCounts(a, b);
-            return true;
-        }
-        bool After(const TField& from, long long n)
-        {
-            const std::optional<TDate> date = AddWorkingDays(Counter.m_model, from.Date, n);
-            if (!date)
-                return false; // the general path gives the reason
-            Counter.WriteAfter(from, n, *date);
-            return true;
-        }
-    };
-    const std::size_t taken = UsualLines(bytes, TAnswer{*this}, m_lineNumber);
+    const std::size_t taken = UsualLines(bytes, TOwnAnswer{*this}, m_lineNumber);
     if (taken != 0)
         m_headerDone = true;
     return taken;
@@ -491,23 +495,7 @@ bool TBatchCounter::UsualLine(std::string_view line)
     text[line.size()] = '\n';
     const std::string_view whole(text, line.size() + 1);
     long long lines = 0;
-    struct TAnswer {
-        TBatchCounter& Counter;
-        bool Count(const TField& a, const TField& b)
-        {
-            Counter.WriteCounts(a, b);
-            return true;
-        }
-        bool After(const TField& from, long long n)
-        {
-            const std::optional<TDate> date = AddWorkingDays(Counter.m_model, from.Date, n);
-            if (!date)
-                return false;
-            Counter.WriteAfter(from, n, *date);
-            return true;
-        }
-    };
-    return UsualLines(whole, TAnswer{*this}, lines) == whole.size();
+    return UsualLines(whole, TOwnAnswer{*this}, lines) == whole.size();
 }
 
 // The steps of the usual line are inlined into the loops over lines: a call

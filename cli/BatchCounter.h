@@ -125,6 +125,7 @@ private:
     // Takes usual lines from the start of bytes while answer takes them
     // (returns true), adding to lines; returns the bytes taken. answer gets
     // (from, to) of a count line, (date, n) with After.
+    struct TOwnAnswer;
     template <class TAnswer>
     std::size_t UsualLines(std::string_view bytes, TAnswer&& answer, long long& lines) const;
     template <class TAnswer>
